@@ -1,0 +1,34 @@
+/* Compiles every host header as C and reports the record sizes C sees, so the test can check
+ * that C and C++ agree on the layouts. */
+#include "HostAPI.h"
+
+size_t HostApiSizeFromC(int which) {
+    switch (which) {
+    case 0:
+        return sizeof(SPMessageData);
+    case 1:
+        return sizeof(AIMenuMessage);
+    case 2:
+        return sizeof(AINotifierMessage);
+    case 3:
+        return sizeof(AIToolMessage);
+    case 4:
+        return sizeof(SPBasicSuite);
+    case 5:
+        return sizeof(AIMenuSuite);
+    case 6:
+        return sizeof(AIUserSuite);
+    case 7:
+        return sizeof(SPPropertyListResource);
+    case 8:
+        return sizeof(SPPlatformFileSpecification);
+    case 9:
+        return sizeof(AIPreferenceSuite);
+    default:
+        return 0;
+    }
+}
+
+long HostApiFourCharFromC(void) {
+    return kNoDocumentErr;
+}
