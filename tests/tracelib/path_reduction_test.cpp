@@ -1,0 +1,121 @@
+#include "trace_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+using Anchors = std::vector<std::pair<double, double>>;
+
+class PathReduction : public ::testing::Test {
+  protected:
+    void TearDown() override { DeleteAllPath(); }
+};
+
+TEST_F(PathReduction, EraseNoiseDropsShortPathsAndKeepsTheOrder) {
+    const TracePathList paths = {
+        corner_path({{0, 0}, {3, 0}}),                 // length 3: below 4
+        corner_path({{0, 0}, {4, 0}}),                 // exactly 4: kept
+        corner_path({{0, 0}, {2, 0}}),                 // 2: the closing segment is not counted
+        corner_path({{0, 0}, {1, 0}, {1, 1}, {0, 1}}), // 3, although the square's outline is 4
+        corner_path({{5, 5}}),
+        {},
+        corner_path({{0, 0}, {0, 9}}),
+    };
+    struct Case {
+        int32_t level;
+        std::vector<size_t> kept;
+    } cases[] = {
+        {0, {0, 1, 2, 3, 4, 5, 6}},
+        {-3, {0, 1, 2, 3, 4, 5, 6}},
+        {INT32_MIN, {0, 1, 2, 3, 4, 5, 6}},
+        {1, {1, 6}},
+        {2, {6}},
+        {3, {}},
+        {INT32_MAX, {}}, // a threshold beyond 32 bits removes everything, it does not wrap
+    };
+    for (const Case& c : cases) {
+        load_paths(paths);
+        EraseNoise(c.level);
+        TracePathList expected;
+        for (size_t i : c.kept)
+            expected.push_back(paths[i]);
+        TracePathList got = library_paths();
+        ASSERT_EQ(got.size(), expected.size()) << "level " << c.level;
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(anchors_of(got[i]), anchors_of(expected[i])) << "level " << c.level;
+    }
+}
+
+Anchors straighten(const Anchors& in, float tolerance) {
+    load_paths({corner_path(in)});
+    ChangeStraightLine(tolerance);
+    return anchors_of(library_paths().at(0));
+}
+
+TEST_F(PathReduction, StraightLineWindowAndTolerance) {
+    const Anchors line = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}};
+    // The window of n / 2 points limits how far one kept segment reaches.
+    EXPECT_EQ(straighten(line, 1), (Anchors{{0, 0}, {3, 0}, {4, 0}}));
+    EXPECT_EQ(straighten(line, 0), (Anchors{{0, 0}, {3, 0}, {4, 0}}));
+    // A negative tolerance ends, as 0 would.
+    EXPECT_EQ(straighten(line, -1), (Anchors{{0, 0}, {3, 0}, {4, 0}}));
+    EXPECT_EQ(straighten(line, -INFINITY), (Anchors{{0, 0}, {3, 0}, {4, 0}}));
+
+    // (4, 3) lies exactly 3 from the chord (0, 0)-(4, 0): equal does not cut the chord back.
+    const Anchors bend = {{0, 0}, {4, 3}, {4, 0}};
+    EXPECT_EQ(straighten(bend, 3), (Anchors{{0, 0}, {4, 0}}));
+    EXPECT_EQ(straighten(bend, 2.99f), bend);
+
+    EXPECT_EQ(straighten({{1, 1}}, 1), (Anchors{{1, 1}}));
+    EXPECT_EQ(straighten({{1, 1}, {2, 2}}, 1), (Anchors{{1, 1}, {2, 2}}));
+    EXPECT_EQ(straighten({}, 1), Anchors{});
+}
+
+TEST_F(PathReduction, StraightLineWindowStopsAtAThousandPoints) {
+    Anchors line;
+    for (int i = 0; i < 3000; ++i)
+        line.emplace_back(i, 0);
+    EXPECT_EQ(straighten(line, 0.5f), (Anchors{{0, 0}, {1001, 0}, {2002, 0}, {2999, 0}}));
+}
+
+TEST_F(PathReduction, StraightLineKeepsEveryDroppedPointWithinTolerance) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 200; ++round) {
+        Anchors in;
+        double x = 0, y = 0;
+        const int n = 2 + int(rng() % 60);
+        for (int i = 0; i < n; ++i) {
+            // x always grows, so no point repeats and kept points are found by value.
+            x += 1 + int(rng() % 3);
+            y += int(rng() % 5) - 2;
+            in.emplace_back(x, y);
+        }
+        const float tolerance = float(rng() % 30) / 10;
+        const Anchors out = straighten(in, tolerance);
+        ASSERT_GE(out.size(), 2u);
+        ASSERT_EQ(out.front(), in.front());
+        ASSERT_EQ(out.back(), in.back());
+        // Kept points are a subsequence; each dropped one lies near the chord of its kept
+        // neighbours (a chord of length 0 gives no distance).
+        size_t k = 0;
+        for (size_t j = 1; j < out.size(); ++j) {
+            size_t from = k;
+            while (in[++k] != out[j])
+                ASSERT_LT(k + 1, in.size());
+            auto [ax, ay] = in[from];
+            auto [hx, hy] = in[k];
+            double len = std::hypot(hx - ax, hy - ay);
+            for (size_t m = from + 1; m < k && len > 0; ++m) {
+                double d =
+                    std::fabs((hx - ax) * (in[m].second - ay) - (hy - ay) * (in[m].first - ax)) /
+                    len;
+                EXPECT_LE(d, tolerance + 1e-6) << "round " << round << " point " << m;
+            }
+        }
+    }
+}
+
+} // namespace

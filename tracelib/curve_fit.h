@@ -1,0 +1,36 @@
+// Least-squares fitting of cubic Bezier segments to a run of points (Schneider's algorithm
+// for automatically fitting digitized curves, Graphics Gems, 1990).
+#ifndef ORVANE_TRACE_CURVE_FIT_H
+#define ORVANE_TRACE_CURVE_FIT_H
+
+#include "trace_library.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace trace {
+
+struct Vec {
+    double x, y;
+};
+
+// Scratch arrays, kept between fits so a long trace does not allocate per run.
+struct FitScratch {
+    std::vector<double> u, u_prime;
+    std::vector<Vec> a0, a1;
+    struct Range {
+        size_t first, last;
+        Vec t1, t2;
+    };
+    std::vector<Range> pending;
+};
+
+// Fits run (at least 2 points) within fit_error, a squared distance. records receives one
+// record {anchor, in, out} for the run's first point and one more for the end of each
+// segment; the out-handle of each record is the first control point of the next segment.
+void fit_curve(const std::vector<Vec>& run, double fit_error, FitScratch& scratch,
+               TracePath& records);
+
+} // namespace trace
+
+#endif

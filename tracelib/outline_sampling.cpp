@@ -1,0 +1,120 @@
+// Boundary following: one closed corner path per boundary of the black regions.
+#include "trace_state.h"
+
+#include <climits>
+
+using trace::Pixels;
+
+namespace {
+
+// Steps k and k + 4 are the same move; they differ only in whether a point is recorded.
+constexpr int kStepX[8] = {-1, 0, 1, 0, -1, 0, 1, 0};
+constexpr int kStepY[8] = {0, 1, 0, -1, 0, 1, 0, -1};
+// After a step in direction d, the search starts one direction before d.
+constexpr int kNextSearch[8] = {3, 0, 1, 2, 3, 0, 1, 2};
+
+bool inside(const Pixels& r, int64_t x, int64_t y) {
+    return x >= 0 && y >= 0 && static_cast<size_t>(x) < r.columns &&
+           static_cast<size_t>(y) < r.rows;
+}
+
+unsigned char* pixel(const Pixels& r, int64_t x, int64_t y) {
+    return r.at(static_cast<size_t>(y) * r.columns + static_cast<size_t>(x));
+}
+
+// Only the red byte decides where walks start; outside counts as white.
+int red(const Pixels& r, int64_t x, int64_t y) {
+    return inside(r, x, y) ? pixel(r, x, y)[1] : 255;
+}
+
+bool walkable(const Pixels& r, int64_t x, int64_t y) {
+    if (!inside(r, x, y)) return false;
+    const unsigned char* p = pixel(r, x, y);
+    return p[1] == 0 || p[2] == 0 || p[3] == 0;
+}
+
+// The search direction a walk from (x, y) starts with, or -1 when no walk starts there.
+int start_search(const Pixels& r, int64_t x, int64_t y) {
+    if (red(r, x - 1, y) != 0) return 1;
+    int right = red(r, x + 1, y), up = red(r, x, y - 1), down = red(r, x, y + 1);
+    if (up == 0 && down == 0 && right == 0) return -1;
+    if (right == 255 || up == 255) return -1;
+    return 2;
+}
+
+void add_corner(TracePath& path, int64_t x, int64_t y) {
+    double dx = static_cast<double>(x), dy = static_cast<double>(y);
+    path.push_back({dx, dy, dx, dy, dx, dy});
+}
+
+// Walks the boundary from S, painting every pixel stepped onto green and recording the pixels
+// where the step index changes.
+void walk(const Pixels& r, int64_t sx, int64_t sy, int search, TracePath& points) {
+    int64_t px = sx, py = sy;
+    int last = 0;
+    bool starting = true;
+    // Movement depends only on the pixel, the search start and the starting flag, so a walk
+    // that has not come home within this many turns never will; end it rather than spin.
+    const uint64_t limit = 8 * static_cast<uint64_t>(r.count()) + 16;
+    for (uint64_t turn = 0; turn < limit; ++turn) {
+        if (px == sx && py == sy && !starting) return;
+        bool next_turn = false;
+        for (int k = search; k < search + 4; ++k) {
+            int64_t nx = px + kStepX[k], ny = py + kStepY[k];
+            if (walkable(r, nx, ny)) {
+                unsigned char* p = pixel(r, nx, ny);
+                p[1] = 0, p[2] = 255, p[3] = 0;
+                if (k != last) add_corner(points, px, py);
+                last = k;
+                px = nx, py = ny;
+                if (k >= 2 && k <= 5) starting = false;
+                search = kNextSearch[k];
+                next_turn = true;
+                break;
+            }
+            if (k == 5 && starting) {
+                starting = false;
+                search = 0;
+                next_turn = true;
+                break;
+            }
+        }
+        if (!next_turn) search = (search + 3) % 4;
+    }
+    points.clear();
+}
+
+int32_t saturate(size_t n) {
+    return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
+}
+
+} // namespace
+
+extern "C" void OutlineSampling(const TraceRaster* raster) {
+    trace::Progress& progress = trace::progress();
+    progress.stop = 0;
+    progress.done = 0;
+    TracePathList& list = trace::path_list();
+    list.clear();
+    Pixels r;
+    if (!trace::view_raster(raster, &r)) {
+        progress.total = 0;
+        return;
+    }
+    progress.total = saturate(r.count());
+
+    TracePath points;
+    for (size_t y = 0; y < r.rows; ++y) {
+        const unsigned char* row = r.at(y * r.columns);
+        for (size_t x = 0; x < r.columns; ++x) {
+            if (!trace::is_black(row + x * 4)) continue;
+            int search = start_search(r, static_cast<int64_t>(x), static_cast<int64_t>(y));
+            if (search < 0) continue;
+            points.clear();
+            walk(r, static_cast<int64_t>(x), static_cast<int64_t>(y), search, points);
+            if (points.size() >= 2) list.push_back(points);
+        }
+        progress.done = saturate((y + 1) * r.columns);
+        if (progress.stop == 1) break;
+    }
+}

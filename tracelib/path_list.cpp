@@ -1,0 +1,87 @@
+// The process-wide path list, its readers and writers, and the progress query.
+#include "trace_state.h"
+
+#include <stdexcept>
+
+namespace trace {
+
+TracePathList& path_list() {
+    static TracePathList list;
+    return list;
+}
+
+Progress& progress() {
+    static Progress record;
+    return record;
+}
+
+bool view_raster(const TraceRaster* raster, Pixels* out) {
+    if (!raster || raster->rows < 0 || raster->columns < 0) return false;
+    Pixels p;
+    p.data = raster->pixels;
+    p.rows = static_cast<size_t>(raster->rows);
+    p.columns = static_cast<size_t>(raster->columns);
+    if (p.count() != 0 && !p.data) return false;
+    *out = p;
+    return true;
+}
+
+} // namespace trace
+
+namespace {
+
+const TracePath& checked_path(int32_t index) {
+    // Compared unsigned, so a negative index is out of range too.
+    const TracePathList& list = trace::path_list();
+    if (static_cast<uint32_t>(index) >= list.size())
+        throw std::out_of_range("trace path index out of range");
+    return list[static_cast<uint32_t>(index)];
+}
+
+} // namespace
+
+extern "C" {
+
+void DeleteAllPath() {
+    trace::path_list().clear();
+}
+
+void SetListPathData(const TracePath* path) {
+    if (!path) return;
+    trace::path_list().push_back(*path);
+}
+
+uint64_t GetListCount() {
+    return trace::path_list().size();
+}
+
+int32_t GetListChildCount(int32_t index) {
+    return static_cast<int32_t>(checked_path(index).size());
+}
+
+void GetListChildData(TracePath* out, int32_t index) {
+    const TracePath& path = checked_path(index);
+    if (!out) return;
+    out->insert(out->end(), path.begin(), path.end());
+}
+
+void GetNowPathList(TracePathList* out) {
+    if (!out) return;
+    out->clear();
+    const TracePathList& list = trace::path_list();
+    for (const TracePath& path : list)
+        out->push_back(path);
+}
+
+int32_t GetProgressInfo(TraceProgress* out) {
+    trace::Progress& p = trace::progress();
+    int32_t done = p.done.load(std::memory_order_relaxed);
+    if (out) {
+        out->stop = p.stop.load(std::memory_order_relaxed);
+        out->total = p.total.load(std::memory_order_relaxed);
+        out->done = done;
+    }
+    return done;
+}
+
+} // extern "C"

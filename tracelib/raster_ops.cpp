@@ -1,0 +1,145 @@
+// Binarisation, combination, inversion and the morphological smoothing of rasters.
+#include "trace_state.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+
+using trace::is_black;
+using trace::is_white;
+using trace::paint;
+using trace::Pixels;
+
+namespace {
+
+bool same_size(const Pixels& a, const Pixels& b) {
+    return a.rows == b.rows && a.columns == b.columns;
+}
+
+// The 8-neighbourhood, as (row step, column step).
+constexpr int kNeighbour[8][2] = {{0, 1},  {1, 1},   {1, 0},  {1, -1},
+                                  {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
+
+template <typename Test> bool any_neighbour(const Pixels& r, size_t x, size_t y, Test test) {
+    for (const auto& step : kNeighbour) {
+        size_t ny = y + static_cast<size_t>(step[0]);
+        size_t nx = x + static_cast<size_t>(step[1]);
+        // Unsigned wrap makes -1 large, so one compare per axis keeps us inside.
+        if (ny >= r.rows || nx >= r.columns) continue;
+        if (test(r.at(ny * r.columns + nx))) return true;
+    }
+    return false;
+}
+
+// Each pass reads only the raster as it was before it and writes the scratch copy.
+void dilate(const Pixels& r, unsigned char* scratch) {
+    std::memcpy(scratch, r.data, r.count() * 4);
+    for (size_t y = 0; y < r.rows; ++y)
+        for (size_t x = 0; x < r.columns; ++x) {
+            size_t i = y * r.columns + x;
+            if (!is_black(r.at(i)) && any_neighbour(r, x, y, is_black)) paint(scratch + i * 4, 0);
+        }
+    std::memcpy(r.data, scratch, r.count() * 4);
+}
+
+void erode(const Pixels& r, unsigned char* scratch) {
+    std::memcpy(scratch, r.data, r.count() * 4);
+    for (size_t y = 0; y < r.rows; ++y)
+        for (size_t x = 0; x < r.columns; ++x) {
+            size_t i = y * r.columns + x;
+            if (is_black(r.at(i)) && any_neighbour(r, x, y, is_white)) paint(scratch + i * 4, 255);
+        }
+    std::memcpy(r.data, scratch, r.count() * 4);
+}
+
+} // namespace
+
+extern "C" {
+
+void Monochrome32(double threshold, TraceRaster* raster) {
+    // Written so that NaN fails the range test as well.
+    if (!(threshold >= 1.0 && threshold <= 255.0)) return;
+    Pixels r;
+    if (!trace::view_raster(raster, &r)) return;
+    const size_t n = r.count();
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char* p = r.at(i);
+        double grey = (p[2] * 0.587 + p[1] * 0.299) + p[3] * 0.114;
+        paint(p, grey >= threshold ? 255 : 0);
+    }
+}
+
+void SelectColorsMono(int32_t tolerance, TraceRaster* raster, const float colour[3]) {
+    Pixels r;
+    if (!colour || !trace::view_raster(raster, &r)) return;
+    const float t = static_cast<float>(tolerance);
+    float lo[3], hi[3];
+    for (int c = 0; c < 3; ++c) {
+        lo[c] = colour[c] - t;
+        hi[c] = colour[c] + t;
+    }
+    const size_t n = r.count();
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char* p = r.at(i);
+        bool inside = true;
+        for (int c = 0; c < 3 && inside; ++c) {
+            float v = p[c + 1];
+            inside = !(lo[c] > v || v > hi[c]);
+        }
+        paint(p, inside ? 0 : 255);
+    }
+}
+
+void AddMonoRasterData(TraceRaster* target, const TraceRaster* source) {
+    Pixels t, s;
+    if (!trace::view_raster(target, &t) || !trace::view_raster(source, &s) || !same_size(t, s))
+        return;
+    const size_t n = t.count();
+    for (size_t i = 0; i < n; ++i)
+        if (is_black(s.at(i))) paint(t.at(i), 0);
+}
+
+void DelMonoRasterData(TraceRaster* target, const TraceRaster* source) {
+    Pixels t, s;
+    if (!trace::view_raster(target, &t) || !trace::view_raster(source, &s) || !same_size(t, s))
+        return;
+    const size_t n = t.count();
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char* p = t.at(i);
+        if (is_black(p)) {
+            paint(p, 255);
+        } else {
+            const unsigned char* q = s.at(i);
+            p[1] = q[1];
+            p[2] = q[2];
+            p[3] = q[3];
+        }
+    }
+}
+
+void TurnMonoRasterData(TraceRaster* raster) {
+    Pixels r;
+    if (!trace::view_raster(raster, &r)) return;
+    const size_t n = r.count();
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char* p = r.at(i);
+        paint(p, is_black(p) ? 255 : 0);
+    }
+}
+
+bool DilationContractionEffect(const TraceRaster* raster) {
+    Pixels r;
+    if (!trace::view_raster(raster, &r)) return false;
+    if (r.count() == 0) return true;
+    // One scratch copy serves all four passes; without it nothing is changed.
+    std::unique_ptr<unsigned char[]> scratch(new (std::nothrow) unsigned char[r.count() * 4]);
+    if (!scratch) return false;
+    dilate(r, scratch.get());
+    erode(r, scratch.get());
+    erode(r, scratch.get());
+    dilate(r, scratch.get());
+    return true;
+}
+
+} // extern "C"
