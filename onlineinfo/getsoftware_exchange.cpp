@@ -177,7 +177,8 @@ int32_t MakeInfoItems(const GetSoftwareAnswer& answer, const CipherKeys& keys,
         if (err == kNewsOk) err = DecryptAt(answer.info_url, i, keys, item.url);
         if (err == kNewsOk) err = DecryptAt(answer.updata_size, i, keys, text);
         if (err != kNewsOk) return err;
-        item.release_date = FormatReleaseDate(text);
+        if (i < answer.updata_size.size() && answer.updata_size[i])
+            item.release_date = FormatReleaseDate(text);
         items.push_back(std::move(item));
     }
     return kNewsOk;

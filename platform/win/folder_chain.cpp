@@ -17,15 +17,16 @@ int MakeOne(const std::string& path) {
 } // namespace
 
 int CreateFolderChain(const std::string& path) {
-    if (path.empty()) return ENOENT;
-    // Make each parent in turn; only the last step tells whether the folder was new.
-    for (size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1)) {
-        if (path[pos - 1] == '/') continue;
-        int err = MakeOne(path.substr(0, pos));
-        if (err != 0 && err != EEXIST) return err;
-    }
     std::string whole = path;
     while (whole.size() > 1 && whole.back() == '/')
         whole.pop_back();
+    if (whole.empty()) return ENOENT;
+    // Make each parent in turn; only the last step tells whether the folder was new.
+    for (size_t pos = whole.find('/', 1); pos != std::string::npos;
+         pos = whole.find('/', pos + 1)) {
+        if (whole[pos - 1] == '/') continue;
+        int err = MakeOne(whole.substr(0, pos));
+        if (err != 0 && err != EEXIST) return err;
+    }
     return MakeOne(whole);
 }

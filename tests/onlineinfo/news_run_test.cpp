@@ -1,0 +1,160 @@
+// The order of a run: arguments, stored marks, fetch, merge, then dialog or message.
+#include "field_cipher.h"
+#include "info_file.h"
+#include "loopback_soap_server.h"
+#include "news_errors.h"
+#include "news_messages.h"
+#include "news_run.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Enc(const std::string& text) {
+    CipherKeys keys;
+    MakeCipherKeys("Q7#kT2!wZr9$uL", "H4t&Wq8*Xc", keys);
+    std::string out;
+    EncryptParameter(keys, text, out);
+    return out;
+}
+
+// The service's answer with items named 1..count, released on 2019-04-0N.
+std::string Answer(int count) {
+    std::string titles, urls, dates;
+    for (int i = 1; i <= count; ++i) {
+        std::string n = std::to_string(i);
+        titles += "<string>" + Enc("<Item " + n + "><Details " + n + ">") + "</string>";
+        urls += "<string>" + Enc("http://news.test/" + n) + "</string>";
+        dates += "<string>" + Enc("2019040" + n) + "</string>";
+    }
+    return SoapResponse("<versionTitle>" + titles + "</versionTitle><infoUrl>" + urls +
+                        "</infoUrl><updataSize>" + dates + "</updataSize>");
+}
+
+InfoItem Stored(int n, int confirmed) {
+    InfoItem item;
+    item.confirmed = confirmed;
+    item.release_date = "2019-04-0" + std::to_string(n);
+    item.title = "Item " + std::to_string(n);
+    return item;
+}
+
+struct NewsRunCase {
+    TempFolder temp;
+    RecordingUi ui;
+    NewsAppData app;
+    int32_t result = 0;
+
+    void Go(const std::string& answer, std::vector<std::string> args) {
+        LoopbackSoapServer server({{answer}});
+        NewsSettings settings;
+        settings.endpoint = server.Endpoint();
+        settings.service_namespace = kTestNamespace;
+        MakeCipherKeys("Q7#kT2!wZr9$uL", "H4t&Wq8*Xc", settings.keys);
+        settings.timeout_seconds = 5;
+        result = RunNews(args, app, settings, ui.Table());
+    }
+    std::vector<std::string> Args(bool notify) {
+        std::vector<std::string> args = {"Heraldix", "-P:3001", "-S:" + temp.path(), "-V:1.9.0.0"};
+        if (notify) args.insert(args.begin() + 1, "-N");
+        return args;
+    }
+    std::string File() { return InfoFilePath(temp.path()); }
+};
+
+std::string Msg(int id) {
+    return NewsMessage(id, UserNewsLanguage());
+}
+
+} // namespace
+
+TEST(NewsRun, BadCommandLineShows133AndFetchesNothing) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"Heraldix"}, {"Heraldix", "-P:1", "-V:1"}}) {
+        NewsRunCase run;
+        run.Go(Answer(1), args);
+        EXPECT_EQ(run.ui.messages, std::vector<std::string>{Msg(kMsgBadParameter)});
+        EXPECT_TRUE(run.ui.dialogs.empty());
+        EXPECT_NE(run.result, 0);
+    }
+}
+
+TEST(NewsRun, NoItemsShows136OnlyOutsideNotifyMode) {
+    NewsRunCase normal;
+    normal.Go(Answer(0), normal.Args(false));
+    EXPECT_EQ(normal.ui.messages, std::vector<std::string>{Msg(kMsgNoInformation)});
+    NewsRunCase notify;
+    notify.Go(Answer(0), notify.Args(true));
+    EXPECT_TRUE(notify.ui.messages.empty());
+    EXPECT_TRUE(notify.ui.dialogs.empty());
+}
+
+TEST(NewsRun, MergesStoredMarksAndSavesOnlyCurrentItems) {
+    NewsRunCase run;
+    run.app.current.clear();
+    NewsAppData seed;
+    seed.data_folder = run.temp.path();
+    InfoItem gone = Stored(9, 1);
+    InfoItem renamed = Stored(2, 1);
+    renamed.title = "item 2"; // case differs: no match
+    seed.current = {Stored(1, 1), gone, renamed};
+    SaveInfoFile(seed, run.ui.Table());
+
+    run.ui.tick_on_close = {2};
+    run.Go(Answer(3), run.Args(false));
+    ASSERT_EQ(run.ui.dialogs.size(), 1u);
+    const auto& shown = run.ui.dialogs[0];
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].confirmed, 1);
+    EXPECT_EQ(shown[1].confirmed, 0);
+    EXPECT_EQ(shown[2].confirmed, 0);
+    EXPECT_EQ(shown[0].details, "Details 1");
+
+    std::vector<InfoItem> saved;
+    ASSERT_EQ(ReadInfoArchive(ReadFileBytes(run.File()), saved), 0);
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[0].confirmed, 1);
+    EXPECT_EQ(saved[2].confirmed, 1);
+    EXPECT_EQ(saved[2].url, "http://news.test/3");
+}
+
+TEST(NewsRun, NotifyModeHidesTickedItemsAndKeepsTheirMarks) {
+    NewsRunCase run;
+    NewsAppData seed;
+    seed.data_folder = run.temp.path();
+    seed.current = {Stored(1, 1), Stored(2, 0)};
+    SaveInfoFile(seed, run.ui.Table());
+    run.Go(Answer(2), run.Args(true));
+    ASSERT_EQ(run.ui.dialogs.size(), 1u);
+    EXPECT_EQ(run.ui.dialogs[0][0].hidden, 1);
+    EXPECT_EQ(run.ui.dialogs[0][1].hidden, 0);
+    std::vector<InfoItem> saved;
+    ASSERT_EQ(ReadInfoArchive(ReadFileBytes(run.File()), saved), 0);
+    EXPECT_EQ(saved.at(0).confirmed, 1);
+}
+
+TEST(NewsRun, NotifyModeWithEverythingTickedShowsNothingAndKeepsTheFile) {
+    NewsRunCase run;
+    NewsAppData seed;
+    seed.data_folder = run.temp.path();
+    for (int n = 1; n <= 5; ++n)
+        seed.current.push_back(Stored(n, 1));
+    seed.current.push_back(Stored(7, 0)); // no longer delivered, still in the file
+    SaveInfoFile(seed, run.ui.Table());
+    std::string before = ReadFileBytes(run.File());
+    run.Go(Answer(5), run.Args(true));
+    EXPECT_EQ(run.result, 0);
+    EXPECT_TRUE(run.ui.dialogs.empty());
+    EXPECT_TRUE(run.ui.messages.empty());
+    EXPECT_EQ(ReadFileBytes(run.File()), before);
+}
+
+TEST(NewsRun, CorruptDataFileEndsBeforeTheFetch) {
+    NewsRunCase run;
+    WriteFileBytes(run.File(), std::string("\x09\0\0\0", 4));
+    run.Go(Answer(1), run.Args(false));
+    EXPECT_EQ(run.ui.messages, std::vector<std::string>{Msg(kMsgOpenFailed)});
+    EXPECT_TRUE(run.ui.dialogs.empty());
+    EXPECT_EQ(ReadFileBytes(run.File()), std::string("\x09\0\0\0", 4));
+}

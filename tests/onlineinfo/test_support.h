@@ -1,0 +1,30 @@
+// Small helpers shared by the news program's tests.
+#pragma once
+
+#include "news_types.h"
+
+#include <string>
+#include <vector>
+
+// A fresh temporary folder, removed with everything in it when the object goes.
+class TempFolder {
+  public:
+    TempFolder();
+    ~TempFolder();
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// A user interface that records the messages and the dialog runs instead of showing them.
+struct RecordingUi {
+    std::vector<std::string> messages;
+    std::vector<std::vector<InfoItem>> dialogs; // the current items of each dialog run
+    // Marks to set, by item index, when the dialog "closes"; the file is then saved.
+    std::vector<int> tick_on_close;
+    NewsUi Table();
+};
