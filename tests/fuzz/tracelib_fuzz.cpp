@@ -99,7 +99,8 @@ void check_list_readers() {
         TracePath one;
         GetListChildData(&one, int32_t(i));
         check(one.size() == size_t(GetListChildCount(int32_t(i))), "child count");
-        check(std::memcmp(one.data(), all[i].data(), one.size() * sizeof(TracePoint)) == 0,
+        check(one.empty() ||
+                  std::memcmp(one.data(), all[i].data(), one.size() * sizeof(TracePoint)) == 0,
               "child data");
     }
     bool threw = false;

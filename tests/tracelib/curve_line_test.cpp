@@ -22,7 +22,7 @@ class CurveLine : public ::testing::Test {
 
 bool same_points(const TracePath& a, const TracePath& b) {
     return a.size() == b.size() &&
-           std::memcmp(a.data(), b.data(), a.size() * sizeof(TracePoint)) == 0;
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(TracePoint)) == 0);
 }
 
 TEST_F(CurveLine, CornersAreKept) {
