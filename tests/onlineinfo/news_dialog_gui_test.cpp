@@ -1,0 +1,253 @@
+// The program under Xvfb against a loopback service: the list dialog, its marks and the file,
+// notify mode, and a second instance.
+#include "field_cipher.h"
+#include "info_file.h"
+#include "loopback_soap_server.h"
+#include "news_dialog.h"
+#include "news_messages.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <functional>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+class WxEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "onlineinfo_gui_test";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp);
+        ASSERT_TRUE(wxEntryStart(argc, argv));
+        wxTheApp->CallOnInit();
+    }
+    void TearDown() override { wxEntryCleanup(); }
+};
+const auto* const kWx = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+std::string Enc(const std::string& text) {
+    CipherKeys keys;
+    MakeCipherKeys("Q7#kT2!wZr9$uL", "H4t&Wq8*Xc", keys);
+    std::string out;
+    EncryptParameter(keys, text, out);
+    return out;
+}
+
+std::string Answer(int count) {
+    std::string titles, urls, dates;
+    for (int i = 1; i <= count; ++i) {
+        std::string n = std::to_string(i);
+        titles += "<string>" + Enc("<Item " + n + "><Details " + n + ">") + "</string>";
+        urls += "<string>" + Enc("http://news.test/" + n) + "</string>";
+        dates += "<string>" + Enc("2019040" + n) + "</string>";
+    }
+    return SoapResponse("<versionTitle>" + titles + "</versionTitle><infoUrl>" + urls +
+                        "</infoUrl><updataSize>" + dates + "</updataSize>");
+}
+
+// A settings file for the loopback service, the runtime folder for the instance lock and a
+// desktop opener that records what it opens.
+class GuiRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        data_ = temp_.path() + "/data folder";
+        settings_ = temp_.path() + "/Heraldix.conf";
+        opened_ = temp_.path() + "/opened";
+        std::string opener = temp_.path() + "/xdg-open";
+        WriteFileBytes(opener, "#!/bin/sh\necho \"$1\" >> '" + opened_ + "'\n");
+        chmod(opener.c_str(), 0700);
+        setenv("PATH", (temp_.path() + ":" + std::getenv("PATH")).c_str(), 1);
+        setenv("HERALDIX_SETTINGS", settings_.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", temp_.path().c_str(), 1);
+        setenv("LANG", "en_US.UTF-8", 1);
+    }
+    void UseService(const std::string& endpoint) {
+        WriteFileBytes(settings_, "endpoint = " + endpoint + "\nnamespace = " + kTestNamespace +
+                                      "\nkey = Q7#kT2!wZr9$uL\niv = H4t&Wq8*Xc\ntimeout = 5\n");
+    }
+    std::vector<std::string> Args(bool notify) {
+        std::vector<std::string> args = {"Heraldix", "-P:3001", "-S:" + data_, "-V:1.9.0.0"};
+        if (notify) args.insert(args.begin() + 1, "-N");
+        return args;
+    }
+    void SeedFile(const std::vector<int>& ticks) {
+        NewsAppData seed;
+        seed.data_folder = data_;
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            InfoItem item;
+            item.confirmed = ticks[i];
+            item.release_date = "2019-04-0" + std::to_string(i + 1);
+            item.title = "Item " + std::to_string(i + 1);
+            seed.current.push_back(item);
+        }
+        RecordingUi ui;
+        ASSERT_EQ(SaveInfoFile(seed, ui.Table()), 0);
+    }
+
+    TempFolder temp_;
+    std::string data_, settings_, opened_;
+};
+
+CVEZivideDaveDlg* ShownDialog() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<CVEZivideDaveDlg*>(w); d && d->IsShown()) return d;
+    return nullptr;
+}
+
+// Runs `act` on the list dialog once it shows; a dialog still open after the deadline is
+// closed so that a failing test ends.
+class DialogDriver : public wxTimer {
+  public:
+    explicit DialogDriver(std::function<void(CVEZivideDaveDlg&)> act) : act_(std::move(act)) {
+        until_ = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        Start(50);
+    }
+    void Notify() override {
+        CVEZivideDaveDlg* dialog = ShownDialog();
+        if (dialog && !acted_) {
+            acted_ = true;
+            Stop();
+            act_(*dialog);
+        } else if (std::chrono::steady_clock::now() > until_) {
+            Stop();
+            if (dialog) dialog->EndModal(wxID_CANCEL);
+        }
+    }
+    bool acted() const { return acted_; }
+
+  private:
+    std::function<void(CVEZivideDaveDlg&)> act_;
+    std::chrono::steady_clock::time_point until_;
+    bool acted_ = false;
+};
+
+template <typename T> T* Control(wxWindow& dialog, int id) {
+    return dynamic_cast<T*>(dialog.FindWindow(id));
+}
+
+void Yield(int ms) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// Starts the program and waits for it; -1 when it did not end in time (it is then killed).
+int RunProgram(
+    const std::vector<std::string>& args, int wait_ms,
+    const std::function<void()>& while_waiting = [] {}) {
+    std::vector<std::string> argv_text = args;
+    argv_text[0] = HERALDIX_PROGRAM;
+    std::vector<char*> argv;
+    for (std::string& a : argv_text)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawn(&pid, HERALDIX_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0) return -2;
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+    while (std::chrono::steady_clock::now() < until) {
+        int status;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+        while_waiting();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+} // namespace
+
+TEST_F(GuiRun, DialogShowsItemsAndClosingStoresTheTick) {
+    LoopbackSoapServer server({{Answer(3)}});
+    UseService(server.Endpoint());
+    std::vector<std::string> titles, dates;
+    std::string details, url;
+    bool escape_closed = false;
+    DialogDriver driver([&](CVEZivideDaveDlg& dialog) {
+        EXPECT_EQ(dialog.GetTitle(), "QuillmarchTools Online Information");
+        auto* list = Control<wxListCtrl>(dialog, kIdNewsList);
+        ASSERT_NE(list, nullptr);
+        for (long row = 0; row < list->GetItemCount(); ++row) {
+            dates.push_back(list->GetItemText(row, 1).utf8_string());
+            titles.push_back(list->GetItemText(row, 2).utf8_string());
+        }
+        EXPECT_EQ(list->GetColumnCount(), 3);
+        EXPECT_EQ(list->GetColumnWidth(2), list->GetClientSize().GetWidth() - 180);
+        EXPECT_EQ(Control<wxStaticText>(dialog, kIdDetails)->GetLabel(), "") << "nothing selected";
+        list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        Yield(100);
+        details = Control<wxStaticText>(dialog, kIdDetails)->GetLabel().utf8_string();
+        wxWindow* url_text = dialog.FindWindow(kIdUrl);
+        url = url_text->GetLabel().utf8_string();
+        // A click on the URL opens it.
+        wxMouseEvent click(wxEVT_LEFT_UP);
+        click.SetEventObject(url_text);
+        url_text->GetEventHandler()->ProcessEvent(click);
+        list->CheckItem(1, true);
+        Yield(50);
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        Yield(300);
+        escape_closed = ShownDialog() == nullptr;
+        if (!escape_closed) { // no keyboard focus under a bare X server: use the button
+            wxCommandEvent close(wxEVT_BUTTON, wxID_CANCEL);
+            dialog.FindWindow(wxID_CANCEL)->GetEventHandler()->ProcessEvent(close);
+        }
+    });
+    EXPECT_EQ(RunHeraldix("HeraldixGuiTest", Args(false)), 0);
+    ASSERT_TRUE(driver.acted()) << "the dialog never showed";
+    EXPECT_EQ(titles, (std::vector<std::string>{"Item 1", "Item 2", "Item 3"}));
+    EXPECT_EQ(dates, (std::vector<std::string>{"2019-04-01", "2019-04-02", "2019-04-03"}));
+    std::printf("closed by %s\n", escape_closed ? "Escape" : "the Close button");
+    EXPECT_EQ(details, "Details 2");
+    EXPECT_EQ(url, "http://news.test/2");
+    EXPECT_EQ(ReadFileBytes(opened_), "http://news.test/2\n");
+
+    std::vector<InfoItem> saved;
+    ASSERT_EQ(ReadInfoArchive(ReadFileBytes(InfoFilePath(data_)), saved), 0);
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[0].confirmed, 0);
+    EXPECT_EQ(saved[1].confirmed, 1);
+    EXPECT_EQ(saved[2].confirmed, 0);
+}
+
+TEST_F(GuiRun, NotifyModeWithAllTickedShowsNothingAndKeepsTheFile) {
+    SeedFile({1, 1, 1});
+    std::string before = ReadFileBytes(InfoFilePath(data_));
+    LoopbackSoapServer server({{Answer(3)}});
+    UseService(server.Endpoint());
+    EXPECT_EQ(RunProgram(Args(true), 60000), 0) << "the program showed something and waited";
+    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(ReadFileBytes(InfoFilePath(data_)), before);
+}
+
+TEST_F(GuiRun, SecondStartRaisesTheFirstAndEnds) {
+    LoopbackSoapServer server({{Answer(1)}});
+    UseService(server.Endpoint());
+    int second = -4;
+    DialogDriver driver([&](CVEZivideDaveDlg& dialog) {
+        // The first instance answers while the second runs; whatever its arguments.
+        second = RunProgram({"Heraldix", "-P:x"}, 60000, [] { wxTheApp->Yield(true); });
+        dialog.EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(RunHeraldix("Heraldix", Args(false)), 0);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(server.Requests().size(), 1u) << "the second instance fetched nothing";
+}
