@@ -1,0 +1,41 @@
+// The call log: one line per suite call a plug-in makes, to a file and, for tests, in memory.
+// A line is "POSITION<TAB>SUITE<TAB>FUNCTION<TAB>RESULT", POSITION being what --fail-call
+// counts ("-" for calls not counted) and RESULT the code in decimal, with its four characters
+// when they are printable, and "injected" when failure injection answered.
+#include "HostInternal.h"
+
+#include <cctype>
+
+namespace {
+
+std::string ResultText(SPErr result) {
+    std::string text = std::to_string(result);
+    if (result == 0) return text;
+    char code[5] = {char((result >> 24) & 0xFF), char((result >> 16) & 0xFF),
+                    char((result >> 8) & 0xFF), char(result & 0xFF), 0};
+    for (int i = 0; i < 4; ++i)
+        if (!std::isprint(static_cast<unsigned char>(code[i]))) return text;
+    return text + " '" + code + "'";
+}
+
+} // namespace
+
+void LogCall(Host& host, const char* suite, const char* function, long position, SPErr result,
+             bool injected) {
+    if (host.call_log) {
+        std::string pos = position ? std::to_string(position) : "-";
+        std::fprintf(host.call_log, "%s\t%s\t%s\t%s%s\n", pos.c_str(), suite, function,
+                     ResultText(result).c_str(), injected ? "\tinjected" : "");
+    }
+    if (host.record_calls) host.calls.push_back({position, suite, function, result, injected});
+}
+
+void host_record_calls(Host* host, bool on) {
+    host->record_calls = on;
+}
+std::vector<HostCall> host_calls(Host* host) {
+    return host->calls;
+}
+void host_clear_calls(Host* host) {
+    host->calls.clear();
+}

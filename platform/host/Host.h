@@ -1,0 +1,155 @@
+// The stand-in host: loads plug-ins, serves them the host suites and sends them the host's
+// messages. This is the API of qmhost and of the tests; plug-ins see only the suites.
+//
+// One host per process (the suites are plain C function tables without a context). Every
+// function runs on the thread that created the host. Between messages the host runs the GLib
+// main context until it is idle, so toolkit windows, timers and deferred deletions work.
+#pragma once
+
+#include "HostAPI.h"
+
+#include <string>
+#include <vector>
+
+struct Host;
+
+struct HostConfig {
+    int host_version = 23;  // reported by AI Runtime; chooses the suite versions served
+    std::string prefs_file; // JSON preference store; empty: kept in memory only
+    std::string locale = "en_US";
+    bool batch = true;         // alerts print "alert: TEXT" on standard error, no windows shown
+    bool gui = true;           // start GTK and make the main window; false: no toolkit at all
+    std::string call_log_file; // one line per suite call; empty: none
+};
+
+// A host, or null with the reason in *error (unreadable preference file, a host already
+// exists, no display while gui is asked for).
+Host* host_create(const HostConfig& config, std::string* error);
+// Sends "Shutdown" to started plug-ins that did not get it yet, unloads them, frees the host.
+void host_destroy(Host* host);
+
+// ---- Plug-ins -------------------------------------------------------------------------------
+// Loads one shared object: its property list must say 'SPEA', interface version 2 and name
+// an exported entry point. Returns the plug-in's index, or -1 with the reason.
+int host_load_plugin(Host* host, const std::string& path, std::string* error);
+// Loads every "*.so" of the folder, in name order. Returns how many loaded; a file that is
+// not a valid plug-in is an error (-1), nothing after it is loaded.
+int host_load_plugins(Host* host, const std::string& folder, std::string* error);
+int host_plugin_count(Host* host);
+SPPluginRef host_plugin(Host* host, int index);
+std::string host_plugin_name(Host* host, int index); // as set by SetPluginName, else the file
+void* host_plugin_globals(Host* host, int index);    // what the host keeps for it
+bool host_plugin_loaded(Host* host, int index);      // false between unload and reload
+
+// ---- Messages -------------------------------------------------------------------------------
+// Each sends to every plug-in in load order (shutdown: reverse order) and returns the first
+// non-zero result of a plug-in, 0 when all returned 0.
+SPErr host_startup(Host* host);
+SPErr host_application_started(Host* host); // "AI Application Started Notifier"
+// Opens an empty document named name (ruler units points) and sends the document-opened
+// notification.
+SPErr host_open_document(Host* host, const std::string& name);
+// "AI Menu"/"AI Go" to the owner of the first item named item_name. Unknown or disabled
+// items: kSPBadParameterError with the reason in *error. Failure counting starts at the first
+// menu command.
+SPErr host_menu_command(Host* host, const std::string& item_name, std::string* error);
+// "AI Menu"/"AI Update" to the owner of every item that asked for updates.
+SPErr host_update_menus(Host* host);
+SPErr host_about(Host* host, int plugin);
+// "SP Access"/"Unload": the host keeps the globals pointer the plug-in leaves in the message
+// and unloads the code. A later message to it (or host_reload) loads it again and sends
+// "SP Access"/"Reload" with the kept pointer first.
+SPErr host_unload(Host* host, int plugin);
+SPErr host_reload(Host* host, int plugin);
+SPErr host_shutdown(Host* host);
+// Any message to one plug-in; message starts with SPMessageData, which the host fills.
+SPErr host_send(Host* host, int plugin, const char* caller, const char* selector, void* message);
+// Runs the GLib main context until nothing is pending.
+void host_run_pending(Host* host);
+
+// ---- Menus and notifiers --------------------------------------------------------------------
+struct HostMenuItem {
+    std::string name, group, text, plugin; // plugin empty for the host's own items
+    int options = 0;
+    bool enabled = true, checked = false;
+};
+std::vector<HostMenuItem> host_menu_items(Host* host);
+std::vector<std::string> host_menu_groups(Host* host);
+// The host's own groups and items, as another plug-in would add them.
+SPErr host_add_menu_group(Host* host, const std::string& name, const std::string& near_group);
+SPErr host_add_menu_item(Host* host, const std::string& group, const std::string& name,
+                         const std::string& text);
+// A group shown as the sub-menu of the last item named item_name.
+SPErr host_add_submenu_group(Host* host, const std::string& name, const std::string& item_name);
+
+struct HostNotifier {
+    std::string name, type, plugin;
+    bool active = true;
+};
+std::vector<HostNotifier> host_notifiers(Host* host);
+
+// ---- Suite registry -------------------------------------------------------------------------
+// The host's SP Basic Suite, as a message carries it: tests acquire suites through it directly.
+const SPBasicSuite* host_basic_suite(Host* host);
+int host_suite_version(Host* host, const std::string& name);   // 0: not served
+void host_withhold_suite(Host* host, const std::string& name); // every version refused
+// Serves the suite only at version (e.g. one below what the plug-in asks for).
+void host_offer_suite_version(Host* host, const std::string& name, int version);
+// Adds a suite of the test's own (e.g. an "ADM Basic Suite" a plug-in must overwrite).
+void host_add_suite(Host* host, const std::string& name, int version, const void* table);
+int host_suite_acquisitions(Host* host, const std::string& name); // outstanding
+
+// ---- Call log and failure injection ---------------------------------------------------------
+struct HostCall {
+    long position; // the failure-injection position; 0 for calls not counted
+    std::string suite, function;
+    SPErr result;
+    bool injected;
+};
+void host_record_calls(Host* host, bool on); // keep calls in memory for host_calls
+std::vector<HostCall> host_calls(Host* host);
+void host_clear_calls(Host* host);
+// The nth counted call (1-based) fails with code without running. function, when not empty,
+// ("ErrorAlert" or "AI User Suite.ErrorAlert") counts only calls of that function instead.
+// SP Basic's AcquireSuite and ReleaseSuite are logged but never counted; IsEqual, a string
+// comparison, is neither logged nor counted.
+void host_fail_call(Host* host, long n, SPErr code, const std::string& function = "");
+void host_start_counting(Host* host); // otherwise counting starts at the first menu command
+long host_counted_calls(Host* host);
+
+// ---- Alerts, dialogs, processes, memory -----------------------------------------------------
+struct HostAlert {
+    bool error; // ErrorAlert, else MessageAlert
+    std::string text;
+};
+std::vector<HostAlert> host_alerts(Host* host);
+void host_clear_alerts(Host* host);
+
+// Modal dialogs over the main window are answered with a Return key press (Ok) or an Escape
+// key press (Cancel) once shown. A dialog still open 5 s later is asked to close and counts
+// as a script failure.
+enum class HostDialogAnswer { None, Ok, Cancel };
+void host_set_dialog_script(Host* host, HostDialogAnswer answer);
+int host_dialogs_answered(Host* host);
+int host_dialog_failures(Host* host);
+void* host_main_window(Host* host); // GtkWidget*, null without GUI
+
+// The host's file dialogs answer path (empty: as if the user cancelled), in order; with no
+// answer queued they cancel.
+void host_queue_file_dialog_answer(Host* host, const std::string& path);
+
+// While recording, programs the plug-ins start are recorded instead of run.
+struct HostStartedProcess {
+    std::string program;
+    std::vector<std::string> args;
+};
+void host_record_process_starts(Host* host, bool on);
+std::vector<HostStartedProcess> host_started_processes(Host* host);
+
+size_t host_live_blocks(Host* host); // host memory blocks not yet freed
+
+// ---- Preferences ----------------------------------------------------------------------------
+// "PREFIX.KEY=VALUE": VALUE as JSON when it reads as a JSON number, true/false or a quoted
+// string, else the text as it is. Returns false with the reason for a malformed assignment.
+bool host_set_pref(Host* host, const std::string& assignment, std::string* error);
+std::string host_prefs_json(Host* host); // the whole store

@@ -1,0 +1,193 @@
+// The host's state and the functions its files share. Not for plug-ins or tests.
+#pragma once
+
+#include "Host.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SPPlugin {
+    std::string path;        // absolute
+    std::string name;        // SetPluginName, else the file's stem
+    std::string entry_name;  // from the property list
+    void* library = nullptr; // dlopen handle; null while unloaded
+    SPPluginEntryProc entry = nullptr;
+    void* globals = nullptr; // kept across unload and reload
+    ASInt32 options = 0;     // AI Plugin options
+    int accesses = 0;        // SP Access acquisitions outstanding
+    bool started = false;    // got "Startup" and not yet "Shutdown"
+    bool unloaded = false;   // got "Unload"; reload before the next message
+};
+
+struct SPAccess {
+    SPPlugin* plugin;
+};
+
+struct _AIMenuGroup {
+    std::string name;
+    std::string near_group;               // placed at this group, or
+    struct _AIMenuItem* opener = nullptr; // shown as the sub-menu of this item
+};
+
+struct _AIMenuItem {
+    std::string name;
+    _AIMenuGroup* group;
+    std::u32string text;
+    SPPlugin* plugin; // null for the host's own items
+    ASInt32 options;
+    bool enabled = true;
+    bool checked = false;
+};
+
+struct _AINotifier {
+    std::string name, type;
+    SPPlugin* plugin;
+    bool active = true;
+};
+
+struct _AIPanel {
+    SPPlugin* plugin;
+    std::u32string id, title;
+    void* window; // GtkWidget*, null without GUI
+    void* user_data;
+    bool shown = false;
+};
+
+struct _AIAppContext {
+    SPPlugin* plugin;
+};
+
+struct _AIUnicodeString {
+    std::u32string text;
+};
+
+struct SuiteEntry {
+    std::string name;
+    int version;
+    const void* table;
+    int acquired = 0;
+};
+
+struct FailRule {
+    long n;
+    SPErr code;
+    std::string function; // empty: any counted call
+    long seen = 0;
+};
+
+struct Host {
+    HostConfig config;
+    std::vector<std::unique_ptr<SPPlugin>> plugins;
+    std::vector<SPPlugin*> delivering; // plug-ins whose messages are being delivered
+
+    // suite registry
+    std::vector<SuiteEntry> suites;
+
+    // menus and notifiers, in the order they were added
+    std::vector<std::unique_ptr<_AIMenuGroup>> menu_groups;
+    std::vector<std::unique_ptr<_AIMenuItem>> menu_items;
+    std::vector<std::unique_ptr<_AINotifier>> notifiers;
+    std::vector<std::unique_ptr<_AIPanel>> panels;
+    std::vector<std::unique_ptr<_AIAppContext>> contexts; // a stack
+    std::vector<std::unique_ptr<SPAccess>> accesses;
+
+    // preferences
+    nlohmann::json prefs = nlohmann::json::object();
+
+    // memory blocks by address, with their sizes
+    std::map<void*, size_t> blocks;
+
+    // the current document
+    bool has_document = false;
+    std::string document_name;
+    ASInt16 ruler_units = kPointsUnits;
+
+    // call log and failure injection
+    FILE* call_log = nullptr;
+    bool record_calls = false;
+    std::vector<HostCall> calls;
+    bool counting = false;
+    long counted = 0;
+    std::vector<FailRule> fail_rules;
+
+    // alerts and dialogs
+    std::vector<HostAlert> alerts;
+    std::vector<std::string> file_dialog_answers;
+    HostDialogAnswer dialog_answer = HostDialogAnswer::None;
+    int dialogs_answered = 0;
+    int dialog_failures = 0;
+    unsigned dialog_timer = 0; // GLib source id
+
+    // processes
+    std::string process_record_file;
+
+    // GTK
+    bool gui = false;
+    void* main_window = nullptr; // GtkWidget*
+};
+
+// The one host of the process; suite functions reach their state through it.
+extern Host* g_host;
+
+// Registry (SuiteRegistry.cpp)
+void RegisterSuite(Host& host, const char* name, const void* table);
+void RegisterSuiteAt(Host& host, const char* name, int version, const void* table);
+int SuiteVersionForHost(const char* name, int host_version);
+extern const SPBasicSuite* g_basic_suite;
+
+// Each suite file serves its tables (registered at the host's version).
+void RegisterBasicSuites(Host& host);        // MemoryBlocks.cpp: SP Basic, SP Blocks, AI Block
+void RegisterPluginSuites(Host& host);       // PluginSuites.cpp: SP Access, SP Plug-ins,
+                                             // SP Interface, AI Plugin, AI Runtime
+void RegisterMenuSuite(Host& host);          // Menus.cpp
+void RegisterNotifierSuite(Host& host);      // Notifiers.cpp
+void RegisterPreferenceSuite(Host& host);    // Preferences.cpp
+void RegisterUnicodeStringSuite(Host& host); // UnicodeStrings.cpp
+void RegisterUserSuite(Host& host);          // UserSuite.cpp
+void RegisterDocumentSuites(Host& host);     // Document.cpp: AI Document, AI Undo
+void RegisterWindowSuites(Host& host);       // MainWindow.cpp: AI Context; Panels.cpp: AI Panel
+void RegisterPanelSuite(Host& host);
+
+// Loader (PluginLoader.cpp)
+// Checks a property list; on success the entry point's name is in *entry.
+bool ParsePropertyList(const unsigned char* data, size_t size, std::string* entry,
+                       std::string* error);
+bool LoadPluginCode(SPPlugin& plugin, std::string* error);
+void UnloadPluginCode(SPPlugin& plugin);
+
+// Messages (Messages.cpp)
+SPErr DeliverMessage(Host& host, SPPlugin& plugin, const char* caller, const char* selector,
+                     void* message);
+void FillMessageData(Host& host, SPPlugin& plugin, SPMessageData& data);
+SPPlugin* FindPlugin(Host& host, SPPluginRef ref);
+
+// Call log (CallLog.cpp) and failure injection (FailureInjection.cpp)
+void LogCall(Host& host, const char* suite, const char* function, long position, SPErr result,
+             bool injected);
+long CountCall(Host& host, bool countable);
+bool InjectedFailure(Host& host, const char* suite, const char* function, long position,
+                     SPErr* code);
+
+// Alerts (Alerts.cpp)
+void ShowAlert(Host& host, bool error, const std::string& text);
+
+// Unicode strings (UnicodeStrings.cpp)
+std::string ToUtf8(const std::u32string& text);
+bool FromUtf8(const std::string& text, std::u32string* out);
+AIUnicodeStringRef NewUnicodeString(const std::u32string& text);
+const std::u32string* UnicodeText(AIUnicodeStringRef string); // null for a null string
+
+// Preferences (Preferences.cpp)
+bool LoadPreferenceFile(Host& host, std::string* error);
+
+// GTK (MainWindow.cpp) and the dialog script (DialogScript.cpp)
+bool StartToolkit(Host& host, std::string* error);
+void StopToolkit(Host& host);
+void RunPending(Host& host);
+void StartDialogScript(Host& host);
+void StopDialogScript(Host& host);

@@ -1,0 +1,81 @@
+// The host's GTK side: the toolkit start, the main window the plug-ins parent their dialogs
+// to, running the GLib main context between messages, and the AI Context Suite.
+#include "ServedCall.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+bool StartToolkit(Host& host, std::string* error) {
+    if (!gtk_init_check(nullptr, nullptr)) {
+        *error = "cannot open the display (is DISPLAY set?)";
+        return false;
+    }
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(window), "Quillmarch host");
+    gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
+    gtk_widget_realize(window);
+    if (!host.config.batch) gtk_widget_show_all(window);
+    host.main_window = window;
+    host.gui = true;
+    return true;
+}
+
+void StopToolkit(Host& host) {
+    if (!host.gui) return;
+    for (auto& panel : host.panels)
+        if (panel->window) gtk_widget_destroy(GTK_WIDGET(panel->window));
+    host.panels.clear();
+    if (host.main_window) gtk_widget_destroy(GTK_WIDGET(host.main_window));
+    host.main_window = nullptr;
+    RunPending(host);
+    host.gui = false;
+}
+
+void RunPending(Host& host) {
+    if (!host.gui) return;
+    for (int i = 0; i < 10000 && g_main_context_iteration(nullptr, FALSE); ++i) {
+    }
+}
+
+void* host_main_window(Host* host) {
+    return host->main_window;
+}
+
+namespace {
+
+AIErr GetPlatformAppWindow(AIWindowRef* window) {
+    if (!window) return kSPBadParameterError;
+    *window = nullptr;
+    if (!g_host->main_window) return kCantHappenErr;
+    *window = gtk_widget_get_window(GTK_WIDGET(g_host->main_window));
+    return kSPNoError;
+}
+
+AIErr PushAppContext(SPPluginRef self, AIAppContextHandle* context) {
+    SPPlugin* plugin = FindPlugin(*g_host, self);
+    if (!plugin) return kSPPluginNotFoundError;
+    if (!context) return kSPBadParameterError;
+    g_host->contexts.push_back(std::make_unique<_AIAppContext>(_AIAppContext{plugin}));
+    *context = g_host->contexts.back().get();
+    return kSPNoError;
+}
+
+AIErr PopAppContext(AIAppContextHandle context) {
+    auto& stack = g_host->contexts;
+    if (stack.empty() || stack.back().get() != context) return kAIContextMismatchErr;
+    stack.pop_back();
+    return kSPNoError;
+}
+
+AIContextSuite suite;
+
+} // namespace
+
+void RegisterWindowSuites(Host& host) {
+    QM_SERVE(kAIContextSuite, suite, GetPlatformAppWindow, GetPlatformAppWindow);
+    QM_SERVE(kAIContextSuite, suite, PushAppContext, PushAppContext);
+    QM_SERVE(kAIContextSuite, suite, PopAppContext, PopAppContext);
+    RegisterSuite(host, kAIContextSuite, &suite);
+    RegisterPanelSuite(host);
+}

@@ -1,0 +1,255 @@
+// The message sequence: start-up, notifications, menu commands, About, unload and reload,
+// shutdown. Every message goes through DeliverMessage, which fills the common data, keeps the
+// globals pointer the plug-in leaves in it, and runs the toolkit's pending work afterwards.
+#include "HostInternal.h"
+
+#include <algorithm>
+#include <filesystem>
+
+SPPlugin* FindPlugin(Host& host, SPPluginRef ref) {
+    for (auto& plugin : host.plugins)
+        if (plugin.get() == ref) return plugin.get();
+    return nullptr;
+}
+
+void FillMessageData(Host& host, SPPlugin& plugin, SPMessageData& data) {
+    data.SPCheck = kSPValidSPMessageData;
+    data.self = &plugin;
+    data.globals = plugin.globals;
+    data.basic = const_cast<SPBasicSuite*>(g_basic_suite);
+    (void)host;
+}
+
+namespace {
+
+SPErr Reload(Host& host, SPPlugin& plugin, std::string* error);
+
+SPErr CallEntry(Host& host, SPPlugin& plugin, const char* caller, const char* selector,
+                void* message) {
+    auto* data = static_cast<SPMessageData*>(message);
+    FillMessageData(host, plugin, *data);
+    host.delivering.push_back(&plugin);
+    SPErr result = plugin.entry(caller, selector, message);
+    host.delivering.pop_back();
+    plugin.globals = data->globals;
+    if (host.delivering.empty()) RunPending(host);
+    return result;
+}
+
+SPErr Reload(Host& host, SPPlugin& plugin, std::string* error) {
+    if (!plugin.unloaded) return kSPNoError;
+    if (!LoadPluginCode(plugin, error)) return kCantHappenErr;
+    plugin.unloaded = false;
+    SPAccessMessage message{};
+    return CallEntry(host, plugin, kSPAccessCaller, kSPAccessReloadSelector, &message);
+}
+
+SPErr Notify(Host& host, const char* type) {
+    SPErr first = kSPNoError;
+    // Notifiers added while notifying wait for the next notification.
+    size_t count = host.notifiers.size();
+    for (size_t i = 0; i < count; ++i) {
+        _AINotifier* notifier = host.notifiers[i].get();
+        if (!notifier->active || notifier->type != type || !notifier->plugin->started) continue;
+        AINotifierMessage message{};
+        message.notifier = notifier;
+        message.type = type;
+        SPErr result =
+            DeliverMessage(host, *notifier->plugin, kCallerAINotify, kSelectorAINotify, &message);
+        if (result && !first) first = result;
+    }
+    return first;
+}
+
+SPErr SendMenu(Host& host, _AIMenuItem& item, const char* selector) {
+    if (!item.plugin) return kSPNoError; // the host's own items do nothing here
+    AIMenuMessage message{};
+    message.menuItem = &item;
+    return DeliverMessage(host, *item.plugin, kCallerAIMenu, selector, &message);
+}
+
+SPPlugin* PluginAt(Host* host, int index) {
+    if (index < 0 || index >= int(host->plugins.size())) return nullptr;
+    return host->plugins[index].get();
+}
+
+} // namespace
+
+SPErr DeliverMessage(Host& host, SPPlugin& plugin, const char* caller, const char* selector,
+                     void* message) {
+    std::string error;
+    if (plugin.unloaded) {
+        SPErr reloaded = Reload(host, plugin, &error);
+        if (reloaded) {
+            std::fprintf(stderr, "qmhost: %s\n", error.c_str());
+            return reloaded;
+        }
+    }
+    if (!plugin.entry) return kCantHappenErr;
+    return CallEntry(host, plugin, caller, selector, message);
+}
+
+// ---- Plug-ins -------------------------------------------------------------------------------
+
+int host_load_plugin(Host* host, const std::string& path, std::string* error) {
+    std::error_code ec;
+    auto absolute = std::filesystem::absolute(path, ec);
+    if (ec || !std::filesystem::is_regular_file(absolute, ec)) {
+        if (error) *error = path + ": no such plug-in file";
+        return -1;
+    }
+    auto plugin = std::make_unique<SPPlugin>();
+    plugin->path = absolute.lexically_normal().string();
+    plugin->name = absolute.stem().string();
+    if (!LoadPluginCode(*plugin, error)) return -1;
+    host->plugins.push_back(std::move(plugin));
+    return int(host->plugins.size()) - 1;
+}
+
+int host_load_plugins(Host* host, const std::string& folder, std::string* error) {
+    std::error_code ec;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".so" && entry.is_regular_file())
+            files.push_back(entry.path().string());
+    if (ec) {
+        if (error) *error = folder + ": cannot read the plug-ins folder: " + ec.message();
+        return -1;
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files)
+        if (host_load_plugin(host, file, error) < 0) return -1;
+    return int(files.size());
+}
+
+int host_plugin_count(Host* host) {
+    return int(host->plugins.size());
+}
+
+SPPluginRef host_plugin(Host* host, int index) {
+    return PluginAt(host, index);
+}
+
+std::string host_plugin_name(Host* host, int index) {
+    SPPlugin* plugin = PluginAt(host, index);
+    return plugin ? plugin->name : std::string();
+}
+
+void* host_plugin_globals(Host* host, int index) {
+    SPPlugin* plugin = PluginAt(host, index);
+    return plugin ? plugin->globals : nullptr;
+}
+
+bool host_plugin_loaded(Host* host, int index) {
+    SPPlugin* plugin = PluginAt(host, index);
+    return plugin && !plugin->unloaded;
+}
+
+// ---- Messages -------------------------------------------------------------------------------
+
+// A plug-in whose start-up failed gets no further messages, "Shutdown" included.
+SPErr host_startup(Host* host) {
+    SPErr first = kSPNoError;
+    for (auto& plugin : host->plugins) {
+        if (plugin->started) continue;
+        SPInterfaceMessage message{};
+        SPErr result = DeliverMessage(*host, *plugin, kSPInterfaceCaller,
+                                      kSPInterfaceStartupSelector, &message);
+        plugin->started = result == kSPNoError;
+        if (result && !first) first = result;
+    }
+    return first;
+}
+
+SPErr host_application_started(Host* host) {
+    return Notify(*host, kAIApplicationStartedNotifier);
+}
+
+SPErr host_open_document(Host* host, const std::string& name) {
+    host->has_document = true;
+    host->document_name = name;
+    host->ruler_units = kPointsUnits;
+    return Notify(*host, kAIDocumentOpenedNotifier);
+}
+
+SPErr host_menu_command(Host* host, const std::string& item_name, std::string* error) {
+    for (auto& item : host->menu_items) {
+        if (item->name != item_name) continue;
+        if (!item->enabled) {
+            if (error) *error = "menu item \"" + item_name + "\" is disabled";
+            return kSPBadParameterError;
+        }
+        if (item->plugin && !item->plugin->started) {
+            if (error) *error = "menu item \"" + item_name + "\" belongs to a stopped plug-in";
+            return kSPBadParameterError;
+        }
+        host->counting = true;
+        return SendMenu(*host, *item, kSelectorAIGoMenuItem);
+    }
+    if (error) *error = "no menu item \"" + item_name + "\"";
+    return kSPBadParameterError;
+}
+
+SPErr host_update_menus(Host* host) {
+    SPErr first = kSPNoError;
+    size_t count = host->menu_items.size();
+    for (size_t i = 0; i < count; ++i) {
+        _AIMenuItem& item = *host->menu_items[i];
+        if (!(item.options & kMenuItemWantsUpdateOption) || !item.plugin || !item.plugin->started)
+            continue;
+        SPErr result = SendMenu(*host, item, kSelectorAIUpdateMenuItem);
+        if (result && !first) first = result;
+    }
+    return first;
+}
+
+SPErr host_about(Host* host, int index) {
+    SPPlugin* plugin = PluginAt(host, index);
+    if (!plugin || !plugin->started) return kSPBadParameterError;
+    SPInterfaceMessage message{};
+    return DeliverMessage(*host, *plugin, kSPInterfaceCaller, kSPInterfaceAboutSelector, &message);
+}
+
+SPErr host_unload(Host* host, int index) {
+    SPPlugin* plugin = PluginAt(host, index);
+    if (!plugin) return kSPBadParameterError;
+    if (plugin->unloaded) return kSPNoError;
+    SPAccessMessage message{};
+    SPErr result = CallEntry(*host, *plugin, kSPAccessCaller, kSPAccessUnloadSelector, &message);
+    UnloadPluginCode(*plugin);
+    plugin->unloaded = true;
+    return result;
+}
+
+SPErr host_reload(Host* host, int index) {
+    SPPlugin* plugin = PluginAt(host, index);
+    if (!plugin) return kSPBadParameterError;
+    std::string error;
+    SPErr result = Reload(*host, *plugin, &error);
+    if (!error.empty()) std::fprintf(stderr, "qmhost: %s\n", error.c_str());
+    return result;
+}
+
+SPErr host_shutdown(Host* host) {
+    SPErr first = kSPNoError;
+    for (auto it = host->plugins.rbegin(); it != host->plugins.rend(); ++it) {
+        SPPlugin& plugin = **it;
+        if (!plugin.started) continue;
+        SPInterfaceMessage message{};
+        SPErr result = DeliverMessage(*host, plugin, kSPInterfaceCaller,
+                                      kSPInterfaceShutdownSelector, &message);
+        plugin.started = false;
+        if (result && !first) first = result;
+    }
+    return first;
+}
+
+SPErr host_send(Host* host, int index, const char* caller, const char* selector, void* message) {
+    SPPlugin* plugin = PluginAt(host, index);
+    if (!plugin || !message) return kSPBadParameterError;
+    return DeliverMessage(*host, *plugin, caller, selector, message);
+}
+
+void host_run_pending(Host* host) {
+    RunPending(*host);
+}

@@ -1,0 +1,165 @@
+// What the host knows of its plug-ins: SP Access, SP Plug-ins, SP Interface (sending messages
+// between plug-ins), AI Plugin and AI Runtime.
+#include "ServedCall.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// SP Access
+SPErr GetCurrentPlugin(SPPluginRef* plugin) {
+    if (!plugin) return kSPBadParameterError;
+    if (g_host->delivering.empty()) return kSPPluginNotFoundError;
+    *plugin = g_host->delivering.back();
+    return kSPNoError;
+}
+
+SPErr AcquirePlugin(SPPluginRef ref, SPAccessRef* access) {
+    SPPlugin* plugin = FindPlugin(*g_host, ref);
+    if (!plugin || !access) return plugin ? kSPBadParameterError : kSPPluginNotFoundError;
+    g_host->accesses.push_back(std::make_unique<SPAccess>(SPAccess{plugin}));
+    ++plugin->accesses;
+    *access = g_host->accesses.back().get();
+    return kSPNoError;
+}
+
+SPErr ReleasePlugin(SPAccessRef access) {
+    auto& list = g_host->accesses;
+    auto found = std::find_if(list.begin(), list.end(), [&](auto& a) { return a.get() == access; });
+    if (found == list.end()) return kSPBadParameterError;
+    --(*found)->plugin->accesses;
+    list.erase(found);
+    return kSPNoError;
+}
+
+// SP Plug-ins
+SPErr GetPluginName(SPPluginRef ref, const char** name) {
+    SPPlugin* plugin = FindPlugin(*g_host, ref);
+    if (!plugin) return kSPPluginNotFoundError;
+    if (!name) return kSPBadParameterError;
+    *name = plugin->name.c_str();
+    return kSPNoError;
+}
+
+SPErr SetPluginName(SPPluginRef ref, const char* name) {
+    SPPlugin* plugin = FindPlugin(*g_host, ref);
+    if (!plugin) return kSPPluginNotFoundError;
+    if (!name) return kSPBadParameterError;
+    plugin->name = name;
+    return kSPNoError;
+}
+
+SPErr GetPluginFileSpecification(SPPluginRef ref, SPPlatformFileSpecification* file) {
+    SPPlugin* plugin = FindPlugin(*g_host, ref);
+    if (!plugin) return kSPPluginNotFoundError;
+    if (!file) return kSPBadParameterError;
+    std::u32string path;
+    if (!FromUtf8(plugin->path, &path)) return kAIConversionErr;
+    if (path.size() + 1 > kSPMaxPathLength) return kSPBufferTooSmallError;
+    size_t i = 0;
+    for (char32_t c : path)
+        file->path[i++] = wchar_t(c);
+    file->path[i] = 0;
+    return kSPNoError;
+}
+
+// SP Interface
+SPErr SendMessage(SPPluginRef ref, const char* caller, const char* selector, void* message,
+                  SPErr* result) {
+    SPPlugin* plugin = FindPlugin(*g_host, ref);
+    if (!plugin) return kSPPluginNotFoundError;
+    if (!caller || !selector || !message || !result) return kSPBadParameterError;
+    *result = DeliverMessage(*g_host, *plugin, caller, selector, message);
+    return kSPNoError;
+}
+
+SPErr SetupMessage(SPPluginRef ref, void* message) {
+    SPPlugin* plugin = FindPlugin(*g_host, ref);
+    if (!plugin) return kSPPluginNotFoundError;
+    if (!message) return kSPBadParameterError;
+    FillMessageData(*g_host, *plugin, *static_cast<SPMessageData*>(message));
+    return kSPNoError;
+}
+
+SPErr EmptyMessage(SPPluginRef ref, void* message) {
+    if (!FindPlugin(*g_host, ref)) return kSPPluginNotFoundError;
+    if (!message) return kSPBadParameterError;
+    std::memset(message, 0, sizeof(SPMessageData));
+    return kSPNoError;
+}
+
+// AI Plugin
+AIErr AIGetPluginName(SPPluginRef ref, const char** name) {
+    return GetPluginName(ref, name);
+}
+
+AIErr SetPluginOptions(SPPluginRef ref, ASInt32 options) {
+    SPPlugin* plugin = FindPlugin(*g_host, ref);
+    if (!plugin) return kSPPluginNotFoundError;
+    plugin->options = options;
+    return kSPNoError;
+}
+
+AIErr GetPluginOptions(SPPluginRef ref, ASInt32* options) {
+    SPPlugin* plugin = FindPlugin(*g_host, ref);
+    if (!plugin) return kSPPluginNotFoundError;
+    if (!options) return kSPBadParameterError;
+    *options = plugin->options;
+    return kSPNoError;
+}
+
+// AI Runtime
+AIErr GetAppName(const char** name) {
+    if (!name) return kSPBadParameterError;
+    *name = "Quillmarch stand-in host";
+    return kSPNoError;
+}
+
+AIErr GetAppMajorVersion(ASInt32* major) {
+    if (!major) return kSPBadParameterError;
+    *major = g_host->config.host_version;
+    return kSPNoError;
+}
+
+AIErr GetAppMinorVersion(ASInt32* minor) {
+    if (!minor) return kSPBadParameterError;
+    *minor = 0;
+    return kSPNoError;
+}
+
+SPAccessSuite access_suite;
+SPPluginsSuite plugins_suite;
+SPInterfaceSuite interface_suite;
+AIPluginSuite plugin_suite;
+AIRuntimeSuite runtime_suite;
+
+} // namespace
+
+void RegisterPluginSuites(Host& host) {
+    QM_SERVE(kSPAccessSuite, access_suite, GetCurrentPlugin, GetCurrentPlugin);
+    QM_SERVE(kSPAccessSuite, access_suite, AcquirePlugin, AcquirePlugin);
+    QM_SERVE(kSPAccessSuite, access_suite, ReleasePlugin, ReleasePlugin);
+    RegisterSuite(host, kSPAccessSuite, &access_suite);
+
+    QM_SERVE(kSPPluginsSuite, plugins_suite, GetPluginName, GetPluginName);
+    QM_SERVE(kSPPluginsSuite, plugins_suite, SetPluginName, SetPluginName);
+    QM_SERVE(kSPPluginsSuite, plugins_suite, GetPluginFileSpecification,
+             GetPluginFileSpecification);
+    RegisterSuite(host, kSPPluginsSuite, &plugins_suite);
+
+    QM_SERVE(kSPInterfaceSuite, interface_suite, SendMessage, SendMessage);
+    QM_SERVE(kSPInterfaceSuite, interface_suite, SetupMessage, SetupMessage);
+    QM_SERVE(kSPInterfaceSuite, interface_suite, EmptyMessage, EmptyMessage);
+    RegisterSuite(host, kSPInterfaceSuite, &interface_suite);
+
+    QM_SERVE(kAIPluginSuite, plugin_suite, SetPluginOptions, SetPluginOptions);
+    QM_SERVE(kAIPluginSuite, plugin_suite, GetPluginOptions, GetPluginOptions);
+    QM_SERVE(kAIPluginSuite, plugin_suite, GetPluginName, AIGetPluginName);
+    RegisterSuite(host, kAIPluginSuite, &plugin_suite);
+
+    QM_SERVE(kAIRuntimeSuite, runtime_suite, GetAppName, GetAppName);
+    QM_SERVE(kAIRuntimeSuite, runtime_suite, GetAppMajorVersion, GetAppMajorVersion);
+    QM_SERVE(kAIRuntimeSuite, runtime_suite, GetAppMinorVersion, GetAppMinorVersion);
+    RegisterSuite(host, kAIRuntimeSuite, &runtime_suite);
+}

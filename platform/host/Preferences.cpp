@@ -1,0 +1,216 @@
+// The preference store: one JSON file, an object per prefix holding the keys and their typed
+// values. Every change is written at once and atomically (a temporary file beside the store,
+// flushed, then renamed over it), so the file is always either the old or the new store.
+#include "ServedCall.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+using nlohmann::json;
+
+namespace {
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+// Writes the store; false with the file untouched when anything fails.
+bool SavePreferenceFile(const Host& host) {
+    const std::string& path = host.config.prefs_file;
+    if (path.empty()) return true;
+    std::string temp = path + ".tmp" + std::to_string(getpid());
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, host.prefs.dump(2) + "\n") && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+    std::remove(temp.c_str());
+    return false;
+}
+
+const json* Find(const char* prefix, const char* key) {
+    if (!prefix || !key) return nullptr;
+    auto group = g_host->prefs.find(prefix);
+    if (group == g_host->prefs.end()) return nullptr;
+    auto value = group->find(key);
+    return value == group->end() ? nullptr : &*value;
+}
+
+AIErr Put(const char* prefix, const char* key, json value) {
+    std::u32string decoded;
+    if (!prefix || !key || !*key) return kSPBadParameterError;
+    if (!FromUtf8(prefix, &decoded) || !FromUtf8(key, &decoded)) return kAIConversionErr;
+    g_host->prefs[prefix][key] = std::move(value);
+    return SavePreferenceFile(*g_host) ? kSPNoError : kCantHappenErr;
+}
+
+AIErr GetBooleanPreference(const char* prefix, const char* key, AIBoolean* value) {
+    const json* found = Find(prefix, key);
+    if (!value) return kSPBadParameterError;
+    if (!found) return kAIPreferenceNotFoundErr;
+    if (found->is_boolean())
+        *value = found->get<bool>();
+    else if (found->is_number_integer())
+        *value = found->get<int64_t>() != 0;
+    else
+        return kAIPreferenceTypeErr;
+    return kSPNoError;
+}
+
+AIErr PutBooleanPreference(const char* prefix, const char* key, AIBoolean value) {
+    return Put(prefix, key, value != 0);
+}
+
+AIErr GetIntegerPreference(const char* prefix, const char* key, ASInt32* value) {
+    const json* found = Find(prefix, key);
+    if (!value) return kSPBadParameterError;
+    if (!found) return kAIPreferenceNotFoundErr;
+    if (found->is_boolean()) {
+        *value = found->get<bool>();
+        return kSPNoError;
+    }
+    if (!found->is_number_integer()) return kAIPreferenceTypeErr;
+    int64_t number = found->get<int64_t>();
+    if (number < std::numeric_limits<ASInt32>::min() ||
+        number > std::numeric_limits<ASInt32>::max())
+        return kAIPreferenceTypeErr;
+    *value = ASInt32(number);
+    return kSPNoError;
+}
+
+AIErr PutIntegerPreference(const char* prefix, const char* key, ASInt32 value) {
+    return Put(prefix, key, value);
+}
+
+AIErr GetRealPreference(const char* prefix, const char* key, double* value) {
+    const json* found = Find(prefix, key);
+    if (!value) return kSPBadParameterError;
+    if (!found) return kAIPreferenceNotFoundErr;
+    if (!found->is_number()) return kAIPreferenceTypeErr;
+    *value = found->get<double>();
+    return kSPNoError;
+}
+
+AIErr PutRealPreference(const char* prefix, const char* key, double value) {
+    if (!std::isfinite(value)) return kSPBadParameterError; // JSON has no NaN or infinity
+    return Put(prefix, key, value);
+}
+
+AIErr GetStringPreference(const char* prefix, const char* key, char* value, size_t capacity) {
+    const json* found = Find(prefix, key);
+    if (!value) return kSPBadParameterError;
+    if (!found) return kAIPreferenceNotFoundErr;
+    if (!found->is_string()) return kAIPreferenceTypeErr;
+    const std::string& text = found->get_ref<const std::string&>();
+    if (text.size() + 1 > capacity) return kSPBufferTooSmallError;
+    std::memcpy(value, text.c_str(), text.size() + 1);
+    return kSPNoError;
+}
+
+AIErr PutStringPreference(const char* prefix, const char* key, const char* value) {
+    std::u32string decoded;
+    if (!value) return kSPBadParameterError;
+    if (!FromUtf8(value, &decoded)) return kAIConversionErr;
+    return Put(prefix, key, std::string(value));
+}
+
+AIErr RemovePreference(const char* prefix, const char* key) {
+    if (!Find(prefix, key)) return kAIPreferenceNotFoundErr;
+    g_host->prefs[prefix].erase(key);
+    return SavePreferenceFile(*g_host) ? kSPNoError : kCantHappenErr;
+}
+
+AIPreferenceSuite suite;
+
+} // namespace
+
+bool LoadPreferenceFile(Host& host, std::string* error) {
+    const std::string& path = host.config.prefs_file;
+    if (path.empty()) return true;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) return true; // a first run starts empty
+        *error = path + ": cannot read the preference file";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    json store = json::parse(text.str(), nullptr, false);
+    if (store.is_discarded()) {
+        *error = path + ": the preference file is not valid JSON";
+        return false;
+    }
+    if (!store.is_object()) {
+        *error = path + ": the preference file does not hold an object";
+        return false;
+    }
+    for (const auto& [prefix, keys] : store.items()) {
+        if (!keys.is_object()) {
+            *error = path + ": preference prefix \"" + prefix + "\" does not hold an object";
+            return false;
+        }
+    }
+    host.prefs = std::move(store);
+    return true;
+}
+
+void RegisterPreferenceSuite(Host& host) {
+    QM_SERVE(kAIPreferenceSuite, suite, GetBooleanPreference, GetBooleanPreference);
+    QM_SERVE(kAIPreferenceSuite, suite, PutBooleanPreference, PutBooleanPreference);
+    QM_SERVE(kAIPreferenceSuite, suite, GetIntegerPreference, GetIntegerPreference);
+    QM_SERVE(kAIPreferenceSuite, suite, PutIntegerPreference, PutIntegerPreference);
+    QM_SERVE(kAIPreferenceSuite, suite, GetRealPreference, GetRealPreference);
+    QM_SERVE(kAIPreferenceSuite, suite, PutRealPreference, PutRealPreference);
+    QM_SERVE(kAIPreferenceSuite, suite, GetStringPreference, GetStringPreference);
+    QM_SERVE(kAIPreferenceSuite, suite, PutStringPreference, PutStringPreference);
+    QM_SERVE(kAIPreferenceSuite, suite, RemovePreference, RemovePreference);
+    RegisterSuite(host, kAIPreferenceSuite, &suite);
+}
+
+bool host_set_pref(Host* host, const std::string& assignment, std::string* error) {
+    size_t equals = assignment.find('=');
+    size_t dot = assignment.find('.');
+    if (equals == std::string::npos || dot == std::string::npos || dot == 0 || dot + 1 >= equals) {
+        if (error) *error = "\"" + assignment + "\" is not PREFIX.KEY=VALUE";
+        return false;
+    }
+    std::string prefix = assignment.substr(0, dot);
+    std::string key = assignment.substr(dot + 1, equals - dot - 1);
+    std::string text = assignment.substr(equals + 1);
+    json value = json::parse(text, nullptr, false);
+    if (value.is_discarded() || !(value.is_number() || value.is_boolean() || value.is_string()))
+        value = text;
+    std::u32string decoded;
+    if (value.is_string() && !FromUtf8(value.get<std::string>(), &decoded)) {
+        if (error) *error = "the value of \"" + prefix + "." + key + "\" is not UTF-8";
+        return false;
+    }
+    host->prefs[prefix][key] = value;
+    if (!SavePreferenceFile(*host)) {
+        if (error) *error = host->config.prefs_file + ": cannot write the preference file";
+        return false;
+    }
+    return true;
+}
+
+std::string host_prefs_json(Host* host) {
+    return host->prefs.dump();
+}
