@@ -1,0 +1,188 @@
+#include "bench_bitmaps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace {
+
+// Ink coverage drawn first as a byte mask, then turned into a picture with paper and ink tones.
+struct Mask {
+    int w, h;
+    std::vector<unsigned char> ink;
+    Mask(int w_, int h_) : w(w_), h(h_), ink(size_t(w_) * h_, 0) {}
+    unsigned char& at(int x, int y) { return ink[size_t(y) * w + x]; }
+};
+
+// A round-capped stroke from (x0, y0) to (x1, y1) of radius r.
+void stroke(Mask& m, double x0, double y0, double x1, double y1, double r) {
+    int left = std::max(0, int(std::floor(std::min(x0, x1) - r)));
+    int right = std::min(m.w - 1, int(std::ceil(std::max(x0, x1) + r)));
+    int top = std::max(0, int(std::floor(std::min(y0, y1) - r)));
+    int bottom = std::min(m.h - 1, int(std::ceil(std::max(y0, y1) + r)));
+    double dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            double t = len2 > 0 ? ((x - x0) * dx + (y - y0) * dy) / len2 : 0;
+            t = std::clamp(t, 0.0, 1.0);
+            double ex = x0 + t * dx - x, ey = y0 + t * dy - y;
+            if (ex * ex + ey * ey <= r * r) m.at(x, y) = 1;
+        }
+}
+
+// A curve given as a function of t in [0, 1], stroked in pieces no longer than the pen.
+template <typename Curve> void stroke_curve(Mask& m, Curve c, double length, double r) {
+    int pieces = std::max(1, int(length / std::max(1.0, 2 * r)));
+    auto [px, py] = c(0.0);
+    for (int i = 1; i <= pieces; ++i) {
+        auto [x, y] = c(double(i) / pieces);
+        stroke(m, px, py, x, y, r);
+        px = x, py = y;
+    }
+}
+
+// Filled ellipse; toggling instead of setting makes overlaps into holes.
+void ellipse(Mask& m, double cx, double cy, double rx, double ry, double angle, bool toggle) {
+    double c = std::cos(angle), s = std::sin(angle), r = std::max(rx, ry);
+    int top = std::max(0, int(cy - r)), bottom = std::min(m.h - 1, int(cy + r));
+    int left = std::max(0, int(cx - r)), right = std::min(m.w - 1, int(cx + r));
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            double u = ((x - cx) * c + (y - cy) * s) / rx, v = (-(x - cx) * s + (y - cy) * c) / ry;
+            if (u * u + v * v <= 1) m.at(x, y) = toggle ? !m.at(x, y) : 1;
+        }
+}
+
+void draw_text(Mask& m, std::mt19937& rng, double scale) {
+    std::uniform_real_distribution<double> unit(0, 1);
+    const double glyph_h = 22 * scale, glyph_w = 13 * scale, pen = 1.4 * scale;
+    const double margin = 40 * scale;
+    for (double base = margin + glyph_h; base < m.h - margin; base += glyph_h * 1.6) {
+        double x = margin;
+        while (x < m.w - margin - glyph_w) {
+            int letters = 2 + int(rng() % 8);
+            for (int l = 0; l < letters && x < m.w - margin - glyph_w; ++l, x += glyph_w * 1.15) {
+                const double top = base - glyph_h, mid = base - glyph_h / 2;
+                for (int s = 0, n = 1 + int(rng() % 3); s < n; ++s) {
+                    switch (rng() % 5) {
+                    case 0: { // stem
+                        double sx = x + glyph_w * unit(rng);
+                        stroke(m, sx, top + glyph_h * 0.3 * unit(rng), sx, base, pen);
+                        break;
+                    }
+                    case 1: // bar
+                        stroke(m, x, mid + glyph_h * 0.4 * (unit(rng) - 0.5), x + glyph_w,
+                               mid + glyph_h * 0.4 * (unit(rng) - 0.5), pen);
+                        break;
+                    case 2: // diagonal
+                        stroke(m, x, base, x + glyph_w, top + glyph_h * 0.3, pen);
+                        break;
+                    default: { // bowl
+                        double cx = x + glyph_w / 2, cy = mid + glyph_h / 4, r = glyph_w / 2;
+                        double from = unit(rng) * 3, span = 3 + unit(rng) * 3.3;
+                        stroke_curve(
+                            m,
+                            [&](double t) {
+                                double a = from + span * t;
+                                return std::pair{cx + r * std::cos(a), cy + r * 0.9 * std::sin(a)};
+                            },
+                            r * span, pen);
+                    }
+                    }
+                }
+            }
+            x += glyph_w * 0.8; // word gap
+        }
+    }
+}
+
+void draw_line_art(Mask& m, std::mt19937& rng, double scale) {
+    std::uniform_real_distribution<double> ux(0, m.w), uy(0, m.h), unit(0, 1);
+    for (int i = 0; i < 260; ++i) {
+        double pen = (1 + 2.5 * unit(rng)) * scale;
+        switch (rng() % 3) {
+        case 0: // straight line
+            stroke(m, ux(rng), uy(rng), ux(rng), uy(rng), pen);
+            break;
+        case 1: { // circle or arc
+            double cx = ux(rng), cy = uy(rng), r = (20 + 180 * unit(rng)) * scale;
+            double span = 2 * M_PI * (0.3 + 0.7 * unit(rng));
+            stroke_curve(
+                m,
+                [&](double t) {
+                    return std::pair{cx + r * std::cos(span * t), cy + r * std::sin(span * t)};
+                },
+                r * span, pen);
+            break;
+        }
+        default: { // quadratic curve
+            double x0 = ux(rng), y0 = uy(rng), x1 = ux(rng), y1 = uy(rng), x2 = ux(rng),
+                   y2 = uy(rng);
+            stroke_curve(
+                m,
+                [&](double t) {
+                    double a = (1 - t) * (1 - t), b = 2 * t * (1 - t), c = t * t;
+                    return std::pair{a * x0 + b * x1 + c * x2, a * y0 + b * y1 + c * y2};
+                },
+                std::hypot(x1 - x0, y1 - y0) + std::hypot(x2 - x1, y2 - y1), pen);
+        }
+        }
+    }
+}
+
+void draw_shapes(Mask& m, std::mt19937& rng, double scale) {
+    std::uniform_real_distribution<double> ux(0, m.w), uy(0, m.h), unit(0, 1);
+    for (int i = 0; i < 14; ++i)
+        ellipse(m, ux(rng), uy(rng), (60 + 220 * unit(rng)) * scale, (60 + 220 * unit(rng)) * scale,
+                unit(rng) * M_PI, true);
+}
+
+} // namespace
+
+const char* picture_name(PictureKind kind) {
+    switch (kind) {
+    case PictureKind::ScannedText:
+        return "text";
+    case PictureKind::LineArt:
+        return "line art";
+    case PictureKind::Noise:
+        return "noise";
+    case PictureKind::SmoothShapes:
+        return "shapes";
+    }
+    return "?";
+}
+
+Picture draw_picture(PictureKind kind, int width, int height) {
+    std::mt19937 rng(1234 + int(kind));
+    const double scale = std::sqrt(double(width) * height) / 1000;
+    Mask m(width, height);
+    switch (kind) {
+    case PictureKind::ScannedText:
+        draw_text(m, rng, scale);
+        break;
+    case PictureKind::LineArt:
+        draw_line_art(m, rng, scale);
+        break;
+    case PictureKind::SmoothShapes:
+        draw_shapes(m, rng, scale);
+        break;
+    case PictureKind::Noise:
+        for (auto& v : m.ink)
+            v = rng() % 100 < 30;
+        break;
+    }
+    // Paper and ink tones with some scanner grain; a threshold of 128 recovers the mask,
+    // except for the rare specks the scanned text gets.
+    Picture p{width, height, std::vector<unsigned char>(m.ink.size() * 4)};
+    for (size_t i = 0; i < m.ink.size(); ++i) {
+        unsigned grain = rng() % 40;
+        unsigned char v = m.ink[i] ? 10 + grain : 215 + grain;
+        if (kind == PictureKind::ScannedText && rng() % 20000 == 0) v = 30;
+        p.bytes[i * 4] = 255;
+        p.bytes[i * 4 + 1] = v;
+        p.bytes[i * 4 + 2] = v;
+        p.bytes[i * 4 + 3] = v;
+    }
+    return p;
+}

@@ -1,0 +1,49 @@
+#include "outline_fill.h"
+
+#include <algorithm>
+#include <cmath>
+
+void Outlines::line_to(double px, double py) {
+    edges.push_back({x, y, px, py});
+    x = px, y = py;
+}
+
+void Outlines::curve_to(double c1x, double c1y, double c2x, double c2y, double px, double py) {
+    double hull = std::hypot(c1x - x, c1y - y) + std::hypot(c2x - c1x, c2y - c1y) +
+                  std::hypot(px - c2x, py - c2y);
+    int pieces = std::clamp(int(std::ceil(hull / 2)), 1, 256);
+    if (!std::isfinite(hull)) pieces = 1;
+    const double x0 = x, y0 = y;
+    for (int i = 1; i <= pieces; ++i) {
+        double t = double(i) / pieces, s = 1 - t;
+        double a = s * s * s, b = 3 * s * s * t, c = 3 * s * t * t, d = t * t * t;
+        line_to(a * x0 + b * c1x + c * c2x + d * px, a * y0 + b * c1y + c * c2y + d * py);
+    }
+}
+
+std::vector<unsigned char> fill_outlines(const Outlines& o, int width, int height, double offset) {
+    // Each edge toggles the parity of the first pixel right of where it crosses a sample row;
+    // a running XOR along the row then gives even-odd insideness.
+    std::vector<unsigned char> mask(size_t(width) * height, 0);
+    for (const Edge& e : o.edges) {
+        if (e.y0 == e.y1 || !std::isfinite(e.x0 + e.y0 + e.x1 + e.y1)) continue;
+        double top = std::min(e.y0, e.y1), bottom = std::max(e.y0, e.y1);
+        // Rows whose sample y lies in [top, bottom).
+        long first = std::max(0L, long(std::ceil(top - offset)));
+        long last = std::min(long(height) - 1, long(std::ceil(bottom - offset)) - 1);
+        for (long y = first; y <= last; ++y) {
+            double sy = y + offset;
+            double xc = e.x0 + (sy - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0);
+            double start = std::floor(xc - offset) + 1; // first pixel whose sample is right of xc
+            if (start < 0) start = 0;
+            if (start < width) mask[size_t(y) * width + size_t(start)] ^= 1;
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        unsigned char inside = 0;
+        unsigned char* row = &mask[size_t(y) * width];
+        for (int x = 0; x < width; ++x)
+            row[x] = inside ^= row[x];
+    }
+    return mask;
+}

@@ -1,0 +1,103 @@
+// The whole trace, as the auto-trace plug-in runs it, on fixed pictures: the outlines must come
+// out bit for bit the same on every machine and in every build (no fused multiply-add, no
+// reordered sums), so any change to the arithmetic shows here.
+#include "trace_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// A small generator of our own, so the picture does not depend on the library's
+// distributions.
+struct Lcg {
+    uint64_t s;
+    uint32_t next() {
+        s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+        return uint32_t(s >> 33);
+    }
+    double unit() { return next() / 4294967296.0; }
+};
+
+// Thick strokes and rings on grey paper, with scanner grain.
+TestRaster drawing(int side, uint64_t seed) {
+    Lcg rng{seed};
+    std::vector<unsigned char> ink(size_t(side) * side, 0);
+    for (int s = 0; s < 40; ++s) {
+        double x0 = rng.unit() * side, y0 = rng.unit() * side, x1 = rng.unit() * side,
+               y1 = rng.unit() * side, r = 1 + rng.unit() * 4;
+        bool ring = rng.next() % 3 == 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                double dx = x1 - x0, dy = y1 - y0,
+                       t = ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy);
+                t = t < 0 ? 0 : t > 1 ? 1 : t;
+                double ex = x0 + t * dx - x, ey = y0 + t * dy - y;
+                double d =
+                    ring ? std::fabs(std::hypot(x - x0, y - y0) - r * 8) : std::hypot(ex, ey);
+                if (d <= r) ink[size_t(y) * side + x] = 1;
+            }
+    }
+    TestRaster out(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            int v =
+                ink[size_t(y) * side + x] ? 20 + int(rng.next() % 60) : 180 + int(rng.next() % 70);
+            out.set(x, y, v, (v * 7) % 256 < 128 ? v : v - 5, v);
+        }
+    return out;
+}
+
+uint64_t fnv(uint64_t h, const void* data, size_t n) {
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ p[i]) * 1099511628211ULL;
+    return h;
+}
+
+struct Outcome {
+    size_t paths, points;
+    uint64_t hash;
+};
+
+Outcome trace(TestRaster r, bool smooth) {
+    Monochrome32(128, r.get());
+    if (smooth) {
+        EXPECT_TRUE(DilationContractionEffect(r.get()));
+    }
+    OutlineSampling(r.get());
+    EraseNoise(5);
+    ChangeStraightLine(1.21f);
+    ChangeCurveLine2(49, 1.21f, 1.0);
+    TracePathList paths = library_paths();
+    DeleteAllPath();
+    Outcome o{paths.size(), 0, 14695981039346656037ULL};
+    for (const TracePath& p : paths) {
+        o.points += p.size();
+        if (!p.empty()) o.hash = fnv(o.hash, p.data(), p.size() * sizeof(TracePoint));
+    }
+    return o;
+}
+
+TEST(TracePipeline, GoldenOutlines) {
+    struct Case {
+        int side;
+        uint64_t seed;
+        bool smooth;
+        Outcome expected;
+    } cases[] = {
+        {160, 1, false, {15, 115, 0xd9351eaa3d34e919}},
+        {160, 2, true, {7, 106, 0xcb53194dd8bcd1c7}},
+        {240, 3, false, {34, 279, 0xd5f1fb9a616cdd92}},
+    };
+    for (const Case& c : cases) {
+        Outcome got = trace(drawing(c.side, c.seed), c.smooth);
+        EXPECT_EQ(got.paths, c.expected.paths) << "seed " << c.seed;
+        EXPECT_EQ(got.points, c.expected.points) << "seed " << c.seed;
+        EXPECT_EQ(got.hash, c.expected.hash) << std::hex << "seed " << c.seed << ": 0x" << got.hash;
+    }
+}
+
+} // namespace
