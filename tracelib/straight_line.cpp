@@ -7,46 +7,72 @@
 #include "trace_state.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
-double distance(const TracePoint& a, const TracePoint& b) {
-    double dx = a.x - b.x, dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
+// The anchors in separate arrays, and the distances of one scan, so the distance loop runs
+// over plain arrays of doubles and the compiler can vectorise it.
+struct Scratch {
+    std::vector<double> xs, ys, from_anchor, dist;
+};
+
+// Distances of the points [from, to) from the chord a-h by Heron's formula, with
+// s1 = |p[a] - p[k]| taken from from_anchor. The order of each operation is part of the result.
+void chord_distances(Scratch& s, size_t a, size_t from, size_t to, size_t h) {
+    const double* xs = s.xs.data();
+    const double* ys = s.ys.data();
+    const double* s1 = s.from_anchor.data();
+    double* dist = s.dist.data();
+    const double ax = xs[a] - xs[h], ay = ys[a] - ys[h];
+    const double s2 = std::sqrt(ax * ax + ay * ay);
+    const double hx = xs[h], hy = ys[h];
+    for (size_t k = from; k < to; ++k) {
+        const double dx = xs[k] - hx, dy = ys[k] - hy;
+        const double s3 = std::sqrt(dx * dx + dy * dy);
+        const double area = std::sqrt((s2 + s1[k] - s3) * (s2 + s1[k] + s3) * (s3 + s1[k] - s2) *
+                                      (s3 + s2 - s1[k]) * 0.0625);
+        dist[k] = 2 * area / s2;
+    }
 }
 
-// The index of the point of [from, to) farthest from the chord a-h, or `to` when none is
-// farther than 0. Heron's formula; NaN (a rounded-negative radicand, or a = h) never counts.
-size_t farthest(const TracePath& p, size_t a, size_t from, size_t to, size_t h, double* largest) {
-    const double s2 = distance(p[a], p[h]);
+// The first point of [from, to) farthest from the chord, or `to` when none is farther than 0
+// (NaN, from a rounded-negative radicand or a chord of length 0, never counts).
+size_t farthest(const Scratch& s, size_t from, size_t to, double* largest) {
     size_t at = to;
     double best = 0;
-    for (size_t k = from; k < to; ++k) {
-        const double s1 = distance(p[a], p[k]);
-        const double s3 = distance(p[k], p[h]);
-        const double area =
-            std::sqrt((s2 + s1 - s3) * (s2 + s1 + s3) * (s3 + s1 - s2) * (s3 + s2 - s1) * 0.0625);
-        const double d = 2 * area / s2;
-        if (d > best) {
-            best = d;
+    for (size_t k = from; k < to; ++k)
+        if (s.dist[k] > best) {
+            best = s.dist[k];
             at = k;
         }
-    }
     *largest = best;
     return at;
 }
 
-TracePath reduce(const TracePath& p, double tolerance) {
+TracePath reduce(const TracePath& p, double tolerance, Scratch& s) {
     const size_t n = p.size();
+    s.xs.resize(n);
+    s.ys.resize(n);
+    s.from_anchor.resize(n);
+    s.dist.resize(n);
+    for (size_t k = 0; k < n; ++k)
+        s.xs[k] = p[k].x, s.ys[k] = p[k].y;
+
     const size_t window = n <= 1000 ? n / 2 : 1000;
     TracePath out;
     out.push_back(p[0]);
     size_t a = 0, i = 1;
     while (i < n) {
         size_t h = i + window < n ? i + window : n - 1;
+        for (size_t k = i; k < h; ++k) {
+            const double dx = s.xs[a] - s.xs[k], dy = s.ys[a] - s.ys[k];
+            s.from_anchor[k] = std::sqrt(dx * dx + dy * dy);
+        }
         for (;;) {
+            chord_distances(s, a, i, h, h);
             double largest;
-            size_t k = farthest(p, a, i, h, h, &largest);
+            size_t k = farthest(s, i, h, &largest);
             if (!(largest > tolerance)) break;
             h = k;
         }
@@ -62,8 +88,9 @@ TracePath reduce(const TracePath& p, double tolerance) {
 extern "C" void ChangeStraightLine(float tolerance) {
     // A negative tolerance would never let a window of points on the chord end its scan.
     const double tol = tolerance < 0 ? 0.0 : static_cast<double>(tolerance);
+    Scratch scratch;
     for (TracePath& path : trace::path_list()) {
         if (path.size() < 2) continue;
-        path = reduce(path, tol);
+        path = reduce(path, tol, scratch);
     }
 }
