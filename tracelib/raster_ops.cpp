@@ -62,10 +62,18 @@ void Monochrome32(double threshold, TraceRaster* raster) {
     if (!(threshold >= 1.0 && threshold <= 255.0)) return;
     Pixels r;
     if (!trace::view_raster(raster, &r)) return;
+    // grey = (green * 0.587 + red * 0.299) + blue * 0.114, summed in this order. The products
+    // come from tables, which gives the very same doubles.
+    double red[256], green[256], blue[256];
+    for (int v = 0; v < 256; ++v) {
+        red[v] = v * 0.299;
+        green[v] = v * 0.587;
+        blue[v] = v * 0.114;
+    }
     const size_t n = r.count();
     for (size_t i = 0; i < n; ++i) {
         unsigned char* p = r.at(i);
-        double grey = (p[2] * 0.587 + p[1] * 0.299) + p[3] * 0.114;
+        double grey = (green[p[2]] + red[p[1]]) + blue[p[3]];
         paint(p, grey >= threshold ? 255 : 0);
     }
 }
