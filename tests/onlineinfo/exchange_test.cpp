@@ -21,12 +21,6 @@ CipherKeys Keys() {
     return keys;
 }
 
-std::string Enc(const std::string& text) {
-    std::string out;
-    EXPECT_EQ(EncryptParameter(Keys(), text, out), 0);
-    return out;
-}
-
 std::string Dec(const std::string& text) {
     std::string out;
     EXPECT_EQ(DecryptResult(Keys(), text, out), 0) << text;
@@ -44,9 +38,9 @@ std::string Array(const char* name, const std::vector<std::string>& values) {
 std::string ItemsAnswer(const std::vector<std::array<std::string, 3>>& items) {
     std::vector<std::string> titles, urls, dates;
     for (const auto& [date, title, url] : items) {
-        dates.push_back(Enc(date));
-        titles.push_back(Enc(title));
-        urls.push_back(Enc(url));
+        dates.push_back(EncryptedField(date));
+        titles.push_back(EncryptedField(title));
+        urls.push_back(EncryptedField(url));
     }
     return SoapResponse(Array("softwareVersion", {}) + Array("requireVersion", {}) +
                         Array("updataUrl", {}) + Array("versionTitle", titles) +
@@ -122,8 +116,9 @@ TEST(GetSoftware, RequestOnTheWireAndThreeItems) {
 }
 
 TEST(GetSoftware, FailuresByMode) {
-    std::string error_answer = SoapResponse("<errorID>" + Enc("7") + "</errorID><errorMsg>" +
-                                            Enc("Service closed") + "</errorMsg>");
+    std::string error_answer =
+        SoapResponse("<errorID>" + EncryptedField("7") + "</errorID><errorMsg>" +
+                     EncryptedField("Service closed") + "</errorMsg>");
     struct Case {
         const char* what;
         SoapReply reply;
@@ -184,12 +179,12 @@ TEST(GetSoftware, ClosedPortTimeoutAndMissingSettingsAreCommunicationErrors) {
 }
 
 TEST(GetSoftware, UnequalArraysAndNilElementsGiveEmptyFields) {
-    std::string answer =
-        SoapResponse(Array("versionTitle", {Enc("<A><a>"), Enc("no brackets")}) +
-                     "<versionTitle2/>" + // an element of another name is not read
-                     "<infoUrl><anyName>" + Enc("http://a/") + "</anyName></infoUrl>" +
-                     "<updataSize><string xsi:nil=\"true\"/><string>" + Enc("20200102") +
-                     "</string></updataSize>" + "<errorID xsi:nil=\"true\"/>");
+    std::string answer = SoapResponse(
+        Array("versionTitle", {EncryptedField("<A><a>"), EncryptedField("no brackets")}) +
+        "<versionTitle2/>" + // an element of another name is not read
+        "<infoUrl><anyName>" + EncryptedField("http://a/") + "</anyName></infoUrl>" +
+        "<updataSize><string xsi:nil=\"true\"/><string>" + EncryptedField("20200102") +
+        "</string></updataSize>" + "<errorID xsi:nil=\"true\"/>");
     LoopbackSoapServer server({{answer}});
     RecordingUi ui;
     std::vector<InfoItem> items;
@@ -205,7 +200,8 @@ TEST(GetSoftware, UnequalArraysAndNilElementsGiveEmptyFields) {
 }
 
 TEST(GetSoftware, UndecryptableFieldEndsQuietly) {
-    std::string answer = SoapResponse(Array("versionTitle", {Enc("<A><a>"), "Zm9vYmFy"}));
+    std::string answer =
+        SoapResponse(Array("versionTitle", {EncryptedField("<A><a>"), "Zm9vYmFy"}));
     LoopbackSoapServer server({{answer}});
     RecordingUi ui;
     std::vector<InfoItem> items;

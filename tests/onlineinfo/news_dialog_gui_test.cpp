@@ -40,26 +40,6 @@ class WxEnvironment : public ::testing::Environment {
 };
 const auto* const kWx = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
 
-std::string Enc(const std::string& text) {
-    CipherKeys keys;
-    MakeCipherKeys("Q7#kT2!wZr9$uL", "H4t&Wq8*Xc", keys);
-    std::string out;
-    EncryptParameter(keys, text, out);
-    return out;
-}
-
-std::string Answer(int count) {
-    std::string titles, urls, dates;
-    for (int i = 1; i <= count; ++i) {
-        std::string n = std::to_string(i);
-        titles += "<string>" + Enc("<Item " + n + "><Details " + n + ">") + "</string>";
-        urls += "<string>" + Enc("http://news.test/" + n) + "</string>";
-        dates += "<string>" + Enc("2019040" + n) + "</string>";
-    }
-    return SoapResponse("<versionTitle>" + titles + "</versionTitle><infoUrl>" + urls +
-                        "</infoUrl><updataSize>" + dates + "</updataSize>");
-}
-
 // A settings file for the loopback service, the runtime folder for the instance lock and a
 // desktop opener that records what it opens.
 class GuiRun : public ::testing::Test {
@@ -176,7 +156,7 @@ int RunProgram(
 } // namespace
 
 TEST_F(GuiRun, DialogShowsItemsAndClosingStoresTheTick) {
-    LoopbackSoapServer server({{Answer(3)}});
+    LoopbackSoapServer server({{NumberedItemsAnswer(3)}});
     UseService(server.Endpoint());
     std::vector<std::string> titles, dates;
     std::string details, url;
@@ -228,10 +208,41 @@ TEST_F(GuiRun, DialogShowsItemsAndClosingStoresTheTick) {
     EXPECT_EQ(saved[2].confirmed, 0);
 }
 
+TEST_F(GuiRun, DoubleClickOpensTheRowUnlessOnTheCheckBox) {
+    LoopbackSoapServer server({{NumberedItemsAnswer(2)}});
+    UseService(server.Endpoint());
+    bool box_ticked = false;
+    std::string opened_by_box = "unset";
+    DialogDriver driver([&](CVEZivideDaveDlg& dialog) {
+        auto* list = Control<wxListCtrl>(dialog, kIdNewsList);
+        wxRect row;
+        list->GetItemRect(1, row);
+        wxUIActionSimulator sim;
+        // On the check box, 8 pixels from the left edge: ticks, opens nothing.
+        sim.MouseMove(list->ClientToScreen(wxPoint(row.x + 8, row.y + row.height / 2)));
+        Yield(100);
+        sim.MouseDblClick();
+        Yield(400);
+        box_ticked = list->IsItemChecked(1);
+        opened_by_box = ReadFileBytes(opened_);
+        // On the title: opens the row's URL.
+        sim.MouseMove(list->ClientToScreen(wxPoint(row.x + 250, row.y + row.height / 2)));
+        Yield(100);
+        sim.MouseDblClick();
+        Yield(400);
+        dialog.EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(RunHeraldix("HeraldixGuiTest", Args(false)), 0);
+    ASSERT_TRUE(driver.acted());
+    EXPECT_EQ(opened_by_box, "");
+    EXPECT_TRUE(box_ticked) << "the click on the box ticks it";
+    EXPECT_EQ(ReadFileBytes(opened_), "http://news.test/2\n");
+}
+
 TEST_F(GuiRun, NotifyModeWithAllTickedShowsNothingAndKeepsTheFile) {
     SeedFile({1, 1, 1});
     std::string before = ReadFileBytes(InfoFilePath(data_));
-    LoopbackSoapServer server({{Answer(3)}});
+    LoopbackSoapServer server({{NumberedItemsAnswer(3)}});
     UseService(server.Endpoint());
     EXPECT_EQ(RunProgram(Args(true), 60000), 0) << "the program showed something and waited";
     EXPECT_EQ(server.Requests().size(), 1u);
@@ -239,7 +250,7 @@ TEST_F(GuiRun, NotifyModeWithAllTickedShowsNothingAndKeepsTheFile) {
 }
 
 TEST_F(GuiRun, SecondStartRaisesTheFirstAndEnds) {
-    LoopbackSoapServer server({{Answer(1)}});
+    LoopbackSoapServer server({{NumberedItemsAnswer(1)}});
     UseService(server.Endpoint());
     int second = -4;
     DialogDriver driver([&](CVEZivideDaveDlg& dialog) {

@@ -11,27 +11,6 @@
 
 namespace {
 
-std::string Enc(const std::string& text) {
-    CipherKeys keys;
-    MakeCipherKeys("Q7#kT2!wZr9$uL", "H4t&Wq8*Xc", keys);
-    std::string out;
-    EncryptParameter(keys, text, out);
-    return out;
-}
-
-// The service's answer with items named 1..count, released on 2019-04-0N.
-std::string Answer(int count) {
-    std::string titles, urls, dates;
-    for (int i = 1; i <= count; ++i) {
-        std::string n = std::to_string(i);
-        titles += "<string>" + Enc("<Item " + n + "><Details " + n + ">") + "</string>";
-        urls += "<string>" + Enc("http://news.test/" + n) + "</string>";
-        dates += "<string>" + Enc("2019040" + n) + "</string>";
-    }
-    return SoapResponse("<versionTitle>" + titles + "</versionTitle><infoUrl>" + urls +
-                        "</infoUrl><updataSize>" + dates + "</updataSize>");
-}
-
 InfoItem Stored(int n, int confirmed) {
     InfoItem item;
     item.confirmed = confirmed;
@@ -73,7 +52,7 @@ TEST(NewsRun, BadCommandLineShows133AndFetchesNothing) {
     for (std::vector<std::string> args :
          {std::vector<std::string>{"Heraldix"}, {"Heraldix", "-P:1", "-V:1"}}) {
         NewsRunCase run;
-        run.Go(Answer(1), args);
+        run.Go(NumberedItemsAnswer(1), args);
         EXPECT_EQ(run.ui.messages, std::vector<std::string>{Msg(kMsgBadParameter)});
         EXPECT_TRUE(run.ui.dialogs.empty());
         EXPECT_NE(run.result, 0);
@@ -82,10 +61,10 @@ TEST(NewsRun, BadCommandLineShows133AndFetchesNothing) {
 
 TEST(NewsRun, NoItemsShows136OnlyOutsideNotifyMode) {
     NewsRunCase normal;
-    normal.Go(Answer(0), normal.Args(false));
+    normal.Go(NumberedItemsAnswer(0), normal.Args(false));
     EXPECT_EQ(normal.ui.messages, std::vector<std::string>{Msg(kMsgNoInformation)});
     NewsRunCase notify;
-    notify.Go(Answer(0), notify.Args(true));
+    notify.Go(NumberedItemsAnswer(0), notify.Args(true));
     EXPECT_TRUE(notify.ui.messages.empty());
     EXPECT_TRUE(notify.ui.dialogs.empty());
 }
@@ -102,7 +81,7 @@ TEST(NewsRun, MergesStoredMarksAndSavesOnlyCurrentItems) {
     SaveInfoFile(seed, run.ui.Table());
 
     run.ui.tick_on_close = {2};
-    run.Go(Answer(3), run.Args(false));
+    run.Go(NumberedItemsAnswer(3), run.Args(false));
     ASSERT_EQ(run.ui.dialogs.size(), 1u);
     const auto& shown = run.ui.dialogs[0];
     ASSERT_EQ(shown.size(), 3u);
@@ -125,7 +104,7 @@ TEST(NewsRun, NotifyModeHidesTickedItemsAndKeepsTheirMarks) {
     seed.data_folder = run.temp.path();
     seed.current = {Stored(1, 1), Stored(2, 0)};
     SaveInfoFile(seed, run.ui.Table());
-    run.Go(Answer(2), run.Args(true));
+    run.Go(NumberedItemsAnswer(2), run.Args(true));
     ASSERT_EQ(run.ui.dialogs.size(), 1u);
     EXPECT_EQ(run.ui.dialogs[0][0].hidden, 1);
     EXPECT_EQ(run.ui.dialogs[0][1].hidden, 0);
@@ -143,7 +122,7 @@ TEST(NewsRun, NotifyModeWithEverythingTickedShowsNothingAndKeepsTheFile) {
     seed.current.push_back(Stored(7, 0)); // no longer delivered, still in the file
     SaveInfoFile(seed, run.ui.Table());
     std::string before = ReadFileBytes(run.File());
-    run.Go(Answer(5), run.Args(true));
+    run.Go(NumberedItemsAnswer(5), run.Args(true));
     EXPECT_EQ(run.result, 0);
     EXPECT_TRUE(run.ui.dialogs.empty());
     EXPECT_TRUE(run.ui.messages.empty());
@@ -153,7 +132,7 @@ TEST(NewsRun, NotifyModeWithEverythingTickedShowsNothingAndKeepsTheFile) {
 TEST(NewsRun, CorruptDataFileEndsBeforeTheFetch) {
     NewsRunCase run;
     WriteFileBytes(run.File(), std::string("\x09\0\0\0", 4));
-    run.Go(Answer(1), run.Args(false));
+    run.Go(NumberedItemsAnswer(1), run.Args(false));
     EXPECT_EQ(run.ui.messages, std::vector<std::string>{Msg(kMsgOpenFailed)});
     EXPECT_TRUE(run.ui.dialogs.empty());
     EXPECT_EQ(ReadFileBytes(run.File()), std::string("\x09\0\0\0", 4));

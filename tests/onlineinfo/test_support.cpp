@@ -1,6 +1,8 @@
 #include "test_support.h"
 
+#include "field_cipher.h"
 #include "info_file.h"
+#include "loopback_soap_server.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,4 +53,24 @@ void RunDialog(void* context, NewsAppData& app) {
 
 NewsUi RecordingUi::Table() {
     return NewsUi{kNewsUiVersion, this, Record, RunDialog};
+}
+
+std::string EncryptedField(const std::string& text) {
+    CipherKeys keys;
+    MakeCipherKeys("Q7#kT2!wZr9$uL", "H4t&Wq8*Xc", keys);
+    std::string out;
+    if (EncryptParameter(keys, text, out) != 0) throw std::runtime_error("cannot encrypt " + text);
+    return out;
+}
+
+std::string NumberedItemsAnswer(int count) {
+    std::string titles, urls, dates;
+    for (int i = 1; i <= count; ++i) {
+        std::string n = std::to_string(i);
+        titles += "<string>" + EncryptedField("<Item " + n + "><Details " + n + ">") + "</string>";
+        urls += "<string>" + EncryptedField("http://news.test/" + n) + "</string>";
+        dates += "<string>" + EncryptedField("2019040" + n) + "</string>";
+    }
+    return SoapResponse("<versionTitle>" + titles + "</versionTitle><infoUrl>" + urls +
+                        "</infoUrl><updataSize>" + dates + "</updataSize>");
 }

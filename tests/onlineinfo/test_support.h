@@ -28,3 +28,9 @@ struct RecordingUi {
     std::vector<int> tick_on_close;
     NewsUi Table();
 };
+
+// A field encrypted with the shipped key and IV, as the service sends it.
+std::string EncryptedField(const std::string& text);
+// A getSoftwareResponse envelope with items 1..count: title "Item N", details "Details N",
+// URL "http://news.test/N", released on 2019-04-0N.
+std::string NumberedItemsAnswer(int count);
