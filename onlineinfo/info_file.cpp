@@ -117,7 +117,8 @@ size_t PathLength(const std::string& path) {
 
 int32_t ReadWholeFile(const std::string& path, std::string& bytes, bool& missing) {
     missing = false;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe put in the file's place cannot stall the start.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         missing = errno == ENOENT || errno == ENOTDIR;
         return NewsErrorFromErrno(errno);
