@@ -168,6 +168,21 @@ double labeling_ms(const Picture& pic) {
     return ms_since(t);
 }
 
+// Labeling on a comb: one region of teeth joined along the bottom row, half the pixels, every
+// tooth first met as a region of its own. Label merging that rewrites its table per merge is
+// quadratic here.
+double comb_labeling_ms(int side) {
+    std::vector<unsigned char> pixels(size_t(side) * side * 4, 255);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            if (x % 2 == 0 || y == side - 1)
+                std::memset(&pixels[(size_t(y) * side + x) * 4 + 1], 0, 3);
+    TraceRaster raster{pixels.data(), side, side};
+    auto t = Clock::now();
+    labeling(&raster, 0, 0);
+    return ms_since(t);
+}
+
 std::vector<std::string> split(const std::string& s) {
     std::vector<std::string> out;
     size_t from = 0;
@@ -245,10 +260,17 @@ int main(int argc, char** argv) {
         double ms;
     };
     std::vector<LabelRow> label_rows;
+    std::vector<std::pair<int, double>> comb_rows;
     double line_art_16 = -1;
     for (int mp : opt.megapixels) {
         const int side = int(std::lround(1000 * std::sqrt(double(mp))));
         const int repeats = mp <= 1 ? 5 : mp <= 4 ? 3 : 1;
+        double comb = 0;
+        for (int r = 0; r < repeats; ++r) {
+            double ms = comb_labeling_ms(side);
+            if (r == 0 || ms < comb) comb = ms;
+        }
+        comb_rows.emplace_back(mp, comb);
         for (PictureKind kind : opt.pictures) {
             const Picture pic = draw_picture(kind, side, side);
             const std::vector<unsigned char> reference = ink_mask(pic);
@@ -257,11 +279,9 @@ int main(int argc, char** argv) {
                 const bool last = r == repeats - 1;
                 Run a = run_ours(pic, last ? &reference : nullptr);
                 Run b = run_potrace(pic, last ? &reference : nullptr);
-                if (last) a.diff = a.diff, b.diff = b.diff;
-                double diff_a = a.diff, diff_b = b.diff;
                 keep_fastest(ours, a, r == 0);
                 keep_fastest(theirs, b, r == 0);
-                if (last) ours.diff = diff_a, theirs.diff = diff_b;
+                if (last) ours.diff = a.diff, theirs.diff = b.diff;
             }
             const double ratio = ours.total() / theirs.total();
             if (kind == PictureKind::LineArt && mp == 16) line_art_16 = ratio;
@@ -285,6 +305,8 @@ int main(int argc, char** argv) {
     for (const LabelRow& r : label_rows)
         std::printf("%-8s %3d MP  %8.2f ms  %6.2f ns/px\n", picture_name(r.kind), r.mp, r.ms,
                     r.ms * 1e6 / (r.mp * 1e6));
+    for (auto [mp, ms] : comb_rows)
+        std::printf("comb     %3d MP  %8.2f ms  %6.2f ns/px\n", mp, ms, ms * 1e6 / (mp * 1e6));
     if (line_art_16 >= 0)
         std::printf("\nline art at 16 MP: ours / potrace = %.2f (target: at most 1.00) %s\n",
                     line_art_16, line_art_16 <= 1.0 ? "met" : "NOT MET");
