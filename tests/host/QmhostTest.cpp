@@ -1,0 +1,111 @@
+// qmhost from the outside: its command line, its output and its exit status.
+#include "TestHost.h"
+
+#include <sys/wait.h>
+
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Qmhost : ::testing::Test {
+    TempFolder temp;
+
+    // qmhost with the test plug-in and a preference file of this test, then args.
+    Outcome Start(std::vector<std::string> args) {
+        args.insert(args.begin(),
+                    {QMHOST, "--plugins", GOOD_PLUGIN_DIR, "--prefs", temp / "p.json"});
+        std::vector<char*> argv;
+        for (auto& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        std::string out = temp / "out", err = temp / "err";
+        pid_t pid = fork();
+        if (pid == 0) {
+            dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+            dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+    }
+};
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST_F(Qmhost, ListsTheMenusOfItsPlugins) {
+    Outcome run = Start({"--list-menus"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Has(run.out, "Test Hello\tHello\tTest Group\n")) << run.out;
+    EXPECT_TRUE(Has(run.out, "Test Watch\tWatch\tTool Palettes\n")) << run.out;
+}
+
+TEST_F(Qmhost, RunsMenuCommandsInOrderAndShowsAlerts) {
+    Outcome run = Start({"--menu", "Test Hello", "--menu", "Test Hello"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Has(run.err, "alert: event: go hello 1\nalert: event: go hello 2\n")) << run.err;
+}
+
+TEST_F(Qmhost, RefusesBadUseWithAOneLineReason) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* reason;
+    } cases[] = {
+        {{"--menu", "Nope"}, 1, "qmhost: no menu item \"Nope\"\n"},
+        {{"--frobnicate"}, 2, "qmhost: unknown option --frobnicate\n"},
+        {{"--open", "x.svg"}, 2, "qmhost: --open is not available in this build yet\n"},
+        {{"--menu"}, 2, "qmhost: --menu needs a value\n"},
+        {{"--fail-call", "0"}, 2, "--fail-call wants N[:CODE]"},
+        {{"--fail-call", "3:TOOLONG"}, 2, "--fail-call wants N[:CODE]"},
+        {{"--dialogs", "maybe"}, 2, "--dialogs wants ok or cancel"},
+        {{"--host-version", "x"}, 2, "--host-version wants a version number"},
+        {{"--pref", "NoDot=1"}, 1, "is not PREFIX.KEY=VALUE"},
+        {{"--host-version", "13"}, 1, "qmhost: start-up failed with code 28673\n"},
+        {{"--fail-call", "100", "--menu", "Test Probe"}, 1, "--fail-call 100: the run made only"},
+    };
+    for (const auto& c : cases) {
+        Outcome run = Start(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args[0] << ": " << run.err;
+        EXPECT_TRUE(Has(run.err, c.reason)) << c.args[0] << ": " << run.err;
+    }
+}
+
+TEST_F(Qmhost, InjectsAFailureAndLogsTheCalls) {
+    Outcome run =
+        Start({"--log-calls", temp / "calls.log", "--fail-call", "2:DOC?", "--menu", "Test Probe"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Has(run.err, "alert: event: probe 0 1146045247 0\n")) << run.err;
+    std::string log = ReadFile(temp / "calls.log");
+    EXPECT_TRUE(Has(log, "2\tAI Menu Suite\tCountMenuItems\t1146045247 'DOC?'\tinjected\n")) << log;
+    run = Start({"--fail-call", "3:0x7001", "--menu", "Test Probe"});
+    EXPECT_TRUE(Has(run.err, "alert: event: probe 0 0 28673\n")) << run.err;
+}
+
+TEST_F(Qmhost, StoresPreferencesGivenOnTheCommandLine) {
+    Outcome run = Start({"--pref", "Quillmarch.ExtractFrameOffset=1.5", "--pref",
+                         "Quillmarch.QMEpsFilePath=/tmp/out/"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::string store = ReadFile(temp / "p.json");
+    EXPECT_TRUE(Has(store, "\"ExtractFrameOffset\": 1.5")) << store;
+    EXPECT_TRUE(Has(store, "\"QMEpsFilePath\": \"/tmp/out/\"")) << store;
+}
+
+} // namespace
