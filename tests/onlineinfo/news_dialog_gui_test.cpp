@@ -253,12 +253,25 @@ TEST_F(GuiRun, SecondStartRaisesTheFirstAndEnds) {
     LoopbackSoapServer server({{NumberedItemsAnswer(1)}});
     UseService(server.Endpoint());
     int second = -4;
+    bool raised_own = false, raised_other = true;
     DialogDriver driver([&](CVEZivideDaveDlg& dialog) {
         // The first instance answers while the second runs; whatever its arguments.
         second = RunProgram({"Heraldix", "-P:x"}, 60000, [] { wxTheApp->Yield(true); });
+        // The dialog answers a request for its own title, and only for that.
+        bool done = false;
+        std::thread asker([&] {
+            raised_own = RaiseOwnerWindow("Heraldix", "QuillmarchTools Online Information", 5000);
+            raised_other = RaiseOwnerWindow("Heraldix", "Another window", 5000);
+            done = true;
+        });
+        for (int i = 0; i < 1000 && !done; ++i)
+            Yield(10);
+        asker.join();
         dialog.EndModal(wxID_CANCEL);
     });
     EXPECT_EQ(RunHeraldix("Heraldix", Args(false)), 0);
     EXPECT_EQ(second, 0);
+    EXPECT_TRUE(raised_own);
+    EXPECT_FALSE(raised_other);
     EXPECT_EQ(server.Requests().size(), 1u) << "the second instance fetched nothing";
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 InfoItem Stored(int n, int confirmed) {
@@ -136,4 +138,15 @@ TEST(NewsRun, CorruptDataFileEndsBeforeTheFetch) {
     EXPECT_EQ(run.ui.messages, std::vector<std::string>{Msg(kMsgOpenFailed)});
     EXPECT_TRUE(run.ui.dialogs.empty());
     EXPECT_EQ(ReadFileBytes(run.File()), std::string("\x09\0\0\0", 4));
+}
+
+TEST(NewsRun, MessagesFollowTheUserLocale) {
+    const char* saved = std::getenv("LC_ALL");
+    std::string saved_value = saved ? saved : "";
+    setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    NewsRunCase run;
+    run.Go(NumberedItemsAnswer(0), run.Args(false));
+    saved ? setenv("LC_ALL", saved_value.c_str(), 1) : unsetenv("LC_ALL");
+    EXPECT_EQ(run.ui.messages,
+              std::vector<std::string>{"現在QuillmarchToolsに関する情報はありません。"});
 }
