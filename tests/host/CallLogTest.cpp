@@ -37,7 +37,9 @@ TEST_F(CallLog, CountingStartsAtTheFirstMenuCommand) {
                                                  "MessageAlert", "Dispose"}));
     EXPECT_EQ(host_counted_calls(host), 6);
     for (const auto& call : calls) {
-        if (call.function == "AcquireSuite") EXPECT_EQ(call.position, 0);
+        if (call.function == "AcquireSuite") {
+            EXPECT_EQ(call.position, 0);
+        }
     }
 }
 
