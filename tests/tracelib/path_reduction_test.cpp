@@ -23,15 +23,18 @@ TEST_F(PathReduction, EraseNoiseDropsShortPathsAndKeepsTheOrder) {
         corner_path({{5, 5}}),
         {},
         corner_path({{0, 0}, {0, 9}}),
+        // 3.99999995 long in double precision, but its square rounds to 16 in single
+        // precision, so it counts as exactly 4.
+        corner_path({{0, 0}, {3.99999995, 0}}),
     };
     struct Case {
         int32_t level;
         std::vector<size_t> kept;
     } cases[] = {
-        {0, {0, 1, 2, 3, 4, 5, 6}},
-        {-3, {0, 1, 2, 3, 4, 5, 6}},
-        {INT32_MIN, {0, 1, 2, 3, 4, 5, 6}},
-        {1, {1, 6}},
+        {0, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {-3, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {INT32_MIN, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {1, {1, 6, 7}},
         {2, {6}},
         {3, {}},
         {INT32_MAX, {}}, // a threshold beyond 32 bits removes everything, it does not wrap
