@@ -7,6 +7,8 @@
 #include <algorithm>
 
 bool StartToolkit(Host& host, std::string* error) {
+    // The process locale stays as the C runtime starts it ("C"); plug-ins set their own.
+    gtk_disable_setlocale();
     if (!gtk_init_check(nullptr, nullptr)) {
         *error = "cannot open the display (is DISPLAY set?)";
         return false;
