@@ -62,7 +62,7 @@ struct Outcome {
     uint64_t hash;
 };
 
-Outcome trace(TestRaster r, bool smooth) {
+Outcome trace(TestRaster r, bool smooth, float angle, double fit_error) {
     Monochrome32(128, r.get());
     if (smooth) {
         EXPECT_TRUE(DilationContractionEffect(r.get()));
@@ -70,7 +70,7 @@ Outcome trace(TestRaster r, bool smooth) {
     OutlineSampling(r.get());
     EraseNoise(5);
     ChangeStraightLine(1.21f);
-    ChangeCurveLine2(49, 1.21f, 1.0);
+    ChangeCurveLine2(angle, 1.21f, fit_error);
     TracePathList paths = library_paths();
     DeleteAllPath();
     Outcome o{paths.size(), 0, 14695981039346656037ULL};
@@ -86,14 +86,17 @@ TEST(TracePipeline, GoldenOutlines) {
         int side;
         uint64_t seed;
         bool smooth;
+        float angle;
+        double fit_error; // above 1, misfits below its square are reparameterised first
         Outcome expected;
     } cases[] = {
-        {160, 1, false, {15, 115, 0xd9351eaa3d34e919}},
-        {160, 2, true, {7, 106, 0xcb53194dd8bcd1c7}},
-        {240, 3, false, {34, 279, 0xd5f1fb9a616cdd92}},
+        {160, 1, false, 49, 1.0, {15, 115, 0xd9351eaa3d34e919}},
+        {160, 2, true, 49, 1.0, {7, 106, 0xcb53194dd8bcd1c7}},
+        {240, 3, false, 49, 1.0, {34, 279, 0xd5f1fb9a616cdd92}},
+        {240, 3, false, 30, 4.0, {34, 316, 0x69534c3d3e627c47}},
     };
     for (const Case& c : cases) {
-        Outcome got = trace(drawing(c.side, c.seed), c.smooth);
+        Outcome got = trace(drawing(c.side, c.seed), c.smooth, c.angle, c.fit_error);
         EXPECT_EQ(got.paths, c.expected.paths) << "seed " << c.seed;
         EXPECT_EQ(got.points, c.expected.points) << "seed " << c.seed;
         EXPECT_EQ(got.hash, c.expected.hash) << std::hex << "seed " << c.seed << ": 0x" << got.hash;
