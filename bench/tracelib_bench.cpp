@@ -247,7 +247,10 @@ int main(int argc, char** argv) {
                 "ours: binarise, sample, EraseNoise(5), ChangeStraightLine(1.21), "
                 "ChangeCurveLine2(49, 1.21, 1.0); read-out not in the total.\n"
                 "potrace: pack the same binarised bitmap, trace with default parameters.\n"
-                "diff: pixels of the filled outlines that differ from the binarised input.\n\n",
+                "nodes: our path points, potrace's curve segments.\n"
+                "diff: pixels of the filled outlines that differ from the binarised input; our\n"
+                "outlines run through the centres of the boundary pixels, so part of every\n"
+                "boundary pixel falls outside them.\n\n",
                 potrace_version());
     std::printf("%-8s %3s | %7s %7s %6s %8s %7s = %8s %6s | %7s %8s = %8s | %5s | %9s %9s | "
                 "%8s %8s | %6s %6s\n",
