@@ -1,0 +1,5 @@
+#include "AdmSuites.h"
+
+ADMDialogSuite AdmDialogSuite = {};
+
+void InitAdmDialogSuite() {}

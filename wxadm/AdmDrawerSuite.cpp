@@ -1,0 +1,5 @@
+#include "AdmSuites.h"
+
+ADMDrawerSuite AdmDrawerSuite = {};
+
+void InitAdmDrawerSuite() {}

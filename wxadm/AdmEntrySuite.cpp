@@ -1,0 +1,5 @@
+#include "AdmSuites.h"
+
+ADMEntrySuite AdmEntrySuite = {};
+
+void InitAdmEntrySuite() {}

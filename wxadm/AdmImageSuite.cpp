@@ -1,0 +1,5 @@
+#include "AdmSuites.h"
+
+ADMImageSuite AdmImageSuite = {};
+
+void InitAdmImageSuite() {}

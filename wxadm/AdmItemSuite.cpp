@@ -1,0 +1,5 @@
+#include "AdmSuites.h"
+
+ADMItemSuite AdmItemSuite = {};
+
+void InitAdmItemSuite() {}

@@ -1,0 +1,5 @@
+#include "AdmSuites.h"
+
+ADMListSuite AdmListSuite = {};
+
+void InitAdmListSuite() {}

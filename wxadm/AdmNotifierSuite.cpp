@@ -1,0 +1,5 @@
+#include "AdmSuites.h"
+
+ADMNotifierSuite AdmNotifierSuite = {};
+
+void InitAdmNotifierSuite() {}

@@ -1,0 +1,5 @@
+#include "AdmSuites.h"
+
+ADMTrackerSuite AdmTrackerSuite = {};
+
+void InitAdmTrackerSuite() {}
