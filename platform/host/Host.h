@@ -109,6 +109,7 @@ struct HostCall {
 void host_record_calls(Host* host, bool on); // keep calls in memory for host_calls
 std::vector<HostCall> host_calls(Host* host);
 void host_clear_calls(Host* host);
+// Calls are counted from the first menu command to the end of the run, shutdown included.
 // The nth counted call (1-based) fails with code without running. function, when not empty,
 // ("ErrorAlert" or "AI User Suite.ErrorAlert") counts only calls of that function instead.
 // SP Basic's AcquireSuite and ReleaseSuite are logged but never counted; IsEqual, a string

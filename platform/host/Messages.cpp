@@ -29,7 +29,15 @@ SPErr CallEntry(Host& host, SPPlugin& plugin, const char* caller, const char* se
     auto* data = static_cast<SPMessageData*>(message);
     FillMessageData(host, plugin, *data);
     host.delivering.push_back(&plugin);
-    SPErr result = plugin.entry(caller, selector, message);
+    SPErr result;
+    try {
+        result = plugin.entry(caller, selector, message);
+    } catch (...) {
+        // Nothing may cross the entry point; a plug-in that lets an exception out has failed.
+        std::fprintf(stderr, "qmhost: %s let an exception out of \"%s\"/\"%s\"\n",
+                     plugin.name.c_str(), caller, selector);
+        result = kCantHappenErr;
+    }
     host.delivering.pop_back();
     plugin.globals = data->globals;
     if (host.delivering.empty()) RunPending(host);

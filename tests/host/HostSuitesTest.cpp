@@ -1,0 +1,182 @@
+// The host suites a plug-in calls directly: memory blocks, Unicode strings, the user's
+// locale, application contexts, the document's ruler units and sending messages between
+// plug-ins.
+#include "TestHost.h"
+
+#include <cstring>
+
+namespace {
+
+struct Suites : HostFixture {
+    template <typename Suite> const Suite* Get(const char* name, int version) {
+        const void* suite = nullptr;
+        EXPECT_EQ(host_basic_suite(host)->AcquireSuite(name, version, &suite), 0) << name;
+        return static_cast<const Suite*>(suite);
+    }
+    void SetUp() override {
+        HostConfig config;
+        config.locale = "ja_JP";
+        Create(config);
+    }
+};
+
+TEST_F(Suites, BlocksAreZeroFilledKeepTheirBytesWhenResizedAndKnowTheirSize) {
+    auto* blocks = Get<AIBlockSuite>(kAIBlockSuite, 4);
+    void* block = nullptr;
+    ASSERT_EQ(blocks->AllocateBlock(8, &block), 0);
+    EXPECT_EQ(std::memcmp(block, "\0\0\0\0\0\0\0\0", 8), 0);
+    std::memcpy(block, "abcdefgh", 8);
+    void* grown = nullptr;
+    ASSERT_EQ(blocks->ReallocateBlock(block, 16, &grown), 0);
+    EXPECT_EQ(std::memcmp(grown, "abcdefgh\0\0\0\0\0\0\0\0", 16), 0);
+    size_t size = 0;
+    EXPECT_EQ(blocks->SizeOfMemoryBlock(grown, &size), 0);
+    EXPECT_EQ(size, 16u);
+    EXPECT_EQ(host_live_blocks(host), 1u);
+    // The old address is gone; foreign and freed pointers are refused, not freed.
+    int local = 0;
+    if (grown != block) {
+        EXPECT_EQ(blocks->DisposeBlock(block), kSPBadParameterError);
+    }
+    EXPECT_EQ(blocks->DisposeBlock(&local), kSPBadParameterError);
+    EXPECT_EQ(blocks->SizeOfMemoryBlock(&local, &size), kSPBadParameterError);
+    EXPECT_EQ(blocks->DisposeBlock(grown), 0);
+    EXPECT_EQ(blocks->DisposeBlock(grown), kSPBadParameterError);
+    EXPECT_EQ(host_live_blocks(host), 0u);
+
+    auto* sp = Get<SPBlocksSuite>(kSPBlocksSuite, 2);
+    EXPECT_EQ(sp->FreeBlock(nullptr), 0);
+    ASSERT_EQ(sp->AllocateBlock(1912, "globals1", &block), 0);
+    EXPECT_EQ(sp->FreeBlock(block), 0);
+}
+
+TEST_F(Suites, UnicodeStringsConvertOnlyWhatFits) {
+    auto* strings = Get<AIUnicodeStringSuite>(kAIUnicodeStringSuite, 8);
+    AIUnicodeStringRef text = nullptr;
+    ASSERT_EQ(strings->NewFromPlatform("Größe 点", &text), 0);
+    size_t length = 0;
+    EXPECT_EQ(strings->GetLength(text, &length), 0);
+    EXPECT_EQ(length, 7u);
+    char narrow[12]; // the text takes 11 bytes and its zero
+    EXPECT_EQ(strings->GetPlatformString(text, narrow, sizeof narrow), 0);
+    EXPECT_STREQ(narrow, "Größe 点");
+    char small[11] = "untouched";
+    EXPECT_EQ(strings->GetPlatformString(text, small, sizeof small), kSPBufferTooSmallError);
+    EXPECT_STREQ(small, "untouched");
+    wchar_t wide[8];
+    EXPECT_EQ(strings->GetWideString(text, wide, 8), 0);
+    EXPECT_EQ(std::wstring(wide), L"Größe 点");
+    EXPECT_EQ(strings->GetWideString(text, wide, 7), kSPBufferTooSmallError);
+    AIUnicodeStringRef copy = nullptr;
+    ASSERT_EQ(strings->Copy(text, &copy), 0);
+    strings->Dispose(text);
+    EXPECT_EQ(strings->GetPlatformString(copy, narrow, sizeof narrow), 0);
+    strings->Dispose(copy);
+
+    const char* invalid[] = {"\xff", "a\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80"};
+    for (const char* bad : invalid) {
+        AIUnicodeStringRef none = nullptr;
+        EXPECT_EQ(strings->NewFromPlatform(bad, &none), kAIConversionErr);
+        EXPECT_EQ(none, nullptr);
+    }
+    const wchar_t surrogate[] = {0xD800, 0};
+    EXPECT_EQ(strings->NewFromWide(surrogate, &text), kAIConversionErr);
+}
+
+TEST_F(Suites, TheLocaleIsTheHostsAndAlertsAreRecorded) {
+    auto* user = Get<AIUserSuite>(kAIUserSuite, 16);
+    auto* strings = Get<AIUnicodeStringSuite>(kAIUnicodeStringSuite, 8);
+    AIUnicodeStringRef code = nullptr;
+    ASSERT_EQ(user->GetLocaleCode(&code), 0);
+    char text[34];
+    EXPECT_EQ(strings->GetPlatformString(code, text, sizeof text), 0);
+    EXPECT_STREQ(text, "ja_JP");
+    EXPECT_EQ(user->ErrorAlert(code), 0);
+    strings->Dispose(code);
+    ASSERT_EQ(host_alerts(host).size(), 1u);
+    EXPECT_TRUE(host_alerts(host)[0].error);
+    EXPECT_EQ(host_alerts(host)[0].text, "ja_JP");
+}
+
+TEST_F(Suites, FileDialogsAnswerFromTheScriptAndCancelWithout) {
+    auto* user = Get<AIUserSuite>(kAIUserSuite, 16);
+    auto* strings = Get<AIUnicodeStringSuite>(kAIUnicodeStringSuite, 8);
+    AIUnicodeStringRef path = nullptr;
+    EXPECT_EQ(user->PutFileDialog(nullptr, nullptr, 0, nullptr, nullptr, &path), kCanceledErr);
+    host_queue_file_dialog_answer(host, "/tmp/out.eps");
+    host_queue_file_dialog_answer(host, "");
+    ASSERT_EQ(user->GetFileDialog(nullptr, nullptr, 0, nullptr, &path), 0);
+    char text[64];
+    EXPECT_EQ(strings->GetPlatformString(path, text, sizeof text), 0);
+    EXPECT_STREQ(text, "/tmp/out.eps");
+    strings->Dispose(path);
+    path = nullptr;
+    EXPECT_EQ(user->GetDirectoryDialog(nullptr, nullptr, &path), kCanceledErr);
+    EXPECT_EQ(path, nullptr);
+}
+
+TEST_F(Suites, ContextsPopInReverseOrder) {
+    LoadTestPlugin();
+    auto* context = Get<AIContextSuite>(kAIContextSuite, 9);
+    AIAppContextHandle outer = nullptr, inner = nullptr;
+    ASSERT_EQ(context->PushAppContext(host_plugin(host, 0), &outer), 0);
+    ASSERT_EQ(context->PushAppContext(host_plugin(host, 0), &inner), 0);
+    EXPECT_EQ(context->PopAppContext(outer), kAIContextMismatchErr);
+    EXPECT_EQ(context->PopAppContext(inner), 0);
+    EXPECT_EQ(context->PopAppContext(outer), 0);
+    EXPECT_EQ(context->PopAppContext(outer), kAIContextMismatchErr);
+    AIWindowRef window = reinterpret_cast<AIWindowRef>(1);
+    EXPECT_EQ(context->GetPlatformAppWindow(&window), kCantHappenErr); // no toolkit here
+    EXPECT_EQ(window, nullptr);
+}
+
+TEST_F(Suites, RulerUnitsBelongToTheOpenDocument) {
+    auto* document = Get<AIDocumentSuite>(kAIDocumentSuite, 16);
+    auto* undo = Get<AIUndoSuite>(kAIUndoSuite, 9);
+    ASInt16 units = -1;
+    EXPECT_EQ(document->GetDocumentRulerUnits(&units), kNoDocumentErr);
+    EXPECT_EQ(document->SetDocumentRulerUnits(kMillimetersUnits), kNoDocumentErr);
+    EXPECT_EQ(undo->UndoChanges(), kNoDocumentErr);
+    ASSERT_EQ(host_open_document(host, "doc"), 0);
+    EXPECT_EQ(document->GetDocumentRulerUnits(&units), 0);
+    EXPECT_EQ(units, kPointsUnits);
+    const struct {
+        ASInt16 set, read;
+    } cases[] = {{kMillimetersUnits, kMillimetersUnits},
+                 {kQUnits, kQUnits},
+                 {9, kUndefinedUnits},
+                 {-1, kUndefinedUnits},
+                 {kInchesUnits, kInchesUnits}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(document->SetDocumentRulerUnits(c.set), 0);
+        EXPECT_EQ(document->GetDocumentRulerUnits(&units), 0);
+        EXPECT_EQ(units, c.read) << c.set;
+    }
+    EXPECT_EQ(undo->UndoChanges(), 0);
+}
+
+TEST_F(Suites, APluginCanSendAMenuMessageToAnother) {
+    LoadTestPlugin();
+    ASSERT_EQ(host_startup(host), 0);
+    Events();
+    auto* menu = Get<AIMenuSuite>(kAIMenuSuite, 11);
+    auto* interface = Get<SPInterfaceSuite>(kSPInterfaceSuite, 2);
+    AIMenuItemHandle item = nullptr;
+    ASSERT_EQ(menu->GetNthMenuItem(0, &item), 0);
+    SPPluginRef owner = nullptr;
+    ASSERT_EQ(menu->GetMenuItemPlugin(item, &owner), 0);
+    AIMenuMessage message{};
+    ASSERT_EQ(interface->SetupMessage(owner, &message), 0);
+    EXPECT_EQ(message.d.SPCheck, kSPValidSPMessageData);
+    EXPECT_EQ(message.d.self, owner);
+    message.menuItem = item;
+    SPErr result = -1;
+    EXPECT_EQ(
+        interface->SendMessage(owner, kCallerAIMenu, kSelectorAIGoMenuItem, &message, &result), 0);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(interface->EmptyMessage(owner, &message), 0);
+    EXPECT_EQ(message.d.self, nullptr);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"go hello 1"}));
+}
+
+} // namespace
