@@ -1,0 +1,26 @@
+// What the dialog layer reads from the plug-in it is linked into.
+#include "AdmPluginContext.h"
+
+#include "PluginGlobals.h"
+
+wxWindow* AdmGetHostWindow() {
+    return gPluginGlobals ? gPluginGlobals->hostWindow : nullptr;
+}
+
+void AdmSetHostWindow(wxWindow* window) {
+    if (gPluginGlobals != nullptr) {
+        gPluginGlobals->hostWindow = window;
+    }
+}
+
+const char* AdmGetSavedLocale() {
+    if (gPluginGlobals == nullptr || gPluginGlobals->savedLocale == nullptr) {
+        return "";
+    }
+    return gPluginGlobals->savedLocale;
+}
+
+// The plug-in's pictures come with the commands that show them.
+const AdmResource* AdmFindResource(int32_t, AdmResourceKind) {
+    return nullptr;
+}

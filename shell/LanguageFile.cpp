@@ -1,0 +1,187 @@
+#include "LanguageFile.h"
+
+#include <cstring>
+
+#include "ErrorCodes.h"
+#include "ErrorTrap.h"
+#include "MemoryBlocks.h"
+
+namespace {
+
+// Copies at most limit bytes of text, never ending inside a UTF-8 character.
+void CopyWholeCharacters(char* out, const char* text, size_t length, size_t limit) {
+    if (length > limit) {
+        length = limit;
+        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
+            --length;
+        }
+    }
+    std::memcpy(out, text, length);
+    out[length] = '\0';
+}
+
+// "\n" becomes CR LF, then "\t" becomes a tab. Neither lengthens the text.
+void ReplaceEscapes(char* value) {
+    size_t length = std::strlen(value);
+    for (size_t i = 0; i + 1 < length; ++i) {
+        if (value[i] == '\\' && value[i + 1] == 'n') {
+            value[i] = '\r';
+            value[i + 1] = '\n';
+            ++i;
+        }
+    }
+    size_t out = 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (value[i] == '\\' && i + 1 < length && value[i + 1] == 't') {
+            value[out++] = '\t';
+            ++i;
+        } else {
+            value[out++] = value[i];
+        }
+    }
+    value[out] = '\0';
+}
+
+struct LocaleLanguage {
+    const char* locale;
+    const char* name;
+    const char* file;
+};
+
+constexpr LocaleLanguage kLanguages[] = {
+    {"en_US", "ENGLISH", "English.tfd"},
+    {"fr_FR", "FRENCH", "French.tfd"},
+    {"de_DE", "GERMAN", "German.tfd"},
+    {"it_IT", "ITALIAN", "Italian.tfd"},
+    {"es_ES", "SPANISH", "Spanish.tfd"},
+    {"ru_RU", "RUSSIAN", "Russian.tfd"},
+    {"pt_PT", "PORTUGUESE", "Portuguese.tfd"},
+    {"ja_JP", "JAPANESE", "Japanese.tfd"},
+    {"ko_KR", "KOREAN", "Korean.tfd"},
+    {"zh_CN", "SIMPLIFIEDCHINESE", "SimplifiedChinese.tfd"},
+    {"zh_TW", "TRADITIONALCHINESE", "TraditionalChinese.tfd"},
+};
+
+} // namespace
+
+bool ReadLanguageLinePiece(FILE* file, char (&buffer)[kLanguageLinePiece + 1]) {
+    size_t length = 0;
+    while (length < kLanguageLinePiece) {
+        int c = std::fgetc(file);
+        if (c == EOF) {
+            break;
+        }
+        if (c == '\r') {
+            int next = std::fgetc(file);
+            if (next == '\n') {
+                c = '\n';
+            } else if (next != EOF) {
+                std::ungetc(next, file);
+            }
+        }
+        buffer[length++] = static_cast<char>(c);
+        if (c == '\n') {
+            break;
+        }
+    }
+    buffer[length] = '\0';
+    return length > 0;
+}
+
+LanguageLine ParseLanguageLine(const char* piece, char (&section)[64], LanguageEntry* entry) {
+    // The piece ends at its first zero byte, as a C string would.
+    const char* line = piece;
+    size_t length = std::strlen(line);
+    if (length > 0 && line[length - 1] == '\n') {
+        --length;
+    }
+    if (length > 0 && line[0] == '\r') {
+        ++line;
+        --length;
+    }
+    if (length >= 4 && std::strncmp(line, "<!--", 4) == 0) {
+        return LanguageLine::Ignored;
+    }
+    if (length > 0 && line[0] == '[') {
+        const void* close = std::memchr(line, ']', length);
+        size_t sectionLength = close ? static_cast<const char*>(close) - line + 1 : length;
+        CopyWholeCharacters(section, line, sectionLength, sizeof section - 1);
+        return LanguageLine::Section;
+    }
+    if (length == 0 || line[0] != '<') {
+        return LanguageLine::Ignored;
+    }
+    const void* equals = std::memchr(line, '=', length);
+    if (equals == nullptr) {
+        return LanguageLine::Invalid;
+    }
+    size_t keyLength = static_cast<const char*>(equals) - line;
+    const char* value = line + keyLength + 1;
+    size_t valueLength = length - keyLength - 1;
+    if (valueLength == 0) {
+        return LanguageLine::EmptyEntry;
+    }
+    CopyWholeCharacters(entry->key, line, keyLength, sizeof entry->key - 1);
+    CopyWholeCharacters(entry->value, value, valueLength, sizeof entry->value - 1);
+    ReplaceEscapes(entry->value);
+    return LanguageLine::Entry;
+}
+
+int32_t ReadLanguageFileAt(const char* path, void** block, int32_t* count) {
+    FILE* file = nullptr;
+    int32_t result = RunGuarded([&]() -> int32_t {
+        file = std::fopen(path, "r");
+        if (file == nullptr) {
+            RaiseError(kLanguageFileError);
+        }
+        *count = 0;
+        char section[64] = "";
+        char piece[kLanguageLinePiece + 1];
+        while (ReadLanguageLinePiece(file, piece)) {
+            LanguageEntry entry{};
+            switch (ParseLanguageLine(piece, section, &entry)) {
+            case LanguageLine::Invalid:
+                RaiseError(kLanguageFileError);
+                break;
+            case LanguageLine::Entry:
+                std::memcpy(entry.section, section, sizeof entry.section);
+                RaiseError(AppendRecord(&entry, block, sizeof entry, *count));
+                ++*count;
+                break;
+            default:
+                break;
+            }
+        }
+        if (std::ferror(file)) {
+            RaiseError(kLanguageFileError);
+        }
+        return 0;
+    });
+    if (file != nullptr) {
+        std::fclose(file);
+    }
+    if (result != 0) {
+        FreeBlockMemory(*block);
+        *block = nullptr;
+        *count = 0;
+    }
+    return result;
+}
+
+const char* LanguageNameForLocale(const char* locale) {
+    for (const LocaleLanguage& language : kLanguages) {
+        if (std::strcmp(language.locale, locale) == 0) {
+            return language.name;
+        }
+    }
+    return "ENGLISH";
+}
+
+const char* GetLanguageFileName(const char* languageName) {
+    for (const LocaleLanguage& language : kLanguages) {
+        if (std::strcmp(language.name, languageName) == 0) {
+            return language.file;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,147 @@
+#include "Startup.h"
+
+#include <clocale>
+#include <cstring>
+
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include "ErrorCodes.h"
+#include "ErrorReport.h"
+#include "ErrorTrap.h"
+#include "Language.h"
+#include "MemoryBlocks.h"
+#include "Menus.h"
+#include "PluginGlobals.h"
+#include "Preferences.h"
+#include "SPMessages.h"
+#include "SuitePointers.h"
+#include "WxWidgetsApp.h"
+
+PluginGlobals* gPluginGlobals = nullptr;
+
+namespace {
+
+constexpr float kOldestHostVersion = 14.0f;
+
+// Starts the toolkit without a main loop, or adopts the one another plug-in of this process
+// started; only the plug-in that started it ends it.
+void StartToolkit() {
+    if (wxApp::GetInstance() != nullptr) {
+        AdmAttachHostWindow();
+        gPluginGlobals->startedToolkit = 0;
+        return;
+    }
+    wxApp::SetInstance(new WxWidgetsApp);
+    static wxChar programName[] = wxT("QuillmarchAI");
+    static wxChar* argv[] = {programName, nullptr};
+    int argc = 1;
+    if (!wxEntryStart(argc, argv)) {
+        // wxEntryStart has deleted the application object; nothing of the toolkit may run.
+        wxApp::SetInstance(nullptr);
+        RaiseError(kToolkitStartError);
+    }
+    gPluginGlobals->startedToolkit = 1;
+    wxTheApp->CallOnInit();
+}
+
+} // namespace
+
+void SaveUserLocale() {
+    std::setlocale(LC_ALL, "");
+    const char* current = std::setlocale(LC_ALL, nullptr);
+    if (current == nullptr) {
+        current = "";
+    }
+    size_t size = std::strlen(current) + 1;
+    void* block = nullptr;
+    RaiseError(sAIBlock->AllocateBlock(size, &block));
+    std::memcpy(block, current, size);
+    FreeBlockMemory(gPluginGlobals->savedLocale);
+    gPluginGlobals->savedLocale = static_cast<char*>(block);
+    std::setlocale(LC_ALL, "C");
+}
+
+int32_t StartupPlugin(SPInterfaceMessage* message) {
+    void* block = nullptr;
+    SPErr error = sSPBlocks->AllocateBlock(sizeof(PluginGlobals), "globals1", &block);
+    if (error != 0) {
+        return error;
+    }
+    std::memset(block, 0, sizeof(PluginGlobals));
+    gPluginGlobals = static_cast<PluginGlobals*>(block);
+    gPluginGlobals->basic = message->d.basic;
+
+    SPPluginRef current = nullptr;
+    sSPAccess->GetCurrentPlugin(&current);
+    sAIPlugin->SetPluginOptions(current, 2);
+
+    char name[256] = "QuillmarchAI";
+    sSPPlugins->SetPluginName(message->d.self, name);
+    return InitializePlugin(message);
+}
+
+int32_t InitializePlugin(SPInterfaceMessage* message) {
+    int32_t result = RunGuarded([&]() -> int32_t {
+        PluginGlobals* g = gPluginGlobals;
+        g->pluginRef = message->d.self;
+        ASInt32 major = 0;
+        sAIRuntime->GetAppMajorVersion(&major);
+        g->hostVersion = static_cast<float>(major);
+        if (g->hostVersion < kOldestHostVersion) {
+            RaiseError(kUserCanceledError);
+        }
+        RaiseError(LoadLanguage());
+        StartToolkit();
+        SaveUserLocale();
+        RaiseError(AddPluginMenus(message));
+        SetDefaultPreferences();
+        LoadPreferences();
+        PutStringPref("Language", g->languageName);
+        RaiseError(sAINotifier->AddNotifier(g->pluginRef, "Quillmarch Open Document",
+                                            kAIDocumentOpenedNotifier, &g->documentOpenedNotifier));
+        return 0;
+    });
+    if (result != 0 && result != kUserCanceledError) {
+        ReportError(result);
+    }
+    return result;
+}
+
+void FinalizePlugin(SPInterfaceMessage*) {
+    PluginGlobals* g = gPluginGlobals;
+    if (g == nullptr) {
+        return;
+    }
+    if (g->launcherPanel != nullptr) {
+        g->previousPanelProc = nullptr;
+        sAIPanel->Destroy(g->launcherPanel);
+        g->launcherPanel = nullptr;
+    }
+    if (g->startedToolkit && wxTheApp != nullptr) {
+        wxTheApp->OnExit();
+        wxEntryCleanup();
+        g->startedToolkit = 0;
+    }
+}
+
+int32_t ShutdownPlugin(SPInterfaceMessage* message) {
+    FinalizePlugin(message);
+    SPBlocksSuite* blocks = nullptr;
+    SPErr error = message->d.basic->AcquireSuite(
+        kSPBlocksSuite, 2, static_cast<const void**>(static_cast<void*>(&blocks)));
+    if (error == 0 && blocks != nullptr) {
+        if (gPluginGlobals != nullptr) {
+            FreeBlockMemory(gPluginGlobals->languageTable);
+            gPluginGlobals->languageTable = nullptr;
+            gPluginGlobals->languageCount = 0;
+            FreeBlockMemory(gPluginGlobals->savedLocale);
+            gPluginGlobals->savedLocale = nullptr;
+            blocks->FreeBlock(gPluginGlobals);
+            gPluginGlobals = nullptr;
+        }
+        message->d.basic->ReleaseSuite(kSPBlocksSuite, 2);
+    }
+    message->d.globals = nullptr;
+    return error;
+}

@@ -1,0 +1,32 @@
+// Suite acquisition for the length of a host message, and the dialog-manager suite provider.
+#pragma once
+
+#include <cstdint>
+
+#include "AdmSuites.h"
+
+struct SPBasicSuite;
+
+struct SuiteImportEntry {
+    const char* name;
+    int32_t version; // lowered in place when only version - 1 is found
+    const void** suite;
+};
+
+constexpr int kSuiteImportCount = 68;
+extern SuiteImportEntry gSuiteImportTable[kSuiteImportCount];
+extern SuiteImportEntry gAdmImportTable[kAdmSuiteTableCount];
+
+// Fills every pointer of the import table once (later nested calls only count), then points
+// the dialog-manager rows at the plug-in's own tables. Always returns 0.
+int32_t AcquireSuites(SPBasicSuite* basic);
+// The outermost call hands the rows back in table order, stopping at the first refusal.
+// Always returns 0.
+int32_t ReleaseSuites(SPBasicSuite* basic);
+// The nesting count; a reload starts again from 0.
+int16_t SuiteNestingCount();
+void ResetSuiteNesting();
+
+// Hands out the plug-in's own table for an exact dialog-manager (name, version); any other
+// pair leaves *suite untouched. Returns 0, or an error raised while the table was filled.
+int32_t ProvideAdmSuite(const char* name, int32_t version, const void** suite);

@@ -1,0 +1,56 @@
+// Commands that this version of the plug-in does not carry yet. Each reports clearly, through
+// the error trap, that it is not available, and changes nothing.
+#include "Commands.h"
+#include "ErrorCodes.h"
+#include "ErrorReport.h"
+#include "ErrorTrap.h"
+
+namespace {
+
+void ReportNotAvailable() {
+    int32_t result = RunGuarded([]() -> int32_t {
+        RaiseError(kCommandNotAvailableError);
+        return 0;
+    });
+    ReportError(result);
+}
+
+} // namespace
+
+void CutlineCommand() {
+    ReportNotAvailable();
+}
+void ExtractFrameCommand() {
+    ReportNotAvailable();
+}
+void SubtractCommand() {
+    ReportNotAvailable();
+}
+void OutputCommand() {
+    ReportNotAvailable();
+}
+void BrailleCommand() {
+    ReportNotAvailable();
+}
+void MultiLayerCommand() {
+    ReportNotAvailable();
+}
+void Output25DCommand() {
+    ReportNotAvailable();
+}
+void SettingCommand() {
+    ReportNotAvailable();
+}
+
+int32_t ShowAboutDialog(SPMessageData*) {
+    ReportNotAvailable();
+    return 0;
+}
+
+int32_t CreateLauncher(AINotifierMessage*) {
+    return kCommandNotAvailableError;
+}
+
+void ReportLauncherNotAvailable() {
+    ReportNotAvailable();
+}

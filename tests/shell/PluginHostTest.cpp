@@ -1,0 +1,340 @@
+// The main plug-in loaded into the stand-in host: start-up, menus, language files, dispatch,
+// unload and reload, notifications and shutdown.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Host.h"
+#include "process_start.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kNotAvailable[] = "This command is not available in this version of Quillmarch.";
+
+struct HostOptions {
+    int hostVersion = 23;
+    std::string locale = "en_US";
+    // Language files beside the plug-in: name -> contents; "*" copies the real ones.
+    std::vector<std::pair<std::string, std::string>> languageFiles = {{"*", ""}};
+    std::vector<std::string> prefs;
+};
+
+class PluginHostTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        if (host) host_destroy(host);
+        if (!folder.empty()) fs::remove_all(folder);
+    }
+
+    // A plug-ins folder of its own holding the plug-in and the chosen language files.
+    void Create(const HostOptions& options = {}) {
+        folder = fs::temp_directory_path() /
+                 ("qmshell-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder / "Language");
+        fs::copy_file(QM_PLUGIN_FILE, folder / "QuillmarchAI23.so");
+        for (const auto& [name, text] : options.languageFiles) {
+            if (name == "*") {
+                for (const char* file : {"English.tfd", "Japanese.tfd"})
+                    fs::copy_file(fs::path(QM_LANGUAGE_DIR) / file, folder / "Language" / file);
+            } else {
+                std::ofstream(folder / "Language" / name) << text;
+            }
+        }
+        HostConfig config;
+        config.host_version = options.hostVersion;
+        config.locale = options.locale;
+        std::string error;
+        host = host_create(config, &error);
+        ASSERT_NE(host, nullptr) << error;
+        for (const std::string& pref : options.prefs)
+            ASSERT_TRUE(host_set_pref(host, pref, &error)) << error;
+        ASSERT_EQ(host_load_plugins(host, folder.string(), &error), 1) << error;
+    }
+
+    const HostMenuItem* Item(const std::string& name) {
+        items = host_menu_items(host);
+        for (const HostMenuItem& item : items)
+            if (item.name == name) return &item;
+        return nullptr;
+    }
+    int CountItems(const std::string& name) {
+        items = host_menu_items(host);
+        return std::count_if(items.begin(), items.end(),
+                             [&](const HostMenuItem& i) { return i.name == name; });
+    }
+    std::vector<std::string> ErrorAlerts() {
+        std::vector<std::string> texts;
+        for (const HostAlert& alert : host_alerts(host))
+            if (alert.error) texts.push_back(alert.text);
+        return texts;
+    }
+    HostNotifier Notifier(const std::string& name) {
+        for (const HostNotifier& n : host_notifiers(host))
+            if (n.name == name) return n;
+        return {};
+    }
+    SPErr Menu(const std::string& name) {
+        std::string error;
+        SPErr result = host_menu_command(host, name, &error);
+        EXPECT_EQ(error, "");
+        return result;
+    }
+
+    Host* host = nullptr;
+    fs::path folder;
+    std::vector<HostMenuItem> items;
+};
+
+} // namespace
+
+TEST_F(PluginHostTest, StartupAddsGroupsItemsAndNotifiers) {
+    Create();
+    ASSERT_EQ(host_startup(host), 0);
+    EXPECT_TRUE(ErrorAlerts().empty());
+    EXPECT_EQ(host_plugin_name(host, 0), "QuillmarchAI");
+
+    const HostMenuItem* opener = Item("Quillmarch Group");
+    ASSERT_NE(opener, nullptr);
+    EXPECT_EQ(opener->group, "Export Document");
+    EXPECT_EQ(opener->text, "Quillmarch");
+    struct Expected {
+        const char* name;
+        const char* group;
+        const char* text;
+        int options;
+        bool enabled;
+    } expected[] = {
+        {"Quillmarch About", "Quillmarch Quillmarch Group", "About Quillmarch...", 2, true},
+        {"Quillmarch Cutline", "Quillmarch Quillmarch Group", "Convert to Cutline", 2, true},
+        {"Quillmarch Outline", "Quillmarch Quillmarch Group", "Outline Offset...", 2, true},
+        {"Quillmarch Quillmarch Output", "Quillmarch Quillmarch Group", "Quillmarch Output...", 2,
+         true},
+        {"Quillmarch Subtract", "Quillmarch Quillmarch Group", "Subtract", 2, true},
+        {"Quillmarch MultiLayer", "Quillmarch Quillmarch Group", "Create White/Black Layers...", 2,
+         true},
+        {"Quillmarch Braille", "Quillmarch Quillmarch Group", "Braille", 2, true},
+        {"Quillmarch 2.5D QM Output", "Quillmarch Quillmarch Group", "2.5D QM Output", 2, true},
+        {"Quillmarch Setting", "Quillmarch Quillmarch Group", "Quillmarch Settings...", 2, true},
+        {"Quillmarch Launcher", "Tool Palettes", "Quillmarch Launcher", 1, true},
+    };
+    for (const Expected& e : expected) {
+        const HostMenuItem* item = Item(e.name);
+        ASSERT_NE(item, nullptr) << e.name;
+        EXPECT_EQ(item->group, e.group) << e.name;
+        EXPECT_EQ(item->text, e.text) << e.name;
+        EXPECT_EQ(item->options, e.options) << e.name;
+        EXPECT_EQ(item->enabled, e.enabled) << e.name;
+    }
+    std::vector<std::string> groups = host_menu_groups(host);
+    EXPECT_EQ(std::count(groups.begin(), groups.end(), "Quillmarch Group"), 1);
+    EXPECT_EQ(std::count(groups.begin(), groups.end(), "Quillmarch Quillmarch Group"), 1);
+
+    EXPECT_EQ(Notifier("notifierName").type, "AI Application Started Notifier");
+    EXPECT_EQ(Notifier("Quillmarch Open Document").type, "AI Document Opened Notifier");
+    EXPECT_TRUE(Notifier("Quillmarch Open Document").active);
+    EXPECT_NE(host_prefs_json(host).find("\"ENGLISH\""), std::string::npos);
+}
+
+// The auto-trace plug-in may have made the shared sub-menu first: it is reused, not doubled.
+TEST_F(PluginHostTest, ExistingSharedGroupIsReused) {
+    Create();
+    ASSERT_EQ(host_add_menu_item(host, "Export Document", "Quillmarch Group", "Quillmarch"), 0);
+    ASSERT_EQ(host_add_menu_group(host, "Quillmarch Group", "Export Document"), 0);
+    ASSERT_EQ(host_startup(host), 0);
+    EXPECT_EQ(CountItems("Quillmarch Group"), 1);
+    EXPECT_EQ(Item("Quillmarch Group")->plugin, "");
+    std::vector<std::string> groups = host_menu_groups(host);
+    EXPECT_EQ(std::count(groups.begin(), groups.end(), "Quillmarch Group"), 1);
+    EXPECT_EQ(Item("Quillmarch Cutline")->group, "Quillmarch Quillmarch Group");
+}
+
+TEST_F(PluginHostTest, LocaleChoosesTheLanguageFile) {
+    HostOptions options;
+    options.locale = "ja_JP";
+    Create(options);
+    ASSERT_EQ(host_startup(host), 0);
+    EXPECT_EQ(Item("Quillmarch Cutline")->text, "カットラインに変換");
+    EXPECT_NE(host_prefs_json(host).find("\"JAPANESE\""), std::string::npos);
+    ASSERT_EQ(Menu("Quillmarch Subtract"), 0);
+    EXPECT_EQ(ErrorAlerts(),
+              std::vector<std::string>{
+                  "このコマンドは、このバージョンの Quillmarch では使用できません。"});
+}
+
+// A Japanese file with an entry line lacking '=' is invalid: the English file is used.
+TEST_F(PluginHostTest, InvalidLanguageFileFallsBackToEnglish) {
+    HostOptions options;
+    options.locale = "ja_JP";
+    options.languageFiles = {
+        {"Japanese.tfd", "<kConvCutlineMenuText>=カット\n<kSubtractMenuText>\n"},
+        {"English.tfd", "<kConvCutlineMenuText>=Cut it\n"}};
+    Create(options);
+    ASSERT_EQ(host_startup(host), 0);
+    EXPECT_EQ(Item("Quillmarch Cutline")->text, "Cut it");
+    EXPECT_EQ(Item("Quillmarch Subtract")->text, "<kSubtractMenuText>"); // missing key: itself
+    EXPECT_NE(host_prefs_json(host).find("\"ENGLISH\""), std::string::npos);
+    EXPECT_EQ(host_prefs_json(host).find("JAPANESE"), std::string::npos);
+}
+
+TEST_F(PluginHostTest, NoLanguageFileEndsStartupWithTheFixedSentence) {
+    HostOptions options;
+    options.locale = "fr_FR";
+    options.languageFiles = {};
+    Create(options);
+    EXPECT_EQ(host_startup(host), 0x7004);
+    EXPECT_EQ(ErrorAlerts(),
+              std::vector<std::string>{"The language file used by Quillmarch is not found."});
+    EXPECT_EQ(Item("Quillmarch Cutline"), nullptr);
+}
+
+TEST_F(PluginHostTest, OldHostStopsStartupSilently) {
+    HostOptions options;
+    options.hostVersion = 13;
+    Create(options);
+    EXPECT_EQ(host_startup(host), 0x7001);
+    EXPECT_TRUE(host_alerts(host).empty());
+    EXPECT_EQ(Item("Quillmarch Cutline"), nullptr);
+    EXPECT_EQ(host_prefs_json(host).find("Language"), std::string::npos);
+}
+
+TEST_F(PluginHostTest, HostVersion14Starts) {
+    HostOptions options;
+    options.hostVersion = 14;
+    Create(options);
+    EXPECT_EQ(host_startup(host), 0);
+    EXPECT_NE(Item("Quillmarch Cutline"), nullptr);
+}
+
+// A host failure while adding the menus is shown through "<kErrorMsg>" and ends start-up.
+TEST_F(PluginHostTest, MenuFailureIsReportedWithItsCode) {
+    Create();
+    host_start_counting(host);
+    host_fail_call(host, 3, kCantHappenErr, "AddMenuItem");
+    EXPECT_EQ(host_startup(host), kCantHappenErr);
+    EXPECT_EQ(ErrorAlerts(), std::vector<std::string>{"An error occurred (code 1128353364)."});
+    EXPECT_EQ(Item("Quillmarch Outline"), nullptr);
+}
+
+TEST_F(PluginHostTest, SpAccessMessagesAcquireNoSuites) {
+    Create();
+    ASSERT_EQ(host_startup(host), 0);
+    host_record_calls(host, true);
+    host_clear_calls(host);
+    SPAccessMessage message{};
+    EXPECT_EQ(host_send(host, 0, "SP Access", "Something", &message), 0);
+    EXPECT_TRUE(host_calls(host).empty());
+
+    SPInterfaceMessage other{};
+    EXPECT_EQ(host_send(host, 0, "SP Interface", "Something", &other), 0);
+    std::vector<HostCall> calls = host_calls(host);
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                            [](const HostCall& c) { return c.function == "AcquireSuite"; }));
+    EXPECT_TRUE(host_alerts(host).empty());
+}
+
+TEST_F(PluginHostTest, SuiteFoundOnlyOneVersionLowerIsUsed) {
+    Create();
+    host_offer_suite_version(host, "AI User Suite", 15);
+    ASSERT_EQ(host_startup(host), 0);
+    EXPECT_GT(host_suite_acquisitions(host, "AI User Suite"), 0);
+    // Alerts reach the host through the suite found at version 15.
+    ASSERT_EQ(Menu("Quillmarch Cutline"), 0);
+    EXPECT_EQ(ErrorAlerts(), std::vector<std::string>{kNotAvailable});
+}
+
+namespace {
+int gHostsAdmAlerts = 0;
+void HostsAdmErrorAlert(const char*) { ++gHostsAdmAlerts; }
+} // namespace
+
+// A host that serves a dialog-manager suite of its own still gets the plug-in's table used.
+TEST_F(PluginHostTest, PluginsOwnDialogManagerTablesWin) {
+    Create();
+    static void* hostsBasic[33] = {};
+    hostsBasic[2] = reinterpret_cast<void*>(&HostsAdmErrorAlert);
+    host_add_suite(host, "ADM Basic Suite", 5, hostsBasic);
+    ASSERT_EQ(host_startup(host), 0);
+    ASSERT_EQ(Menu("Quillmarch Cutline"), 0);
+    EXPECT_EQ(gHostsAdmAlerts, 0);
+    EXPECT_EQ(ErrorAlerts(), std::vector<std::string>{kNotAvailable});
+}
+
+TEST_F(PluginHostTest, GlobalsSurviveUnloadAndReload) {
+    Create();
+    ASSERT_EQ(host_startup(host), 0);
+    ASSERT_EQ(host_unload(host, 0), 0);
+    EXPECT_FALSE(host_plugin_loaded(host, 0));
+    EXPECT_NE(host_plugin_globals(host, 0), nullptr);
+    ASSERT_EQ(host_reload(host, 0), 0);
+    EXPECT_TRUE(host_plugin_loaded(host, 0));
+    // The menu handles and the language table came back with the globals.
+    ASSERT_EQ(Menu("Quillmarch Braille"), 0);
+    EXPECT_EQ(ErrorAlerts(), std::vector<std::string>{kNotAvailable});
+    ASSERT_EQ(host_shutdown(host), 0);
+    EXPECT_EQ(host_plugin_globals(host, 0), nullptr);
+}
+
+TEST_F(PluginHostTest, EveryCommandReportsThatItIsNotAvailable) {
+    Create();
+    ASSERT_EQ(host_startup(host), 0);
+    ASSERT_EQ(host_application_started(host), 0);
+    const char* commands[] = {"Quillmarch About",    "Quillmarch Cutline",
+                              "Quillmarch Outline",  "Quillmarch Quillmarch Output",
+                              "Quillmarch Subtract", "Quillmarch MultiLayer",
+                              "Quillmarch Braille",  "Quillmarch 2.5D QM Output",
+                              "Quillmarch Setting",  "Quillmarch Launcher"};
+    for (const char* command : commands) {
+        host_clear_alerts(host);
+        EXPECT_EQ(Menu(command), 0) << command;
+        EXPECT_EQ(ErrorAlerts(), std::vector<std::string>{kNotAvailable}) << command;
+    }
+    EXPECT_EQ(host_update_menus(host), 0);
+    EXPECT_FALSE(Item("Quillmarch Launcher")->checked);
+}
+
+TEST_F(PluginHostTest, FirstDocumentAsksForTheNewsProgramOnce) {
+    Create();
+    ASSERT_EQ(host_startup(host), 0);
+    host_record_process_starts(host, true);
+    ASSERT_EQ(host_open_document(host, "one"), 0);
+    ASSERT_EQ(host_open_document(host, "two"), 0);
+    std::vector<HostStartedProcess> started = host_started_processes(host);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(fs::path(started[0].program).filename(), "Heraldix");
+    ASSERT_EQ(started[0].args.size(), 4u);
+    EXPECT_EQ(started[0].args[0], "-N");
+    EXPECT_EQ(started[0].args[1], "-P:3001");
+    EXPECT_EQ(started[0].args[2].substr(0, 3), "-S:");
+    EXPECT_TRUE(started[0].args[2].ends_with("/Orvane/QuillmarchPlugin/AI23/ENGLISH"));
+    EXPECT_EQ(started[0].args[3], "-V:1.9.0.0");
+    EXPECT_FALSE(Notifier("Quillmarch Open Document").active);
+    EXPECT_TRUE(host_alerts(host).empty());
+}
+
+TEST_F(PluginHostTest, NewsProgramIsNotAskedForWhenTheSettingIsOff) {
+    HostOptions options;
+    options.prefs = {"Quillmarch.OnlineInfoCheck=false"};
+    Create(options);
+    ASSERT_EQ(host_startup(host), 0);
+    host_record_process_starts(host, true);
+    ASSERT_EQ(host_open_document(host, "one"), 0);
+    EXPECT_TRUE(host_started_processes(host).empty());
+    EXPECT_FALSE(Notifier("Quillmarch Open Document").active);
+}
+
+TEST_F(PluginHostTest, ShutdownFreesEveryBlock) {
+    Create();
+    ASSERT_EQ(host_startup(host), 0);
+    EXPECT_GT(host_live_blocks(host), 0u);
+    ASSERT_EQ(host_shutdown(host), 0);
+    EXPECT_EQ(host_live_blocks(host), 0u);
+    EXPECT_EQ(host_plugin_globals(host, 0), nullptr);
+}
