@@ -5,26 +5,12 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <cstring>
-
-namespace {
-
-// A plug-in's toolkit asks GTK to leave the locale alone after the host started GTK; the host
-// already does, so that warning says nothing. Every other message passes on.
-void FilterToolkitWarning(const gchar* domain, GLogLevelFlags level, const gchar* message,
-                          gpointer) {
-    if (message && std::strstr(message, "gtk_disable_setlocale() must be called before")) return;
-    g_log_default_handler(domain, level, message, nullptr);
-}
-
-} // namespace
 
 bool StartToolkit(Host& host, std::string* error) {
-    static guint filter =
-        g_log_set_handler("Gtk", G_LOG_LEVEL_WARNING, FilterToolkitWarning, nullptr);
-    (void)filter;
     // The process locale stays as the C runtime starts it ("C"); plug-ins set their own.
-    gtk_disable_setlocale();
+    static bool toolkit_started = false;
+    if (!toolkit_started) gtk_disable_setlocale();
+    toolkit_started = true;
     if (!gtk_init_check(nullptr, nullptr)) {
         *error = "cannot open the display (is DISPLAY set?)";
         return false;
