@@ -57,8 +57,8 @@ SPErr host_menu_command(Host* host, const std::string& item_name, std::string* e
 SPErr host_update_menus(Host* host);
 SPErr host_about(Host* host, int plugin);
 // "SP Access"/"Unload": the host keeps the globals pointer the plug-in leaves in the message
-// and unloads the code. A later message to it (or host_reload) loads it again and sends
-// "SP Access"/"Reload" with the kept pointer first.
+// and unloads the code, unless an SP Access acquisition holds it. A later message to it (or
+// host_reload) loads it again and sends "SP Access"/"Reload" with the kept pointer first.
 SPErr host_unload(Host* host, int plugin);
 SPErr host_reload(Host* host, int plugin);
 SPErr host_shutdown(Host* host);

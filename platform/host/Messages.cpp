@@ -46,7 +46,7 @@ SPErr CallEntry(Host& host, SPPlugin& plugin, const char* caller, const char* se
 
 SPErr Reload(Host& host, SPPlugin& plugin, std::string* error) {
     if (!plugin.unloaded) return kSPNoError;
-    if (!LoadPluginCode(plugin, error)) return kCantHappenErr;
+    if (!plugin.library && !LoadPluginCode(plugin, error)) return kCantHappenErr;
     plugin.unloaded = false;
     SPAccessMessage message{};
     return CallEntry(host, plugin, kSPAccessCaller, kSPAccessReloadSelector, &message);
@@ -224,7 +224,8 @@ SPErr host_unload(Host* host, int index) {
     if (plugin->unloaded) return kSPNoError;
     SPAccessMessage message{};
     SPErr result = CallEntry(*host, *plugin, kSPAccessCaller, kSPAccessUnloadSelector, &message);
-    UnloadPluginCode(*plugin);
+    // An SP Access acquisition keeps the code loaded: the plug-in gets "Reload" all the same.
+    if (plugin->accesses == 0) UnloadPluginCode(*plugin);
     plugin->unloaded = true;
     return result;
 }

@@ -91,6 +91,21 @@ TEST_F(Messages, UnloadAndReloadHandTheGlobalsBack) {
     EXPECT_EQ(Events(), (Texts{"reload seen 0"}));
 }
 
+TEST_F(Messages, AnAccessKeepsTheCodeLoadedAcrossUnload) {
+    ASSERT_EQ(host_startup(host), 0);
+    const void* suite = nullptr;
+    ASSERT_EQ(host_basic_suite(host)->AcquireSuite(kSPAccessSuite, 3, &suite), 0);
+    auto* access = static_cast<const SPAccessSuite*>(suite);
+    SPAccessRef held = nullptr;
+    ASSERT_EQ(access->AcquirePlugin(host_plugin(host, 0), &held), 0);
+    ASSERT_EQ(host_unload(host, 0), 0);
+    Events();
+    ASSERT_EQ(host_reload(host, 0), 0);
+    EXPECT_EQ(Events(), (Texts{"reload seen 2"})); // its statics survived: Startup, Unload
+    EXPECT_EQ(access->ReleasePlugin(held), 0);
+    EXPECT_EQ(access->ReleasePlugin(held), kSPBadParameterError);
+}
+
 TEST_F(Messages, ShutdownFreesThePluginsMemoryAndEndsItsMessages) {
     ASSERT_EQ(host_startup(host), 0);
     EXPECT_EQ(host_live_blocks(host), 1u);
