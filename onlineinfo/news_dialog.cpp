@@ -91,6 +91,7 @@ CVEZivideDaveDlg::CVEZivideDaveDlg(NewsAppData& app, NamedMutex* mutex)
     FillList();
     UpdateDescription();
     Bind(wxEVT_CLOSE_WINDOW, &CVEZivideDaveDlg::OnCloseWindow, this);
+    Bind(wxEVT_CHAR_HOOK, &CVEZivideDaveDlg::OnCharHook, this);
     Bind(wxEVT_BUTTON, &CVEZivideDaveDlg::OnCloseButton, this, wxID_CANCEL);
     Bind(wxEVT_TIMER, &CVEZivideDaveDlg::OnRaiseTimer, this);
     if (mutex_) raise_timer_.Start(200);
@@ -160,7 +161,7 @@ void CVEZivideDaveDlg::UpdateDescription() {
         url = app_.current[rows_[row]].url;
     }
     details_->SetLabelText(Wx(details));
-    url_->SetLabel(Wx(url));
+    url_->SetLabelText(Wx(url)); // shown as it is: "&" in a URL is no mnemonic
     Update();
 }
 
@@ -189,20 +190,32 @@ void CVEZivideDaveDlg::OnListActivated(wxListEvent& event) {
 }
 
 void CVEZivideDaveDlg::OnUrlClicked(wxMouseEvent& event) {
-    OpenUrl(Utf8(url_->GetLabel()));
+    OpenUrl(Utf8(url_->GetLabelText()));
     event.Skip();
 }
 
-void CVEZivideDaveDlg::OnCloseButton(wxCommandEvent&) {
+void CVEZivideDaveDlg::EndWithMarks() {
     StoreMarks();
     raise_timer_.Stop();
     EndModal(wxID_CANCEL);
 }
 
+void CVEZivideDaveDlg::OnCloseButton(wxCommandEvent&) {
+    EndWithMarks();
+}
+
 void CVEZivideDaveDlg::OnCloseWindow(wxCloseEvent&) {
-    StoreMarks();
-    raise_timer_.Stop();
-    EndModal(wxID_CANCEL);
+    EndWithMarks();
+}
+
+void CVEZivideDaveDlg::OnCharHook(wxKeyEvent& event) {
+    // Enter belongs to the default button, Close, before the list can take it as activation.
+    int key = event.GetKeyCode();
+    if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER) {
+        event.Skip();
+        return;
+    }
+    EndWithMarks();
 }
 
 void CVEZivideDaveDlg::OnRaiseTimer(wxTimerEvent&) {

@@ -12,9 +12,11 @@
 
 class wxListCtrl;
 class wxListEvent;
+class wxControl;
 class wxStaticText;
 class wxMouseEvent;
 class wxCloseEvent;
+class wxKeyEvent;
 class wxCommandEvent;
 class wxTimerEvent;
 
@@ -39,9 +41,6 @@ class CVEZivideDaveDlg : public wxDialog {
   public:
     CVEZivideDaveDlg(NewsAppData& app, NamedMutex* mutex);
 
-    // Row i shows the i-th item that is not hidden.
-    size_t ItemIndexOfRow(long row) const { return rows_[row]; }
-
   private:
     void BuildControls();
     void FillList();
@@ -49,12 +48,15 @@ class CVEZivideDaveDlg : public wxDialog {
     void UpdateDescription();
     void OpenUrl(const std::string& url);
     void StoreMarks();
+    // Every way of closing: the marks go into the items, then the dialog ends.
+    void EndWithMarks();
 
     void OnListChanged(wxListEvent& event);
     void OnListActivated(wxListEvent& event);
     void OnUrlClicked(wxMouseEvent& event);
     void OnCloseButton(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     void OnRaiseTimer(wxTimerEvent& event);
 
     NewsAppData& app_;
@@ -62,7 +64,7 @@ class CVEZivideDaveDlg : public wxDialog {
     std::vector<size_t> rows_;
     wxListCtrl* list_ = nullptr;
     wxStaticText* details_ = nullptr;
-    wxWindow* url_ = nullptr;
+    wxControl* url_ = nullptr;
     wxTimer raise_timer_;
 };
 

@@ -239,6 +239,64 @@ TEST_F(GuiRun, DoubleClickOpensTheRowUnlessOnTheCheckBox) {
     EXPECT_EQ(ReadFileBytes(opened_), "http://news.test/2\n");
 }
 
+TEST_F(GuiRun, EnterClosesLikeTheCloseButtonAndOpensNothing) {
+    LoopbackSoapServer server({{NumberedItemsAnswer(3)}});
+    UseService(server.Endpoint());
+    bool closed = false;
+    DialogDriver driver([&](CVEZivideDaveDlg& dialog) {
+        auto* list = Control<wxListCtrl>(dialog, kIdNewsList);
+        list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        list->CheckItem(2, true);
+        // The pointer over a title, where a double click would open the row.
+        wxRect row;
+        list->GetItemRect(0, row);
+        wxUIActionSimulator().MouseMove(list->ClientToScreen(wxPoint(row.x + 250, row.y + 2)));
+        Yield(100);
+        wxKeyEvent enter(wxEVT_CHAR_HOOK);
+        enter.m_keyCode = WXK_RETURN;
+        enter.SetEventObject(list);
+        list->HandleWindowEvent(enter);
+        Yield(100);
+        closed = ShownDialog() == nullptr;
+        if (!closed) dialog.EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(RunHeraldix("HeraldixGuiTest", Args(false)), 0);
+    ASSERT_TRUE(driver.acted());
+    EXPECT_TRUE(closed) << "Enter answers the default button";
+    EXPECT_EQ(ReadFileBytes(opened_), "");
+    std::vector<InfoItem> saved;
+    ASSERT_EQ(ReadInfoArchive(ReadFileBytes(InfoFilePath(data_)), saved), 0);
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[2].confirmed, 1);
+}
+
+TEST_F(GuiRun, UrlIsShownAndOpenedAsItIs) {
+    const std::string url = "http://news.test/list?a=1&b=2&&c";
+    LoopbackSoapServer server(
+        {{SoapResponse("<versionTitle><string>" + EncryptedField("<Title><Details>") +
+                       "</string></versionTitle><infoUrl><string>" + EncryptedField(url) +
+                       "</string></infoUrl><updataSize><string>" + EncryptedField("20190401") +
+                       "</string></updataSize>")}});
+    UseService(server.Endpoint());
+    std::string shown;
+    DialogDriver driver([&](CVEZivideDaveDlg& dialog) {
+        auto* list = Control<wxListCtrl>(dialog, kIdNewsList);
+        list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        Yield(100);
+        auto* url_text = Control<wxControl>(dialog, kIdUrl);
+        shown = url_text->GetLabelText().utf8_string();
+        wxMouseEvent click(wxEVT_LEFT_UP);
+        click.SetEventObject(url_text);
+        url_text->GetEventHandler()->ProcessEvent(click);
+        dialog.EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(RunHeraldix("HeraldixGuiTest", Args(false)), 0);
+    ASSERT_TRUE(driver.acted());
+    EXPECT_EQ(shown, url) << "no character taken as a mnemonic";
+    EXPECT_EQ(ReadFileBytes(opened_), url + "\n");
+}
+
 TEST_F(GuiRun, NotifyModeWithAllTickedShowsNothingAndKeepsTheFile) {
     SeedFile({1, 1, 1});
     std::string before = ReadFileBytes(InfoFilePath(data_));
