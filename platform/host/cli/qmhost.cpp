@@ -19,7 +19,14 @@ namespace {
 const char kUsage[] =
     "usage: qmhost [--host-version N] [--plugins DIR] [--prefs FILE] [--locale en_US]\n"
     "              [--pref PREFIX.KEY=VALUE]... [--dialogs ok|cancel] [--menu \"ITEM NAME\"]...\n"
-    "              [--list-menus] [--log-calls FILE] [--fail-call N[:CODE]]\n";
+    "              [--list-menus] [--log-calls FILE] [--fail-call N[:CODE]]\n"
+    "\n"
+    "Plug-ins come from the build's plugins folder unless --plugins names one; preferences\n"
+    "from $XDG_CONFIG_HOME/Quillmarch/qmhost-preferences.json unless --prefs names a file.\n"
+    "--log-calls writes a line per suite call: POSITION, SUITE, FUNCTION, RESULT (tab-separated;\n"
+    "POSITION is what --fail-call counts from the first --menu, \"-\" for calls not counted).\n"
+    "--fail-call makes that call fail with CODE: a number or four characters such as DOC?;\n"
+    "the default is the host's generic failure CANT.\n";
 
 // Options of the full contract that this build does not carry out yet.
 const char* const kNotYet[] = {"--open", "--select-all", "--save-file",
