@@ -8,8 +8,8 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+// "=" is outside the alphabet too: it only matters where it is no final pad.
 unsigned SextetOf(char c) {
-    if (c == '=') return 0;
     const char* at = std::strchr(kAlphabet, c);
     return (c != '\0' && at) ? static_cast<unsigned>(at - kAlphabet) : 63;
 }

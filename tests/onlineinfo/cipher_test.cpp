@@ -89,8 +89,9 @@ TEST(Base64, EncodesBinaryAndStopsAtZeroForMinusOne) {
 TEST(Base64, DecodesPadsPerGroupAndCountsStrangeCharactersAs63) {
     EXPECT_EQ(Decoded("QQ==").size(), 1u);
     EXPECT_EQ(Decoded("QUI="), "AB");
-    // "*" is outside the alphabet and reads as "/" (63).
+    // "*" is outside the alphabet and reads as "/" (63); so does a "=" before the end.
     EXPECT_EQ(Decoded("*///"), Decoded("////"));
+    EXPECT_EQ(Decoded("Q=QQ"), "\x43\xF4");
 }
 
 TEST(Base64, RefusesWrongLengthAndTooManyPads) {
