@@ -44,7 +44,7 @@ struct Options {
 };
 
 [[noreturn]] void Usage(const std::string& reason) {
-    std::fprintf(stderr, "qmhost: %s\n%s", reason.c_str(), kUsage);
+    std::fprintf(stderr, "qmhost: %s\n", reason.c_str());
     std::exit(2);
 }
 
