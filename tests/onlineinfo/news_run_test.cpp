@@ -26,6 +26,7 @@ struct NewsRunCase {
     RecordingUi ui;
     NewsAppData app;
     int32_t result = 0;
+    size_t requests = 0; // that reached the service
 
     void Go(const std::string& answer, std::vector<std::string> args) {
         LoopbackSoapServer server({{answer}});
@@ -35,6 +36,7 @@ struct NewsRunCase {
         MakeCipherKeys("Q7#kT2!wZr9$uL", "H4t&Wq8*Xc", settings.keys);
         settings.timeout_seconds = 5;
         result = RunNews(args, app, settings, ui.Table());
+        requests = server.Requests().size();
     }
     std::vector<std::string> Args(bool notify) {
         std::vector<std::string> args = {"Heraldix", "-P:3001", "-S:" + temp.path(), "-V:1.9.0.0"};
@@ -58,6 +60,7 @@ TEST(NewsRun, BadCommandLineShows133AndFetchesNothing) {
         EXPECT_EQ(run.ui.messages, std::vector<std::string>{Msg(kMsgBadParameter)});
         EXPECT_TRUE(run.ui.dialogs.empty());
         EXPECT_NE(run.result, 0);
+        EXPECT_EQ(run.requests, 0u);
     }
 }
 
@@ -138,6 +141,7 @@ TEST(NewsRun, CorruptDataFileEndsBeforeTheFetch) {
     EXPECT_EQ(run.ui.messages, std::vector<std::string>{Msg(kMsgOpenFailed)});
     EXPECT_TRUE(run.ui.dialogs.empty());
     EXPECT_EQ(ReadFileBytes(run.File()), std::string("\x09\0\0\0", 4));
+    EXPECT_EQ(run.requests, 0u);
 }
 
 TEST(NewsRun, MessagesFollowTheUserLocale) {
@@ -149,4 +153,23 @@ TEST(NewsRun, MessagesFollowTheUserLocale) {
     saved ? setenv("LC_ALL", saved_value.c_str(), 1) : unsetenv("LC_ALL");
     EXPECT_EQ(run.ui.messages,
               std::vector<std::string>{"現在QuillmarchToolsに関する情報はありません。"});
+}
+
+TEST(MergeStoredMarks, FirstItemWithTheSameDateAndTitleTakesTheMark) {
+    for (int notify : {0, 1}) {
+        NewsAppData app;
+        app.notify = notify;
+        InfoItem other_date = Stored(1, 0);
+        other_date.release_date = "2019-04-09";
+        app.current = {other_date, Stored(1, 0), Stored(1, 0), Stored(2, 1)};
+        app.stored = {Stored(1, 1), Stored(2, 0)};
+        MergeStoredMarks(app);
+        EXPECT_EQ(app.current[0].confirmed, 0) << "the date differs";
+        EXPECT_EQ(app.current[1].confirmed, 1);
+        EXPECT_EQ(app.current[2].confirmed, 0) << "only the first match";
+        EXPECT_EQ(app.current[3].confirmed, 0) << "the stored mark wins, also when it is 0";
+        EXPECT_EQ(app.current[1].hidden, notify);
+        EXPECT_EQ(app.current[2].hidden, 0);
+        EXPECT_EQ(app.current[3].hidden, 0);
+    }
 }
