@@ -8,7 +8,12 @@
 void ShowAlert(Host& host, bool error, const std::string& text) {
     host.alerts.push_back({error, text});
     if (host.config.batch || !host.gui) {
-        std::fprintf(stderr, "alert: %s\n", text.c_str());
+        // Texts from language files end their lines in CR LF; the terminal wants LF alone.
+        std::string printed;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+                printed.push_back(text[i]);
+        std::fprintf(stderr, "alert: %s\n", printed.c_str());
         return;
     }
     GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(host.main_window), GTK_DIALOG_MODAL,
