@@ -37,6 +37,8 @@ Host* host_create(const HostConfig& config, std::string* error) {
         reason = config.call_log_file + ": cannot write the call log";
     } else if (reason.empty() && config.gui && !StartToolkit(*host, &reason)) {
     }
+    if (host->call_log)
+        setvbuf(host->call_log, nullptr, _IOLBF, 0); // whole lines even if a plug-in crashes
     if (!reason.empty()) {
         if (host->call_log) std::fclose(host->call_log);
         if (error) *error = reason;
