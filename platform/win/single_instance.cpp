@@ -77,8 +77,15 @@ int Listen(const std::string& path) {
 int CreateNamedMutex(const std::string& name, NamedMutex& mutex) {
     if (name.empty() || name.find('/') != std::string::npos) return EINVAL;
     std::string base = BasePath(name);
-    int fd = open((base + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // In a shared /tmp the name can be taken by someone else first: follow no link and use
+    // only a lock file of our own, so nobody else can hold our lock.
+    int fd = open((base + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return errno;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || st.st_uid != getuid() || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return EACCES;
+    }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int err = errno;
         close(fd);

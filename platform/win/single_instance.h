@@ -16,7 +16,8 @@ struct NamedMutex {
 };
 
 // Returns 0 when this process now owns the mutex, EEXIST when another process owns it,
-// else an errno value. The name is used as a file name: a folder part is refused (EINVAL).
+// else an errno value. The name is used as a file name: a folder part is refused (EINVAL);
+// a lock file that is a link, or not the user's own, is refused too.
 int CreateNamedMutex(const std::string& name, NamedMutex& mutex);
 void CloseNamedMutex(NamedMutex& mutex);
 

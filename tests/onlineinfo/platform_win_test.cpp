@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 TEST(FolderChain, MakesEveryMissingFolder) {
     TempFolder temp;
@@ -91,6 +92,11 @@ TEST(NamedMutex, SecondOwnerIsRefusedAndCanRaiseTheFirstWindow) {
 
     CloseNamedMutex(first);
     EXPECT_FALSE(RaiseOwnerWindow("HeraldixTest", "News", 100)) << "nobody listens";
+    // A lock file put there as a link is not followed.
+    std::string target = runtime.path() + "/target";
+    ASSERT_EQ(symlink(target.c_str(), (runtime.path() + "/Linked.lock").c_str()), 0);
+    EXPECT_EQ(CreateNamedMutex("Linked", second), ELOOP);
+    EXPECT_NE(access(target.c_str(), F_OK), 0) << "nothing made through the link";
     EXPECT_EQ(CreateNamedMutex("HeraldixTest", second), 0) << "freed when the owner ends";
     CloseNamedMutex(second);
 }
