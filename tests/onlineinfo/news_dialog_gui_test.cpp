@@ -170,7 +170,20 @@ TEST_F(GuiRun, DialogShowsItemsAndClosingStoresTheTick) {
             titles.push_back(list->GetItemText(row, 2).utf8_string());
         }
         EXPECT_EQ(list->GetColumnCount(), 3);
+        const std::pair<const char*, int> columns[] = {{"Check", 80}, {"Release Date", 100}};
+        for (int c = 0; c < 2; ++c) {
+            wxListItem column;
+            column.SetMask(wxLIST_MASK_TEXT);
+            list->GetColumn(c, column);
+            EXPECT_EQ(column.GetText(), columns[c].first);
+            EXPECT_EQ(list->GetColumnWidth(c), columns[c].second);
+        }
+        wxListItem topics;
+        topics.SetMask(wxLIST_MASK_TEXT);
+        list->GetColumn(2, topics);
+        EXPECT_EQ(topics.GetText(), "Topics");
         EXPECT_EQ(list->GetColumnWidth(2), list->GetClientSize().GetWidth() - 180);
+        EXPECT_TRUE(list->HasCheckBoxes());
         EXPECT_EQ(Control<wxStaticText>(dialog, kIdDetails)->GetLabel(), "") << "nothing selected";
         list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         Yield(100);
