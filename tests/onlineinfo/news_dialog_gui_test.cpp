@@ -252,6 +252,35 @@ TEST_F(GuiRun, DoubleClickOpensTheRowUnlessOnTheCheckBox) {
     EXPECT_EQ(ReadFileBytes(opened_), "http://news.test/2\n");
 }
 
+TEST_F(GuiRun, JapaneseUserGetsTheJapaneseDialog) {
+    setenv("LANG", "ja_JP.UTF-8", 1);
+    for (const char* var : {"LC_ALL", "LC_MESSAGES"})
+        unsetenv(var);
+    LoopbackSoapServer server({{NumberedItemsAnswer(1)}});
+    UseService(server.Endpoint());
+    std::string title, topics, close, box;
+    wxPoint url_at, url_expected;
+    DialogDriver driver([&](CVEZivideDaveDlg& dialog) {
+        title = dialog.GetTitle().utf8_string();
+        wxListItem column;
+        column.SetMask(wxLIST_MASK_TEXT);
+        Control<wxListCtrl>(dialog, kIdNewsList)->GetColumn(2, column);
+        topics = column.GetText().utf8_string();
+        close = dialog.FindWindow(wxID_CANCEL)->GetLabel().utf8_string();
+        box = dialog.FindWindow(kIdDescriptionBox)->GetLabel().utf8_string();
+        url_at = dialog.FindWindow(kIdUrl)->GetPosition();
+        url_expected = dialog.ConvertDialogToPixels(wxPoint(51, 155));
+        dialog.EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(RunHeraldix("HeraldixGuiTest", Args(false)), 0);
+    ASSERT_TRUE(driver.acted());
+    EXPECT_EQ(title, "QuillmarchToolsオンライン・インフォメーション");
+    EXPECT_EQ(topics, "タイトル");
+    EXPECT_EQ(close, "閉じる");
+    EXPECT_EQ(box, "概要：");
+    EXPECT_EQ(url_at, url_expected);
+}
+
 TEST_F(GuiRun, EnterClosesLikeTheCloseButtonAndOpensNothing) {
     LoopbackSoapServer server({{NumberedItemsAnswer(3)}});
     UseService(server.Endpoint());
