@@ -212,6 +212,26 @@ TEST(InfoFile, SaveIntoAFileStandingInForTheFolderFails) {
     EXPECT_EQ(ReadFileBytes(temp.path() + "/blocker"), "x");
 }
 
+TEST(InfoFile, PathLimitIs259Utf16Units) {
+    // "/VEZivideDave.dat" adds 17; the folder does not exist, which is no error.
+    const std::string base = "/nonexistent-heraldix/";
+    const std::string japanese = "\xE6\x97\xA5";   // one unit, three bytes
+    const std::string popper = "\xF0\x9F\x8E\x89"; // two units, four bytes
+    const std::pair<std::string, int32_t> cases[] = {
+        {base + std::string(242 - base.size(), 'f'), 0},
+        {base + std::string(243 - base.size(), 'f'), kErrFilenameTooLong},
+        {base + std::string(241 - base.size(), 'f') + japanese, 0},
+        {base + std::string(241 - base.size(), 'f') + popper, kErrFilenameTooLong},
+    };
+    for (const auto& [folder, code] : cases) {
+        RecordingUi ui;
+        NewsAppData app;
+        app.data_folder = folder;
+        EXPECT_EQ(LoadInfoFile(app, ui.Table()), code) << folder.size();
+        EXPECT_EQ(ui.messages.size(), code ? 1u : 0u) << folder.size();
+    }
+}
+
 TEST(InfoFile, PathsLongerThan259CharactersFail) {
     RecordingUi ui;
     NewsAppData app;
