@@ -1,7 +1,9 @@
+#include "AdmSuiteProvider.h"
+
 #include <cstring>
 
+#include "AdmSuites.h"
 #include "ErrorTrap.h"
-#include "SuiteImport.h"
 
 int32_t ProvideAdmSuite(const char* name, int32_t version, const void** suite) {
     return RunGuarded([&]() -> int32_t {

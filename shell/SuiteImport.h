@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "AdmSuiteProvider.h"
 #include "AdmSuites.h"
 
 struct SPBasicSuite;
@@ -26,7 +27,3 @@ int32_t ReleaseSuites(SPBasicSuite* basic);
 // The nesting count; a reload starts again from 0.
 int16_t SuiteNestingCount();
 void ResetSuiteNesting();
-
-// Hands out the plug-in's own table for an exact dialog-manager (name, version); any other
-// pair leaves *suite untouched. Returns 0, or an error raised while the table was filled.
-int32_t ProvideAdmSuite(const char* name, int32_t version, const void** suite);
