@@ -32,8 +32,9 @@ void host_destroy(Host* host);
 // Loads one shared object: its property list must say 'SPEA', interface version 2 and name
 // an exported entry point. Returns the plug-in's index, or -1 with the reason.
 int host_load_plugin(Host* host, const std::string& path, std::string* error);
-// Loads every "*.so" of the folder, in name order. Returns how many loaded; a file that is
-// not a valid plug-in is an error (-1), nothing after it is loaded.
+// Loads every "*.so" of the folder, in name order. Returns how many loaded. A shared object
+// without a property list (a library beside the plug-ins) is passed over; a plug-in whose
+// property list is wrong is an error (-1), and nothing after it is loaded.
 int host_load_plugins(Host* host, const std::string& folder, std::string* error);
 int host_plugin_count(Host* host);
 SPPluginRef host_plugin(Host* host, int index);

@@ -157,7 +157,9 @@ void RegisterPanelSuite(Host& host);
 // Checks a property list; on success the entry point's name is in *entry.
 bool ParsePropertyList(const unsigned char* data, size_t size, std::string* entry,
                        std::string* error);
-bool LoadPluginCode(SPPlugin& plugin, std::string* error);
+// *library_only, when given, is set for a shared object that exports no property list at all
+// (a library beside the plug-ins rather than a broken plug-in).
+bool LoadPluginCode(SPPlugin& plugin, std::string* error, bool* library_only = nullptr);
 void UnloadPluginCode(SPPlugin& plugin);
 
 // Messages (Messages.cpp)

@@ -99,7 +99,9 @@ SPErr DeliverMessage(Host& host, SPPlugin& plugin, const char* caller, const cha
 
 // ---- Plug-ins -------------------------------------------------------------------------------
 
-int host_load_plugin(Host* host, const std::string& path, std::string* error) {
+namespace {
+
+int LoadPlugin(Host* host, const std::string& path, std::string* error, bool* library_only) {
     std::error_code ec;
     auto absolute = std::filesystem::absolute(path, ec);
     if (ec || !std::filesystem::is_regular_file(absolute, ec)) {
@@ -109,9 +111,15 @@ int host_load_plugin(Host* host, const std::string& path, std::string* error) {
     auto plugin = std::make_unique<SPPlugin>();
     plugin->path = absolute.lexically_normal().string();
     plugin->name = absolute.stem().string();
-    if (!LoadPluginCode(*plugin, error)) return -1;
+    if (!LoadPluginCode(*plugin, error, library_only)) return -1;
     host->plugins.push_back(std::move(plugin));
     return int(host->plugins.size()) - 1;
+}
+
+} // namespace
+
+int host_load_plugin(Host* host, const std::string& path, std::string* error) {
+    return LoadPlugin(host, path, error, nullptr);
 }
 
 int host_load_plugins(Host* host, const std::string& folder, std::string* error) {
@@ -125,9 +133,16 @@ int host_load_plugins(Host* host, const std::string& folder, std::string* error)
         return -1;
     }
     std::sort(files.begin(), files.end());
-    for (const auto& file : files)
-        if (host_load_plugin(host, file, error) < 0) return -1;
-    return int(files.size());
+    int loaded = 0;
+    for (const auto& file : files) {
+        bool library_only = false;
+        if (LoadPlugin(host, file, error, &library_only) >= 0)
+            ++loaded;
+        else if (!library_only)
+            return -1; // a library beside the plug-ins is passed over
+    }
+    if (error) error->clear();
+    return loaded;
 }
 
 int host_plugin_count(Host* host) {

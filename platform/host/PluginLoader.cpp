@@ -97,11 +97,12 @@ bool ParsePropertyList(const unsigned char* data, size_t size, std::string* entr
     return true;
 }
 
-bool LoadPluginCode(SPPlugin& plugin, std::string* error) {
+bool LoadPluginCode(SPPlugin& plugin, std::string* error, bool* library_only) {
     void* library = dlopen(plugin.path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) return Fail(error, plugin.path + ": " + dlerror());
     auto* list = static_cast<const SPPropertyListResource*>(dlsym(library, kSPPropertyListSymbol));
     std::string entry, reason;
+    if (library_only) *library_only = !list;
     if (!list) {
         reason = "it exports no property list (" kSPPropertyListSymbol ")";
     } else if (list->resourceID != kPIPLResourceID) {

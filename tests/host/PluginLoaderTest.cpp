@@ -137,6 +137,15 @@ TEST_F(Loader, AFolderWithABadPluginFailsAsAWhole) {
     EXPECT_EQ(host_load_plugins(host, temp / "missing", &error), -1);
 }
 
+TEST_F(Loader, LibrariesBesideThePluginsArePassedOver) {
+    std::filesystem::copy_file(TEST_PLUGIN, temp / "b-plugin.so");
+    std::filesystem::copy_file(std::string(BAD_PLUGIN_DIR) + "/NoPropertyList.so",
+                               temp / "a-library.so");
+    std::string error;
+    EXPECT_EQ(host_load_plugins(host, temp.path.string(), &error), 1) << error;
+    EXPECT_EQ(host_plugin_name(host, 0), "b-plugin");
+}
+
 TEST_F(Loader, PluginFileSpecificationIsTheAbsolutePath) {
     LoadTestPlugin();
     const void* suite = nullptr;
