@@ -339,6 +339,30 @@ TEST_F(GuiRun, UrlIsShownAndOpenedAsItIs) {
     EXPECT_EQ(ReadFileBytes(opened_), url + "\n");
 }
 
+TEST_F(GuiRun, NotifyModeListsOnlyUntickedItemsAndKeepsTheOtherTicks) {
+    SeedFile({0, 1, 0});
+    LoopbackSoapServer server({{NumberedItemsAnswer(3)}});
+    UseService(server.Endpoint());
+    std::vector<std::string> titles;
+    DialogDriver driver([&](CVEZivideDaveDlg& dialog) {
+        auto* list = Control<wxListCtrl>(dialog, kIdNewsList);
+        for (long row = 0; row < list->GetItemCount(); ++row)
+            titles.push_back(list->GetItemText(row, 2).utf8_string());
+        list->CheckItem(1, true); // the second row shows the third item
+        wxCommandEvent close(wxEVT_BUTTON, wxID_CANCEL);
+        dialog.FindWindow(wxID_CANCEL)->GetEventHandler()->ProcessEvent(close);
+    });
+    EXPECT_EQ(RunHeraldix("HeraldixGuiTest", Args(true)), 0);
+    ASSERT_TRUE(driver.acted());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Item 1", "Item 3"}));
+    std::vector<InfoItem> saved;
+    ASSERT_EQ(ReadInfoArchive(ReadFileBytes(InfoFilePath(data_)), saved), 0);
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[0].confirmed, 0);
+    EXPECT_EQ(saved[1].confirmed, 1) << "not listed, still ticked";
+    EXPECT_EQ(saved[2].confirmed, 1);
+}
+
 TEST_F(GuiRun, NotifyModeWithAllTickedShowsNothingAndKeepsTheFile) {
     SeedFile({1, 1, 1});
     std::string before = ReadFileBytes(InfoFilePath(data_));
