@@ -24,22 +24,32 @@ void RegisterSuites(Host& host) {
     RegisterWindowSuites(host);
 }
 
+// Readies everything that can fail, before the host becomes the process's host.
+bool PrepareHost(Host& host, std::string* reason) {
+    if (g_host) {
+        *reason = "a host already runs in this process";
+        return false;
+    }
+    if (!LoadPreferenceFile(host, reason)) return false;
+    const std::string& log = host.config.call_log_file;
+    if (!log.empty()) {
+        host.call_log = std::fopen(log.c_str(), "w");
+        if (!host.call_log) {
+            *reason = log + ": cannot write the call log";
+            return false;
+        }
+        setvbuf(host.call_log, nullptr, _IOLBF, 0); // whole lines even if a plug-in crashes
+    }
+    return !host.config.gui || StartToolkit(host, reason);
+}
+
 } // namespace
 
 Host* host_create(const HostConfig& config, std::string* error) {
-    std::string reason;
-    if (g_host) reason = "a host already runs in this process";
     auto host = std::make_unique<Host>();
     host->config = config;
-    if (reason.empty() && !LoadPreferenceFile(*host, &reason)) {
-    } else if (reason.empty() && !config.call_log_file.empty() &&
-               !(host->call_log = std::fopen(config.call_log_file.c_str(), "w"))) {
-        reason = config.call_log_file + ": cannot write the call log";
-    } else if (reason.empty() && config.gui && !StartToolkit(*host, &reason)) {
-    }
-    if (host->call_log)
-        setvbuf(host->call_log, nullptr, _IOLBF, 0); // whole lines even if a plug-in crashes
-    if (!reason.empty()) {
+    std::string reason;
+    if (!PrepareHost(*host, &reason)) {
         if (host->call_log) std::fclose(host->call_log);
         if (error) *error = reason;
         return nullptr;
