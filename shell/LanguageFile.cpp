@@ -12,7 +12,10 @@ namespace {
 void CopyWholeCharacters(char* out, const char* text, size_t length, size_t limit) {
     if (length > limit) {
         length = limit;
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
+        // A UTF-8 character has at most three continuation bytes.
+        for (int back = 0;
+             back < 3 && length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80;
+             ++back) {
             --length;
         }
     }
@@ -127,13 +130,8 @@ LanguageLine ParseLanguageLine(const char* piece, char (&section)[64], LanguageE
     return LanguageLine::Entry;
 }
 
-int32_t ReadLanguageFileAt(const char* path, void** block, int32_t* count) {
-    FILE* file = nullptr;
+int32_t ReadLanguageStream(FILE* file, void** block, int32_t* count) {
     int32_t result = RunGuarded([&]() -> int32_t {
-        file = std::fopen(path, "r");
-        if (file == nullptr) {
-            RaiseError(kLanguageFileError);
-        }
         *count = 0;
         char section[64] = "";
         char piece[kLanguageLinePiece + 1];
@@ -157,14 +155,24 @@ int32_t ReadLanguageFileAt(const char* path, void** block, int32_t* count) {
         }
         return 0;
     });
-    if (file != nullptr) {
-        std::fclose(file);
-    }
     if (result != 0) {
         FreeBlockMemory(*block);
         *block = nullptr;
         *count = 0;
     }
+    return result;
+}
+
+int32_t ReadLanguageFileAt(const char* path, void** block, int32_t* count) {
+    FILE* file = std::fopen(path, "r");
+    if (file == nullptr) {
+        FreeBlockMemory(*block);
+        *block = nullptr;
+        *count = 0;
+        return kLanguageFileError;
+    }
+    int32_t result = ReadLanguageStream(file, block, count);
+    std::fclose(file);
     return result;
 }
 

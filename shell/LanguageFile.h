@@ -24,6 +24,10 @@ enum class LanguageLine { Ignored, Section, Entry, EmptyEntry, Invalid };
 // key and value (the caller fills the section). Invalid: an entry line without '='.
 LanguageLine ParseLanguageLine(const char* line, char (&section)[64], LanguageEntry* entry);
 
+// Reads an open language file into a growable block of LanguageEntry records, as
+// ReadLanguageFileAt does.
+int32_t ReadLanguageStream(FILE* file, void** block, int32_t* count);
+
 // Reads the file at path into a growable block of LanguageEntry records. Returns 0, or 0x7004
 // for a file that cannot be opened or is malformed, or an error raised while storing; on any
 // failure the block is freed and *block and *count are cleared.

@@ -6,7 +6,7 @@
 #include "AIBlock.h"
 #include "ErrorTrap.h"
 
-extern const AIBlockSuite* sAIBlock;
+extern AIBlockSuite* sAIBlock; // the plug-in's import table fills it
 
 namespace {
 constexpr size_t kGrowRecords = 5;
