@@ -67,6 +67,8 @@ void host_destroy(Host* host) {
     StopToolkit(*host);
     for (auto& plugin : host->plugins)
         UnloadPluginCode(*plugin);
+    for (auto* string : host->strings)
+        delete string;
     for (auto& [block, size] : host->blocks)
         std::free(block);
     if (host->call_log) std::fclose(host->call_log);

@@ -148,7 +148,8 @@ struct HostStartedProcess {
 void host_record_process_starts(Host* host, bool on);
 std::vector<HostStartedProcess> host_started_processes(Host* host);
 
-size_t host_live_blocks(Host* host); // host memory blocks not yet freed
+size_t host_live_blocks(Host* host);  // host memory blocks not yet freed
+size_t host_live_strings(Host* host); // Unicode strings handed out and not yet disposed
 
 // ---- Preferences ----------------------------------------------------------------------------
 // "PREFIX.KEY=VALUE": VALUE as JSON when it reads as a JSON number, true/false or a quoted

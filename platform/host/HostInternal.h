@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,8 +100,9 @@ struct Host {
     // preferences
     nlohmann::json prefs = nlohmann::json::object();
 
-    // memory blocks by address, with their sizes
+    // memory blocks by address, with their sizes; Unicode strings handed out and not disposed
     std::map<void*, size_t> blocks;
+    std::set<_AIUnicodeString*> strings;
 
     // the current document
     bool has_document = false;
@@ -182,7 +184,8 @@ void ShowAlert(Host& host, bool error, const std::string& text);
 std::string ToUtf8(const std::u32string& text);
 bool FromUtf8(const std::string& text, std::u32string* out);
 AIUnicodeStringRef NewUnicodeString(const std::u32string& text);
-const std::u32string* UnicodeText(AIUnicodeStringRef string); // null for a null string
+// Null for a null, disposed or foreign string.
+const std::u32string* UnicodeText(AIUnicodeStringRef string);
 
 // Preferences (Preferences.cpp)
 bool LoadPreferenceFile(Host& host, std::string* error);

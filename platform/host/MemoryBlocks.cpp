@@ -123,3 +123,7 @@ void RegisterBasicSuites(Host& host) {
 size_t host_live_blocks(Host* host) {
     return host->blocks.size();
 }
+
+size_t host_live_strings(Host* host) {
+    return host->strings.size();
+}

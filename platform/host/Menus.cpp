@@ -106,7 +106,7 @@ AIErr GetItemText(AIMenuItemHandle item, AIUnicodeStringRef* text) {
 }
 
 AIErr SetItemText(AIMenuItemHandle item, AIUnicodeStringRef text) {
-    if (!KnownItem(item) || !text) return kSPBadParameterError;
+    if (!KnownItem(item) || !UnicodeText(text)) return kSPBadParameterError;
     item->text = *UnicodeText(text);
     return kSPNoError;
 }

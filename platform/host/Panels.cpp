@@ -18,7 +18,7 @@ AIErr Create(SPPluginRef self, AIUnicodeStringRef id, AIUnicodeStringRef title, 
              const AISize* minimum, AIBoolean resizable, void*, void* user_data, AIPanelRef* out) {
     SPPlugin* plugin = FindPlugin(*g_host, self);
     if (!plugin) return kSPPluginNotFoundError;
-    if (!id || !title || !out) return kSPBadParameterError;
+    if (!UnicodeText(id) || !UnicodeText(title) || !out) return kSPBadParameterError;
     auto panel = std::make_unique<_AIPanel>(
         _AIPanel{plugin, *UnicodeText(id), *UnicodeText(title), nullptr, user_data});
     if (g_host->gui) {

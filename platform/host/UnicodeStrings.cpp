@@ -51,12 +51,15 @@ std::string ToUtf8(const std::u32string& text) {
     return out;
 }
 
+// Strings are known by address, so a disposed or foreign one is refused, never touched.
 AIUnicodeStringRef NewUnicodeString(const std::u32string& text) {
-    return new _AIUnicodeString{text};
+    auto* string = new _AIUnicodeString{text};
+    g_host->strings.insert(string);
+    return string;
 }
 
 const std::u32string* UnicodeText(AIUnicodeStringRef string) {
-    return string ? &string->text : nullptr;
+    return g_host->strings.count(string) ? &string->text : nullptr;
 }
 
 namespace {
@@ -86,24 +89,27 @@ AIErr NewFromWide(const wchar_t* text, AIUnicodeStringRef* string) {
 }
 
 AIErr Dispose(AIUnicodeStringRef string) {
+    if (!string) return kSPNoError;
+    if (!g_host->strings.erase(string)) return kSPBadParameterError;
     delete string;
     return kSPNoError;
 }
 
 AIErr Copy(AIUnicodeStringRef string, AIUnicodeStringRef* copy) {
-    if (!string || !copy) return kSPBadParameterError;
-    *copy = NewUnicodeString(string->text);
+    const std::u32string* text = UnicodeText(string);
+    if (!text || !copy) return kSPBadParameterError;
+    *copy = NewUnicodeString(*text);
     return kSPNoError;
 }
 
 AIErr GetLength(AIUnicodeStringRef string, size_t* length) {
-    if (!string || !length) return kSPBadParameterError;
+    if (!UnicodeText(string) || !length) return kSPBadParameterError;
     *length = string->text.size();
     return kSPNoError;
 }
 
 AIErr GetPlatformString(AIUnicodeStringRef string, char* buffer, size_t capacity) {
-    if (!string || !buffer) return kSPBadParameterError;
+    if (!UnicodeText(string) || !buffer) return kSPBadParameterError;
     std::string text = ToUtf8(string->text);
     if (text.size() + 1 > capacity) return kSPBufferTooSmallError;
     std::memcpy(buffer, text.c_str(), text.size() + 1);
@@ -111,7 +117,7 @@ AIErr GetPlatformString(AIUnicodeStringRef string, char* buffer, size_t capacity
 }
 
 AIErr GetWideString(AIUnicodeStringRef string, wchar_t* buffer, size_t capacity) {
-    if (!string || !buffer) return kSPBadParameterError;
+    if (!UnicodeText(string) || !buffer) return kSPBadParameterError;
     if (string->text.size() + 1 > capacity) return kSPBufferTooSmallError;
     size_t i = 0;
     for (char32_t cp : string->text)

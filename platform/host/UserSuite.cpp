@@ -5,13 +5,13 @@
 namespace {
 
 AIErr ErrorAlert(AIUnicodeStringRef text) {
-    if (!text) return kSPBadParameterError;
+    if (!UnicodeText(text)) return kSPBadParameterError;
     ShowAlert(*g_host, true, ToUtf8(*UnicodeText(text)));
     return kSPNoError;
 }
 
 AIErr MessageAlert(AIUnicodeStringRef text) {
-    if (!text) return kSPBadParameterError;
+    if (!UnicodeText(text)) return kSPBadParameterError;
     ShowAlert(*g_host, false, ToUtf8(*UnicodeText(text)));
     return kSPNoError;
 }

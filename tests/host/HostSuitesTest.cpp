@@ -79,6 +79,13 @@ TEST_F(Suites, UnicodeStringsConvertOnlyWhatFits) {
         EXPECT_EQ(strings->NewFromPlatform(bad, &none), kAIConversionErr);
         EXPECT_EQ(none, nullptr);
     }
+    EXPECT_EQ(host_live_strings(host), 0u);
+    // A disposed string is refused, not touched.
+    AIUnicodeStringRef gone = nullptr;
+    ASSERT_EQ(strings->NewFromPlatform("x", &gone), 0);
+    EXPECT_EQ(strings->Dispose(gone), 0);
+    EXPECT_EQ(strings->Dispose(gone), kSPBadParameterError);
+    EXPECT_EQ(strings->GetLength(gone, &length), kSPBadParameterError);
     const wchar_t surrogate[] = {0xD800, 0};
     EXPECT_EQ(strings->NewFromWide(surrogate, &text), kAIConversionErr);
 }
