@@ -30,9 +30,13 @@ struct HostOptions {
 
 class PluginHostTest : public ::testing::Test {
   protected:
-    void TearDown() override {
+    void TearDown() override { Destroy(); }
+
+    void Destroy() {
         if (host) host_destroy(host);
+        host = nullptr;
         if (!folder.empty()) fs::remove_all(folder);
+        folder.clear();
     }
 
     // A plug-ins folder of its own holding the plug-in and the chosen language files.
@@ -159,43 +163,94 @@ TEST_F(PluginHostTest, ExistingSharedGroupIsReused) {
     EXPECT_EQ(Item("Quillmarch Cutline")->group, "Quillmarch Quillmarch Group");
 }
 
-TEST_F(PluginHostTest, LocaleChoosesTheLanguageFile) {
+// Which language file start-up reads, and what it does when files are missing or invalid.
+TEST_F(PluginHostTest, LanguageFileChoice) {
+    const std::string valid = "<kConvCutlineMenuText>=Cut it\n";
+    const std::string invalid = "<kConvCutlineMenuText>=カット\n<kSubtractMenuText>\n";
+    struct Case {
+        const char* name;
+        const char* locale;
+        std::vector<std::pair<std::string, std::string>> files;
+        SPErr startup;
+        const char* cutlineText; // null: no items were added
+        const char* language;    // the "Language" preference; null: none stored
+        std::vector<std::string> alerts;
+    } cases[] = {
+        {"host language", "ja_JP", {{"*", ""}}, 0, "カットラインに変換", "JAPANESE", {}},
+        {"other locale: English", "pt_BR", {{"*", ""}}, 0, "Convert to Cutline", "ENGLISH", {}},
+        {"entry without '=' makes the file invalid: English",
+         "ja_JP",
+         {{"Japanese.tfd", invalid}, {"English.tfd", valid}},
+         0,
+         "Cut it",
+         "ENGLISH",
+         {}},
+        {"host language missing: English",
+         "ja_JP",
+         {{"English.tfd", valid}},
+         0,
+         "Cut it",
+         "ENGLISH",
+         {}},
+        {"no file: the fixed sentence",
+         "fr_FR",
+         {},
+         0x7004,
+         nullptr,
+         nullptr,
+         {"The language file used by Quillmarch is not found."}},
+        {"English invalid too",
+         "ja_JP",
+         {{"English.tfd", invalid}},
+         0x7004,
+         nullptr,
+         nullptr,
+         {"The language file used by Quillmarch is not found."}},
+    };
+    for (const Case& c : cases) {
+        HostOptions options;
+        options.locale = c.locale;
+        options.languageFiles = c.files;
+        Create(options);
+        EXPECT_EQ(host_startup(host), c.startup) << c.name;
+        const HostMenuItem* cutline = Item("Quillmarch Cutline");
+        if (c.cutlineText) {
+            ASSERT_NE(cutline, nullptr) << c.name;
+            EXPECT_EQ(cutline->text, c.cutlineText) << c.name;
+        } else {
+            EXPECT_EQ(cutline, nullptr) << c.name;
+        }
+        std::string prefs = host_prefs_json(host);
+        if (c.language) {
+            EXPECT_NE(prefs.find("\"" + std::string(c.language) + "\""), std::string::npos)
+                << c.name << prefs;
+        } else {
+            EXPECT_EQ(prefs.find("Language"), std::string::npos) << c.name << prefs;
+        }
+        EXPECT_EQ(ErrorAlerts(), c.alerts) << c.name;
+        Destroy();
+    }
+}
+
+// A translation missing from the file shows as its key; messages follow the language too.
+TEST_F(PluginHostTest, TextsComeFromTheLoadedFile) {
     HostOptions options;
     options.locale = "ja_JP";
+    options.languageFiles = {{"Japanese.tfd", "<kSubtractMenuText>=サブ\n"}};
     Create(options);
     ASSERT_EQ(host_startup(host), 0);
-    EXPECT_EQ(Item("Quillmarch Cutline")->text, "カットラインに変換");
-    EXPECT_NE(host_prefs_json(host).find("\"JAPANESE\""), std::string::npos);
+    EXPECT_EQ(Item("Quillmarch Subtract")->text, "サブ");
+    EXPECT_EQ(Item("Quillmarch Cutline")->text, "<kConvCutlineMenuText>");
+    host_clear_alerts(host);
+    Destroy();
+
+    options.languageFiles = {{"*", ""}};
+    Create(options);
+    ASSERT_EQ(host_startup(host), 0);
     ASSERT_EQ(Menu("Quillmarch Subtract"), 0);
     EXPECT_EQ(ErrorAlerts(),
               std::vector<std::string>{
                   "このコマンドは、このバージョンの Quillmarch では使用できません。"});
-}
-
-// A Japanese file with an entry line lacking '=' is invalid: the English file is used.
-TEST_F(PluginHostTest, InvalidLanguageFileFallsBackToEnglish) {
-    HostOptions options;
-    options.locale = "ja_JP";
-    options.languageFiles = {
-        {"Japanese.tfd", "<kConvCutlineMenuText>=カット\n<kSubtractMenuText>\n"},
-        {"English.tfd", "<kConvCutlineMenuText>=Cut it\n"}};
-    Create(options);
-    ASSERT_EQ(host_startup(host), 0);
-    EXPECT_EQ(Item("Quillmarch Cutline")->text, "Cut it");
-    EXPECT_EQ(Item("Quillmarch Subtract")->text, "<kSubtractMenuText>"); // missing key: itself
-    EXPECT_NE(host_prefs_json(host).find("\"ENGLISH\""), std::string::npos);
-    EXPECT_EQ(host_prefs_json(host).find("JAPANESE"), std::string::npos);
-}
-
-TEST_F(PluginHostTest, NoLanguageFileEndsStartupWithTheFixedSentence) {
-    HostOptions options;
-    options.locale = "fr_FR";
-    options.languageFiles = {};
-    Create(options);
-    EXPECT_EQ(host_startup(host), 0x7004);
-    EXPECT_EQ(ErrorAlerts(),
-              std::vector<std::string>{"The language file used by Quillmarch is not found."});
-    EXPECT_EQ(Item("Quillmarch Cutline"), nullptr);
 }
 
 TEST_F(PluginHostTest, OldHostStopsStartupSilently) {
