@@ -117,6 +117,19 @@ TEST_F(Messages, ShutdownFreesThePluginsMemoryAndEndsItsMessages) {
     EXPECT_NE(error.find("stopped"), std::string::npos);
 }
 
+TEST(MessagesThrowing, AnExceptionStopsAtTheEntryPoint) {
+    HostConfig config;
+    config.gui = false;
+    std::string error;
+    Host* host = host_create(config, &error);
+    ASSERT_NE(host, nullptr) << error;
+    ASSERT_EQ(host_load_plugin(host, THROWING_PLUGIN, &error), 0) << error;
+    ASSERT_EQ(host_startup(host), 0);
+    EXPECT_EQ(host_about(host, 0), kCantHappenErr);
+    EXPECT_EQ(host_shutdown(host), kCantHappenErr);
+    host_destroy(host);
+}
+
 TEST(MessagesOldHost, AFailedStartupGetsNoFurtherMessages) {
     TempFolder temp;
     HostConfig config;
