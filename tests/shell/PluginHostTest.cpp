@@ -298,6 +298,23 @@ TEST_F(PluginHostTest, SpAccessMessagesAcquireNoSuites) {
     EXPECT_TRUE(host_alerts(host).empty());
 }
 
+TEST_F(PluginHostTest, MessagesItDoesNotHandleReturnZeroAndRunNothing) {
+    Create();
+    ASSERT_EQ(host_startup(host), 0);
+    int marker = 0;
+    AIMenuMessage menu{};
+    menu.menuItem = reinterpret_cast<AIMenuItemHandle>(&marker); // none of its items
+    EXPECT_EQ(host_send(host, 0, "AI Menu", "AI Go", &menu), 0);
+    EXPECT_EQ(host_send(host, 0, "AI Menu", "AI Update", &menu), 0);
+    EXPECT_EQ(host_send(host, 0, "AI Menu", "Something", &menu), 0);
+    AINotifierMessage notify{};
+    notify.notifier = reinterpret_cast<AINotifierHandle>(&marker);
+    EXPECT_EQ(host_send(host, 0, "AI Notifier", "AI Notify", &notify), 0);
+    EXPECT_EQ(host_send(host, 0, "Some Caller", "Some Selector", &notify), 0);
+    EXPECT_TRUE(host_alerts(host).empty());
+    EXPECT_TRUE(Notifier("Quillmarch Open Document").active);
+}
+
 TEST_F(PluginHostTest, SuiteFoundOnlyOneVersionLowerIsUsed) {
     Create();
     host_offer_suite_version(host, "AI User Suite", 15);
