@@ -6,6 +6,7 @@
  * It tells the test what it saw through message alerts ("event: ..."), which the host records.
  * Built several times with other property lists to test the loader (TEST_PIPL_*). */
 #include "HostAPI.h"
+#include "TestPropertyList.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -19,32 +20,16 @@
 
 #define EXPORT __attribute__((visibility("default")))
 
-/* 'wx86' data: "PluginMain" or "MissingMain", each zero-terminated and padded to 12. */
+/* The entry point's name: "PluginMain", or "MissingMain" for a plug-in without it. */
 #ifdef TEST_PIPL_MISSING_ENTRY
 #define ENTRY_BYTES 'M', 'i', 's', 's', 'i', 'n', 'g', 'M', 'a', 'i', 'n', 0
 #else
-#define ENTRY_BYTES 'P', 'l', 'u', 'g', 'i', 'n', 'M', 'a', 'i', 'n', 0, 0
+#define ENTRY_BYTES TEST_ENTRY_PLUGIN_MAIN
 #endif
 
 #ifndef TEST_PIPL_NONE
-static const unsigned char kPipl[] = {SP_PIPL_LE16(kPIPLHeaderWord),
-                                      SP_PIPL_LE32(kPIPLListVersion),
-                                      SP_PIPL_LE32(3),
-                                      SP_PIPL_LE32(kADBEVendor),
-                                      SP_PIPL_LE32(kKindProperty),
-                                      SP_PIPL_LE32(0),
-                                      SP_PIPL_LE32(4),
-                                      SP_PIPL_LE32(TEST_PIPL_KIND),
-                                      SP_PIPL_LE32(kADBEVendor),
-                                      SP_PIPL_LE32(kInterfaceVersionProperty),
-                                      SP_PIPL_LE32(0),
-                                      SP_PIPL_LE32(4),
-                                      SP_PIPL_LE32(TEST_PIPL_VERSION),
-                                      SP_PIPL_LE32(kADBEVendor),
-                                      SP_PIPL_LE32(kEntryPointProperty),
-                                      SP_PIPL_LE32(0),
-                                      SP_PIPL_LE32(12),
-                                      ENTRY_BYTES};
+static const unsigned char kPipl[] = {
+    TEST_PROPERTY_LIST(TEST_PIPL_KIND, TEST_PIPL_VERSION, ENTRY_BYTES)};
 
 EXPORT const SPPropertyListResource PluginPropertyList = {kPIPLResourceID, sizeof kPipl, kPipl};
 #endif
