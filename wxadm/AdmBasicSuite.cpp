@@ -10,6 +10,8 @@
 #include "AdmHostSuites.h"
 #include "AdmPluginContext.h"
 #include "AdmSuites.h"
+#include "WxADMDialog.h"
+#include "WxADMList.h"
 
 ADMBasicSuite AdmBasicSuite = {};
 
@@ -110,6 +112,31 @@ int32_t GetAppUnits(int32_t) {
     });
 }
 
+int32_t CreateMenu(AdmListHandle* menu) {
+    return AdmGuard("ADM Basic CreateMenu", int32_t(0), [&] {
+        *menu = new WxADMList(new wxMenu);
+        return 0;
+    });
+}
+
+int32_t DisplayMenu(AdmListHandle menu, AdmDialogHandle dialog, AdmPoint at) {
+    if (!menu || menu->GetKind() != WxADMList::Kind::Menu) return 0;
+    return AdmGuard("ADM Basic DisplayMenu", int32_t(0), [&] {
+        menu->PopupMenu(dialog, wxPoint(at.x, at.y));
+        return 0;
+    });
+}
+
+int32_t DestroyMenu(AdmListHandle menu) {
+    if (!menu || menu->GetKind() != WxADMList::Kind::Menu) return 0;
+    return AdmGuard("ADM Basic DestroyMenu", int32_t(0), [&] {
+        wxMenu* popup = menu->GetMenu();
+        delete menu;
+        delete popup;
+        return 0;
+    });
+}
+
 } // namespace
 
 int32_t AdmRulerUnitsFromAdmUnits(int32_t units) {
@@ -166,4 +193,7 @@ void InitAdmBasicSuite() {
     AdmBasicSuite.GetAppUnits = GetAppUnits;
     AdmBasicSuite.GetInsetWorkArea = GetInsetWorkArea;
     AdmBasicSuite.GetWorkArea = GetWorkArea;
+    AdmBasicSuite.CreateMenu = CreateMenu;
+    AdmBasicSuite.DisplayMenu = DisplayMenu;
+    AdmBasicSuite.DestroyMenu = DestroyMenu;
 }

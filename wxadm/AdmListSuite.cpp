@@ -1,5 +1,102 @@
+// "ADM List Suite": the rows of popups, list boxes and popup menus.
+#include "AdmBoundary.h"
 #include "AdmSuites.h"
+#include "WxADMList.h"
 
 ADMListSuite AdmListSuite = {};
 
-void InitAdmListSuite() {}
+namespace {
+
+AdmItemHandle GetItem(AdmListHandle list) {
+    if (!list || !list->GetControl()) return nullptr;
+    return static_cast<AdmItemHandle>(list->GetControl()->GetClientData());
+}
+
+void SetDrawProc(AdmListHandle list, AdmEntryDrawProc proc) {
+    if (list->GetKind() == WxADMList::Kind::ListControl) list->drawProc = proc;
+}
+
+void SetTrackProc(AdmListHandle list, AdmEntryTrackProc proc) {
+    AdmGuardVoid("ADM List SetTrackProc", [&] { list->SetTrackProc(proc); });
+}
+
+void SetNotifyProc(AdmListHandle list, AdmEntryNotifyProc proc) {
+    AdmGuardVoid("ADM List SetNotifyProc", [&] { list->SetNotifyProc(proc); });
+}
+
+void SetEntryHeight(AdmListHandle, int32_t) {} // rows follow the 17-pixel image list
+
+void SetEntryTextRect(AdmListHandle list, const AdmRect* r) {
+    list->entryTextRect = wxRect(r->left, r->top, r->right - r->left, r->bottom - r->top);
+}
+
+void GetEntryTextRect(AdmListHandle list, AdmRect* r) {
+    const wxRect& t = list->entryTextRect;
+    *r = {t.x, t.y, t.x + t.width, t.y + t.height};
+}
+
+AdmEntryHandle InsertEntry(AdmListHandle list, int32_t index) {
+    return AdmGuard("ADM List InsertEntry", AdmEntryHandle(nullptr), [&] {
+        auto* entry = new WxADMEntry{list};
+        list->Insert(wxString(), index, entry);
+        return entry;
+    });
+}
+
+void RemoveEntry(AdmListHandle list, int32_t index) {
+    AdmGuardVoid("ADM List RemoveEntry", [&] {
+        if (WxADMEntry* entry = list->EntryAt(index)) {
+            if (!AdmEntrySuite.Destroy) InitAdmEntrySuite();
+            AdmEntrySuite.Destroy(entry);
+        } else {
+            list->Remove(index);
+        }
+    });
+}
+
+AdmEntryHandle FindEntry(AdmListHandle list, int32_t id) {
+    WxADMEntry* found = nullptr;
+    for (int i = 0, n = list->GetCount(); i < n; ++i)
+        if (WxADMEntry* entry = list->EntryAt(i); entry && entry->id == id) found = entry;
+    return found;
+}
+
+AdmEntryHandle IndexEntry(AdmListHandle list, int32_t index) {
+    return list->EntryAt(index);
+}
+
+AdmEntryHandle GetActiveEntry(AdmListHandle list) {
+    return list->EntryAt(list->GetSelectedIndex());
+}
+
+int32_t NumberOfEntries(AdmListHandle list) {
+    return list->GetCount();
+}
+int32_t NumberOfSelectedEntries(AdmListHandle list) {
+    return list->GetSelectedCount();
+}
+
+void SetMask(AdmListHandle list, AdmActionMask mask) {
+    list->mask = mask;
+    AdmGuardVoid("ADM List SetMask", [&] { list->BindTrackForMask(); });
+}
+
+} // namespace
+
+void InitAdmListSuite() {
+    AdmListSuite.GetItem = GetItem;
+    AdmListSuite.SetDrawProc = SetDrawProc;
+    AdmListSuite.SetTrackProc = SetTrackProc;
+    AdmListSuite.SetNotifyProc = SetNotifyProc;
+    AdmListSuite.SetEntryHeight = SetEntryHeight;
+    AdmListSuite.SetEntryTextRect = SetEntryTextRect;
+    AdmListSuite.GetEntryTextRect = GetEntryTextRect;
+    AdmListSuite.InsertEntry = InsertEntry;
+    AdmListSuite.RemoveEntry = RemoveEntry;
+    AdmListSuite.FindEntry = FindEntry;
+    AdmListSuite.IndexEntry = IndexEntry;
+    AdmListSuite.GetActiveEntry = GetActiveEntry;
+    AdmListSuite.NumberOfEntries = NumberOfEntries;
+    AdmListSuite.NumberOfSelectedEntries = NumberOfSelectedEntries;
+    AdmListSuite.SetMask = SetMask;
+}

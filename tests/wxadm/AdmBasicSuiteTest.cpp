@@ -26,15 +26,6 @@ class BasicSuiteTest : public ::testing::Test {
     ADMBasicSuite* basic = &AdmBasicSuite;
 };
 
-// Indexes of the non-null slots of a table seen as an array of pointers.
-template <class Suite> std::vector<int> ServedSlots(const Suite& suite) {
-    std::vector<int> served;
-    const auto* slots = reinterpret_cast<void* const*>(&suite);
-    for (size_t i = 0; i < sizeof(Suite) / sizeof(void*); ++i)
-        if (slots[i]) served.push_back(static_cast<int>(i));
-    return served;
-}
-
 TEST_F(BasicSuiteTest, ProviderTableNamesTwelveSuitesInOrder) {
     const struct {
         const char* name;
@@ -56,14 +47,14 @@ TEST_F(BasicSuiteTest, ProviderTableNamesTwelveSuitesInOrder) {
 }
 
 TEST_F(BasicSuiteTest, ServedSlotsAreExactlyTheListedOnes) {
-    EXPECT_EQ((std::vector<int>{2, 3, 5, 10, 11, 12, 13, 14, 15, 23, 24}),
+    EXPECT_EQ((std::vector<int>{2, 3, 5, 10, 11, 12, 13, 14, 15, 23, 24, 30, 31, 32}),
               ServedSlots(AdmBasicSuite));
     EXPECT_EQ(std::vector<int>{17}, ServedSlots(AdmHostSuite));
     EXPECT_TRUE(ServedSlots(AdmIconSuite).empty());
     EXPECT_TRUE(ServedSlots(AdmDialogGroupSuite).empty());
     // Filling again changes nothing.
     InitAdmBasicSuite();
-    EXPECT_EQ(11u, ServedSlots(AdmBasicSuite).size());
+    EXPECT_EQ(14u, ServedSlots(AdmBasicSuite).size());
 }
 
 TEST_F(BasicSuiteTest, HostWindowWrapsTheHostsMainWindow) {

@@ -273,3 +273,21 @@ const char* DecimalCommaLocale() {
     }
     return name.c_str();
 }
+
+void InitAllSuites() {
+    for (const AdmSuiteEntry& row : AdmSuiteTable)
+        row.init();
+}
+
+namespace {
+gboolean RunAction(gpointer data) {
+    auto* action = static_cast<std::function<void()>*>(data);
+    (*action)();
+    delete action;
+    return G_SOURCE_REMOVE;
+}
+} // namespace
+
+void After(int milliseconds, std::function<void()> action) {
+    g_timeout_add(milliseconds, RunAction, new std::function<void()>(std::move(action)));
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,21 @@ enum : int32_t {
 // The colour of a pixel of a window as painted into a memory bitmap (wxWindow::Print is not
 // available on GTK, so the window's own paint handler is run on a memory DC).
 wxColour PixelAt(const wxBitmap& bitmap, int x, int y);
+
+// Indexes of the non-null slots of a suite table seen as an array of pointers.
+template <class Suite> std::vector<int> ServedSlots(const Suite& suite) {
+    std::vector<int> served;
+    const auto* slots = reinterpret_cast<void* const*>(&suite);
+    for (size_t i = 0; i < sizeof(Suite) / sizeof(void*); ++i)
+        if (slots[i]) served.push_back(static_cast<int>(i));
+    return served;
+}
+
+// Fills every suite table as the plug-in's provider does.
+void InitAllSuites();
+
+// Runs `action` once from the toolkit's loop after `milliseconds`, e.g. inside a modal dialog.
+void After(int milliseconds, std::function<void()> action);
 
 // A locale name with a decimal comma made for the tests ("" when none could be made).
 const char* DecimalCommaLocale();

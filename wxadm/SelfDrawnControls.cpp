@@ -1,0 +1,321 @@
+#include "SelfDrawnControls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+#include <wx/tglbtn.h>
+
+namespace {
+
+void FillBackground(wxDC& dc, const wxColour& background) {
+    const wxSize size = dc.GetSize();
+    dc.SetBrush(wxBrush(background));
+    dc.SetPen(wxPen(background, 1));
+    dc.DrawRectangle(0, 0, size.x, size.y);
+}
+
+constexpr int kBoxSize = 13;
+
+} // namespace
+
+// ---- wxSelfDrawnCheckBox ----
+
+wxBEGIN_EVENT_TABLE(wxSelfDrawnCheckBox, wxControl) EVT_PAINT(wxSelfDrawnCheckBox::OnPaint)
+    EVT_LEFT_DOWN(wxSelfDrawnCheckBox::OnLeftDown) EVT_LEFT_DCLICK(wxSelfDrawnCheckBox::OnLeftDown)
+        EVT_LEFT_UP(wxSelfDrawnCheckBox::OnLeftUp) wxEND_EVENT_TABLE()
+
+            wxSelfDrawnCheckBox::wxSelfDrawnCheckBox(wxWindow* parent, wxWindowID id,
+                                                     const wxString& label, const wxPoint& pos,
+                                                     const wxSize& size, long style,
+                                                     const wxString& name)
+    : wxControl(parent, id, pos, size, style | wxBORDER_NONE, wxDefaultValidator, name) {
+    SetLabel(label);
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+}
+
+void wxSelfDrawnCheckBox::SetValue(bool value) {
+    value_ = value;
+    Refresh();
+}
+
+wxSize wxSelfDrawnCheckBox::DoGetBestSize() const {
+    wxClientDC dc(const_cast<wxSelfDrawnCheckBox*>(this));
+    dc.SetFont(GetFont());
+    const wxSize text = dc.GetTextExtent(GetLabel());
+    return wxSize(kBoxSize + 4 + text.x, std::max(kBoxSize, text.y));
+}
+
+void wxSelfDrawnCheckBox::Render(wxDC& dc) {
+    FillBackground(dc, GetBackgroundColour());
+    const int top = (dc.GetSize().y - kBoxSize) / 2;
+    const wxColour ink = IsEnabled() ? *wxBLACK : wxColour(160, 160, 160);
+    dc.SetPen(wxPen(ink, 1));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(0, top, kBoxSize, kBoxSize);
+    if (value_) {
+        dc.DrawLine(3, top + 6, 5, top + 9);
+        dc.DrawLine(5, top + 9, 10, top + 3);
+    }
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(ink);
+    dc.DrawText(GetLabel(), kBoxSize + 4, (dc.GetSize().y - dc.GetCharHeight()) / 2);
+}
+
+void wxSelfDrawnCheckBox::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    Render(dc);
+}
+
+void wxSelfDrawnCheckBox::OnLeftDown(wxMouseEvent& event) {
+    pressed_ = true;
+    event.Skip();
+}
+
+void wxSelfDrawnCheckBox::OnLeftUp(wxMouseEvent& event) {
+    event.Skip();
+    if (!pressed_) return;
+    pressed_ = false;
+    if (!GetClientRect().Contains(event.GetPosition())) return;
+    value_ = !value_;
+    Refresh();
+    wxCommandEvent click(wxEVT_CHECKBOX, GetId());
+    click.SetEventObject(this);
+    click.SetInt(value_ ? 1 : 0);
+    ProcessWindowEvent(click);
+}
+
+// ---- wxBitmapRadioButton ----
+
+wxBEGIN_EVENT_TABLE(wxBitmapRadioButton, wxSelfDrawnCheckBox)
+    EVT_PAINT(wxBitmapRadioButton::OnPaint) EVT_CHECKBOX(wxID_ANY, wxBitmapRadioButton::OnClick)
+        wxEND_EVENT_TABLE()
+
+            wxBitmapRadioButton::wxBitmapRadioButton(wxWindow* parent, wxWindowID id,
+                                                     const wxString& label, const wxPoint& pos,
+                                                     const wxSize& size)
+    : wxSelfDrawnCheckBox(parent, id, label, pos, size, 0, "check") {}
+
+void wxBitmapRadioButton::Render(wxDC& dc) {
+    const wxSize size = dc.GetSize();
+    FillBackground(dc, GetBackgroundColour());
+    if (!IsShown()) return;
+    const wxIcon& icon = !IsEnabled() ? disabledIcon_ : (GetValue() ? selectedIcon_ : normalIcon_);
+    const wxBitmap& bitmap =
+        !IsEnabled() ? disabledBitmap_ : (GetValue() ? selectedBitmap_ : normalBitmap_);
+    const wxColour frame = IsEnabled() ? wxColour(128, 128, 128) : wxColour(160, 160, 160);
+    dc.SetPen(wxPen(frame, 1));
+    dc.SetBrush(wxBrush(GetValue() ? frame : GetBackgroundColour()));
+    dc.DrawRoundedRectangle(0, 0, size.x, size.y, 2.0);
+    if (icon.IsOk()) {
+        dc.DrawIcon(icon, (size.x - icon.GetWidth()) / 2, (size.y - icon.GetHeight()) / 2);
+    } else if (bitmap.IsOk()) {
+        dc.DrawBitmap(bitmap, (size.x - bitmap.GetWidth()) / 2, (size.y - bitmap.GetHeight()) / 2,
+                      false);
+    }
+}
+
+void wxBitmapRadioButton::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    Render(dc);
+}
+
+// A click never leaves the button unchecked.
+void wxBitmapRadioButton::OnClick(wxCommandEvent& event) {
+    SetValue(true);
+    event.Skip();
+}
+
+// ---- wxSelfDrawnToggle ----
+
+wxBEGIN_EVENT_TABLE(wxSelfDrawnToggle, wxControl) EVT_PAINT(wxSelfDrawnToggle::OnPaint)
+    EVT_LEFT_DOWN(wxSelfDrawnToggle::OnLeftDown) EVT_LEFT_DCLICK(wxSelfDrawnToggle::OnLeftDown)
+        EVT_LEFT_UP(wxSelfDrawnToggle::OnLeftUp) wxEND_EVENT_TABLE()
+
+            wxSelfDrawnToggle::wxSelfDrawnToggle(wxWindow* parent, wxWindowID id,
+                                                 const wxBitmap& bitmap, const wxPoint& pos,
+                                                 const wxSize& size, const wxString& name)
+    : wxControl(parent, id, pos, size, wxBORDER_NONE, wxDefaultValidator, name), normal_(bitmap) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+}
+
+void wxSelfDrawnToggle::SetValue(bool value) {
+    value_ = value;
+    Refresh();
+}
+
+void wxSelfDrawnToggle::Render(wxDC& dc) {
+    const wxSize size = dc.GetSize();
+    FillBackground(dc, GetBackgroundColour());
+    const wxColour frame = IsEnabled() ? wxColour(128, 128, 128) : wxColour(160, 160, 160);
+    dc.SetPen(wxPen(frame, 1));
+    dc.SetBrush(wxBrush(value_ ? wxColour(200, 200, 200) : GetBackgroundColour()));
+    dc.DrawRectangle(0, 0, size.x, size.y);
+    const wxBitmap* bitmap = &normal_;
+    if (!IsEnabled() && disabled_.IsOk())
+        bitmap = &disabled_;
+    else if (value_ && pressed_.IsOk())
+        bitmap = &pressed_;
+    if (bitmap->IsOk())
+        dc.DrawBitmap(*bitmap, (size.x - bitmap->GetWidth()) / 2,
+                      (size.y - bitmap->GetHeight()) / 2, true);
+}
+
+void wxSelfDrawnToggle::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    Render(dc);
+}
+
+void wxSelfDrawnToggle::OnLeftDown(wxMouseEvent& event) {
+    down_ = true;
+    event.Skip();
+}
+
+void wxSelfDrawnToggle::OnLeftUp(wxMouseEvent& event) {
+    event.Skip();
+    if (!down_) return;
+    down_ = false;
+    if (!GetClientRect().Contains(event.GetPosition())) return;
+    value_ = !value_;
+    Refresh();
+    wxCommandEvent click(wxEVT_TOGGLEBUTTON, GetId());
+    click.SetEventObject(this);
+    click.SetInt(value_ ? 1 : 0);
+    ProcessWindowEvent(click);
+}
+
+// ---- wxSelfDrawnFrame ----
+
+wxBEGIN_EVENT_TABLE(wxSelfDrawnFrame,
+                    wxControl) EVT_PAINT(wxSelfDrawnFrame::OnPaint) wxEND_EVENT_TABLE()
+
+    wxSelfDrawnFrame::wxSelfDrawnFrame(wxWindow* parent, wxWindowID id, const wxString& label,
+                                       const wxPoint& pos, const wxSize& size, const wxString& name)
+    : wxControl(parent, id, pos, size, wxBORDER_NONE, wxDefaultValidator, name) {
+    SetLabel(label);
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+}
+
+void wxSelfDrawnFrame::Render(wxDC& dc) {
+    const wxSize size = dc.GetSize();
+    FillBackground(dc, GetBackgroundColour());
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(*wxLIGHT_GREY_PEN);
+    const wxString label = GetLabel();
+    if (label.empty()) {
+        dc.DrawRectangle(0, 0, size.x, size.y);
+        return;
+    }
+    dc.SetFont(GetFont());
+    const wxSize text = dc.GetTextExtent(label);
+    dc.DrawRectangle(0, text.y / 2, size.x, size.y - text.y / 2);
+    dc.SetBrush(wxBrush(GetBackgroundColour()));
+    dc.SetPen(wxPen(GetBackgroundColour(), 1));
+    dc.DrawRectangle(6, 0, text.x + 4, text.y);
+    dc.SetTextForeground(IsEnabled() ? GetForegroundColour() : wxColour(160, 160, 160));
+    dc.DrawText(label, 8, 0);
+}
+
+void wxSelfDrawnFrame::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    Render(dc);
+}
+
+// ---- wxSpinEdit ----
+
+wxSpinEdit::wxSpinEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                       const wxString& name)
+    : wxControl(parent, id, pos, size, wxBORDER_NONE | wxTE_PROCESS_ENTER, wxDefaultValidator,
+                name) {
+    text_ = new wxTextCtrl(this, wxID_ANY, "0", wxDefaultPosition, wxDefaultSize,
+                           wxTE_PROCESS_ENTER | wxTE_RIGHT);
+    arrows_ = new wxSpinButton(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               wxSP_VERTICAL | wxSP_ARROW_KEYS);
+    arrows_->SetRange(-1000000, 1000000);
+    arrows_->Bind(wxEVT_SPIN_UP, &wxSpinEdit::OnArrowUp, this);
+    arrows_->Bind(wxEVT_SPIN_DOWN, &wxSpinEdit::OnArrowDown, this);
+    text_->Bind(wxEVT_TEXT_ENTER, &wxSpinEdit::OnEnter, this);
+    text_->Bind(wxEVT_TEXT, &wxSpinEdit::OnText, this);
+    text_->Bind(wxEVT_KILL_FOCUS, &wxSpinEdit::OnKillFocus, this);
+    PlaceChildren();
+}
+
+void wxSpinEdit::SetValue(double value) {
+    value_ = std::clamp(value, min_, std::max(min_, max_));
+    text_->ChangeValue(wxString::Format("%g", value_));
+    edited_ = false;
+}
+
+void wxSpinEdit::SetValue(const wxString& text) {
+    double number = 0;
+    if (text.ToDouble(&number) && number >= min_ && number <= max_) value_ = number;
+    text_->ChangeValue(text);
+    edited_ = false;
+}
+
+void wxSpinEdit::SetRange(double minimum, double maximum) {
+    min_ = minimum;
+    max_ = maximum;
+    value_ = std::clamp(value_, min_, std::max(min_, max_));
+}
+
+bool wxSpinEdit::SetFont(const wxFont& font) {
+    wxControl::SetFont(font);
+    text_->SetFont(font);
+    arrows_->SetFont(font);
+    return true;
+}
+
+void wxSpinEdit::Step(int steps) {
+    SetValue(value_ + steps * increment_);
+    SendChanged();
+}
+
+wxSize wxSpinEdit::DoGetBestSize() const {
+    const wxSize text = text_->GetBestSize();
+    return wxSize(text.x + arrows_->GetBestSize().x, text.y);
+}
+
+void wxSpinEdit::DoSetSize(int x, int y, int width, int height, int flags) {
+    wxControl::DoSetSize(x, y, width, height, flags);
+    PlaceChildren();
+}
+
+void wxSpinEdit::PlaceChildren() {
+    if (!text_ || !arrows_) return;
+    const wxSize size = GetClientSize();
+    const int arrowWidth = std::min(std::max(arrows_->GetBestSize().x, 12), size.x / 2);
+    text_->SetSize(0, 0, std::max(size.x - arrowWidth, 1), std::max(size.y, 1));
+    arrows_->SetSize(size.x - arrowWidth, 0, std::max(arrowWidth, 1), std::max(size.y, 1));
+}
+
+void wxSpinEdit::SendChanged() {
+    wxSpinDoubleEvent changed(wxEVT_SPINCTRLDOUBLE, GetId(), value_);
+    changed.SetEventObject(this);
+    ProcessWindowEvent(changed);
+}
+
+void wxSpinEdit::OnArrowUp(wxSpinEvent&) {
+    Step(1);
+}
+void wxSpinEdit::OnArrowDown(wxSpinEvent&) {
+    Step(-1);
+}
+
+void wxSpinEdit::OnEnter(wxCommandEvent&) {
+    edited_ = false;
+    SendChanged();
+}
+
+void wxSpinEdit::OnText(wxCommandEvent& event) {
+    edited_ = true;
+    event.Skip();
+}
+
+void wxSpinEdit::OnKillFocus(wxFocusEvent& event) {
+    event.Skip();
+    if (!edited_) return;
+    edited_ = false;
+    SendChanged();
+}

@@ -1,0 +1,139 @@
+// Controls the layer draws itself. Their handlers sit in static event tables, so handlers an item
+// binds (draw, track and notify procedures) run first and can take an event over.
+// On GTK the native check box, static box and toggle button get
+// no paint events, so item types whose look the layer defines are plain toolkit windows that
+// paint themselves and raise the same command events as the native controls. Each has a Render
+// operation that paints into any device context, so its look can be checked off screen.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/control.h>
+#include <wx/icon.h>
+#include <wx/spinbutt.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+
+// A two-state box with a label. A click (press and release on it) toggles the value and raises
+// wxEVT_CHECKBOX; SetValue raises nothing.
+class wxSelfDrawnCheckBox : public wxControl {
+  public:
+    wxSelfDrawnCheckBox(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
+                        const wxSize& size, long style = 0, const wxString& name = "check");
+    bool GetValue() const { return value_; }
+    void SetValue(bool value);
+    bool IsChecked() const { return value_; }
+    virtual void Render(wxDC& dc);
+
+  protected:
+    wxSize DoGetBestSize() const override;
+    void OnPaint(wxPaintEvent& event);
+
+  private:
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    bool value_ = false;
+    bool pressed_ = false;
+    wxDECLARE_EVENT_TABLE();
+};
+
+// A picture button that stays pressed: the control behind picture radio buttons.
+class wxBitmapRadioButton : public wxSelfDrawnCheckBox {
+  public:
+    wxBitmapRadioButton(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
+                        const wxSize& size);
+    void SetBitmap(const wxBitmap& bitmap) { normalBitmap_ = bitmap; }
+    void SetBitmapSelected(const wxBitmap& bitmap) { selectedBitmap_ = bitmap; }
+    void SetBitmapDisabled(const wxBitmap& bitmap) { disabledBitmap_ = bitmap; }
+    void SetIcon(const wxIcon& icon) { normalIcon_ = icon; }
+    void SetIconSelected(const wxIcon& icon) { selectedIcon_ = icon; }
+    void SetIconDisabled(const wxIcon& icon) { disabledIcon_ = icon; }
+    void Render(wxDC& dc) override;
+
+  private:
+    void OnPaint(wxPaintEvent& event);
+    void OnClick(wxCommandEvent& event);
+    wxBitmap normalBitmap_, selectedBitmap_, disabledBitmap_;
+    wxIcon normalIcon_, selectedIcon_, disabledIcon_;
+    wxDECLARE_EVENT_TABLE();
+};
+
+// A picture button with an up and a down state: the control behind picture check boxes. A click
+// toggles it and raises wxEVT_TOGGLEBUTTON.
+class wxSelfDrawnToggle : public wxControl {
+  public:
+    wxSelfDrawnToggle(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap, const wxPoint& pos,
+                      const wxSize& size, const wxString& name = "check");
+    bool GetValue() const { return value_; }
+    void SetValue(bool value);
+    void SetBitmap(const wxBitmap& bitmap) { normal_ = bitmap; }
+    void SetBitmapPressed(const wxBitmap& bitmap) { pressed_ = bitmap; }
+    void SetBitmapDisabled(const wxBitmap& bitmap) { disabled_ = bitmap; }
+    void SetBitmapCurrent(const wxBitmap& bitmap) { current_ = bitmap; }
+    void SetBitmapFocus(const wxBitmap& bitmap) { focus_ = bitmap; }
+    void Render(wxDC& dc);
+
+  private:
+    void OnPaint(wxPaintEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    wxBitmap normal_, pressed_, disabled_, current_, focus_;
+    bool value_ = false;
+    bool down_ = false;
+    wxDECLARE_EVENT_TABLE();
+};
+
+// A group frame: a light-grey outline over the whole control when it has no label, else an
+// outline below the label's middle with the label at its top left.
+class wxSelfDrawnFrame : public wxControl {
+  public:
+    wxSelfDrawnFrame(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
+                     const wxSize& size, const wxString& name = "groupBox");
+    void Render(wxDC& dc);
+    bool AcceptsFocus() const override { return false; }
+
+  private:
+    void OnPaint(wxPaintEvent& event);
+    wxDECLARE_EVENT_TABLE();
+};
+
+// A number field with up and down arrows. Typed text stays as typed until the owner applies it;
+// an arrow click steps the value and raises wxEVT_SPINCTRLDOUBLE, and so does Enter in the field
+// (wxTE_PROCESS_ENTER) and leaving a changed field.
+class wxSpinEdit : public wxControl {
+  public:
+    wxSpinEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+               const wxString& name = "wxSpinCtrlDouble");
+    double GetValue() const { return value_; }
+    // Sets the value (clamped to the range) and shows it as a plain number; no event.
+    void SetValue(double value);
+    // Shows the text; a plain number in range also becomes the value.
+    void SetValue(const wxString& text);
+    wxString GetTextValue() const { return text_->GetValue(); }
+    void SetRange(double minimum, double maximum);
+    double GetMin() const { return min_; }
+    double GetMax() const { return max_; }
+    void SetIncrement(double increment) { increment_ = increment; }
+    double GetIncrement() const { return increment_; }
+    wxTextCtrl* GetText() const { return text_; }
+    wxSpinButton* GetArrows() const { return arrows_; }
+    bool SetFont(const wxFont& font) override;
+    // Steps by `steps` increments as an arrow click does.
+    void Step(int steps);
+
+  protected:
+    wxSize DoGetBestSize() const override;
+    void DoSetSize(int x, int y, int width, int height, int flags) override;
+
+  private:
+    void PlaceChildren();
+    void SendChanged();
+    void OnArrowUp(wxSpinEvent& event);
+    void OnArrowDown(wxSpinEvent& event);
+    void OnEnter(wxCommandEvent& event);
+    void OnText(wxCommandEvent& event);
+    void OnKillFocus(wxFocusEvent& event);
+    wxTextCtrl* text_;
+    wxSpinButton* arrows_;
+    double value_ = 0, min_ = 0, max_ = 100, increment_ = 1;
+    bool edited_ = false;
+};

@@ -1,0 +1,32 @@
+// The toolkit dialog behind an ADM dialog handle.
+#pragma once
+
+#include <wx/dialog.h>
+
+#include "AdmSuites.h"
+
+class WxADMDialog : public wxDialog {
+  public:
+    // A dialog on `parent` (the host window, or none) whose window id is the ADM dialog id.
+    WxADMDialog(wxWindow* parent, int32_t dialogID, int32_t admStyle, AdmUserData userData);
+    // Calls the notify procedure, if any, while the dialog and its items are still whole.
+    ~WxADMDialog() override;
+
+    SPPluginRef pluginRef = nullptr;
+    AdmUserData userData;
+    int32_t admStyle; // stored only: the toolkit style is fixed
+    AdmDialogDrawProc drawProc = nullptr;
+    AdmDialogNotifyProc notifyProc = nullptr;
+
+    // The item whose control is the first direct child with this window id, or null.
+    AdmItemHandle FindItem(int32_t itemID) const;
+    void SetDefaultItemID(int32_t itemID);
+    int32_t GetDefaultItemID() const;
+    // Fills the default (1) and cancel (2) ids the init procedure left unset.
+    void FillUnsetItemIDs();
+    void ConnectPaint();
+
+  private:
+    void OnPaint(wxPaintEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+};

@@ -1,0 +1,53 @@
+#include "WxADMImage.h"
+
+#include <wx/app.h>
+#include <wx/settings.h>
+#include <wx/window.h>
+
+#include "WxADMDrawer.h"
+
+WxADMImage::WxADMImage(int32_t w, int32_t h)
+    : wxBitmap(w, h, wxBITMAP_SCREEN_DEPTH), width(w), height(h) {}
+
+WxADMImage::~WxADMImage() {
+    EndDrawer();
+}
+
+uint8_t* WxADMImage::BeginPixelAccess() {
+    scratch = ConvertToImage();
+    return scratch.IsOk() ? scratch.GetData() : nullptr;
+}
+
+void WxADMImage::EndPixelAccess() {
+    if (!scratch.IsOk()) return;
+    const wxBitmap pixels(scratch, wxBITMAP_SCREEN_DEPTH);
+    if (dc) {
+        dc->DrawBitmap(pixels, 0, 0, false);
+        return;
+    }
+    wxMemoryDC temporary(*this);
+    temporary.DrawBitmap(pixels, 0, 0, false);
+    temporary.SelectObject(wxNullBitmap);
+}
+
+WxADMDrawer* WxADMImage::BeginDrawer() {
+    if (drawer) return drawer;
+    dc = new wxMemoryDC(*this);
+    dc->SetBrush(*wxBLACK_BRUSH);
+    dc->SetPen(*wxTRANSPARENT_PEN);
+    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    const wxColour background =
+        top ? top->GetBackgroundColour() : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    dc->SetBackground(wxBrush(background));
+    dc->SetFont(*wxNORMAL_FONT);
+    drawer = new WxADMDrawer{dc, *wxBLACK};
+    return drawer;
+}
+
+void WxADMImage::EndDrawer() {
+    delete drawer;
+    drawer = nullptr;
+    if (dc) dc->SelectObject(wxNullBitmap);
+    delete dc;
+    dc = nullptr;
+}

@@ -1,0 +1,108 @@
+// The row set behind popup items, list boxes and popup menus, and its rows. One adapter makes a
+// list control, a combo box and a menu look like one ADM list.
+#pragma once
+
+#include <vector>
+
+#include <wx/event.h>
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+
+#include "AdmSuites.h"
+
+struct WxADMEntry {
+    WxADMList* list;
+    int32_t id = 0;
+    AdmUserData userData = nullptr;
+    int32_t pictureID = 0; // stored and reported, not drawn
+};
+
+class WxADMList : public wxEvtHandler {
+  public:
+    enum class Kind { ListControl, ComboBox, Menu };
+
+    explicit WxADMList(wxWindow* control); // a list control or a combo box
+    explicit WxADMList(wxMenu* menu);
+    // Drops the image list and the menu-entry vector, and forgets a grabbed entry of this list.
+    ~WxADMList() override;
+
+    Kind GetKind() const;
+    wxWindow* GetControl() const { return control_; }
+    wxMenu* GetMenu() const { return menu_; }
+
+    int GetCount() const;
+    WxADMEntry* EntryAt(int index) const;       // null outside the list
+    int IndexOf(const WxADMEntry* entry) const; // -1 when absent
+    int Insert(const wxString& text, int index, WxADMEntry* entry);
+    int Append(const wxString& text, WxADMEntry* entry);
+    void Remove(int index);
+    wxString GetEntryText(int index) const; // empty outside the list
+    void SetEntryText(int index, const wxString& text);
+    int GetSelectedIndex() const; // -1 when none
+    int GetSelectedCount() const;
+    bool IsIndexSelected(int index) const;
+    void SelectIndex(int index);
+    void SelectNone();
+    void MakeSeparator(int index);
+    void Check(int index, bool check);
+    wxRect GetRowRect(int index) const; // list controls only
+
+    // The menu's chosen entry index after a popup (-3: none chosen).
+    int chosenMenuIndex = -3;
+    // Shows the menu over `window` at `at` and records the choice.
+    void PopupMenu(wxWindow* window, const wxPoint& at);
+
+    AdmActionMask mask = static_cast<AdmActionMask>(0xFFFDFFFF);
+    wxRect entryTextRect;
+    AdmEntryNotifyProc notifyProc = nullptr;
+    AdmEntryDrawProc drawProc = nullptr;
+    AdmEntryTrackProc trackProc = nullptr;
+
+    void SetNotifyProc(AdmEntryNotifyProc proc);
+    void SetTrackProc(AdmEntryTrackProc proc);
+    void BindTrackForMask();
+
+    // Handlers the list control routes to its owner.
+    void OnSelection(wxCommandEvent& event);
+    void OnPaint(wxPaintEvent& event, wxWindow* painted);
+    void OnMouse(wxMouseEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+
+  private:
+    int RowAt(const wxPoint& position) const;
+    void FitComboFont();
+    wxWindow* control_ = nullptr;
+    wxMenu* menu_ = nullptr;
+    struct MenuRow {
+        WxADMEntry* entry;
+        int commandID;
+    };
+    std::vector<MenuRow> menuEntries_;
+    int nextCommandID_ = 1000;
+    wxImageList* imageList_ = nullptr;
+    bool selectionBound_ = false;
+    uint32_t trackBound_ = 0;
+};
+
+// The entry a drag started on, shared by all lists; cleared when the entry or its list goes.
+WxADMEntry*& AdmGrabbedEntry();
+
+// The list control of list-box items. Selection, paint, mouse and key input go to its owner list.
+class MyListCtrl : public wxListCtrl {
+  public:
+    MyListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+    void SetOwner(WxADMList* owner) { owner_ = owner; }
+    WxADMList* GetOwner() const { return owner_; }
+    wxString OnGetItemText(long item, long column) const override;
+    // The window that shows the rows (the toolkit's list control paints through a child).
+    wxWindow* GetRowWindow() const;
+
+  private:
+    void OnItemSelected(wxListEvent& event);
+    void OnRowPaint(wxPaintEvent& event);
+    void OnRowMouse(wxMouseEvent& event);
+    void OnRowKeyUp(wxKeyEvent& event);
+    WxADMList* owner_ = nullptr;
+    wxDECLARE_EVENT_TABLE();
+};
