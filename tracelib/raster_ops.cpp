@@ -53,6 +53,9 @@ void erode(const Pixels& r, unsigned char* scratch) {
     std::memcpy(r.data, scratch, r.count() * 4);
 }
 
+// Below this many pixels a per-call table of blue limits costs more than it saves.
+constexpr size_t kBlueLimitWorthIt = 1 << 18;
+
 } // namespace
 
 extern "C" {
@@ -70,12 +73,33 @@ void Monochrome32(double threshold, TraceRaster* raster) {
         green[v] = v * 0.587;
         blue[v] = v * 0.114;
     }
-    const size_t n = r.count();
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char* p = r.at(i);
-        double grey = (green[p[2]] + red[p[1]]) + blue[p[3]];
-        paint(p, grey >= threshold ? 255 : 0);
+    unsigned char* const end = r.data + r.count() * 4;
+    // For a large raster, the least blue that makes each green and red pair white: the rounded
+    // sum grows with blue, so a pixel is white exactly when its blue reaches that limit.
+    std::unique_ptr<uint16_t[]> limit;
+    if (r.count() >= kBlueLimitWorthIt) limit.reset(new (std::nothrow) uint16_t[256 * 256]);
+    if (!limit) {
+        for (unsigned char* p = r.data; p != end; p += 4) {
+            double grey = (green[p[2]] + red[p[1]]) + blue[p[3]];
+            paint(p, grey >= threshold ? 255 : 0);
+        }
+        return;
     }
+    for (int g = 0; g < 256; ++g)
+        for (int rd = 0; rd < 256; ++rd) {
+            const double sum = green[g] + red[rd];
+            int lo = 0, hi = 256; // the answer lies in [lo, hi]; 256 means never white
+            while (lo < hi) {
+                int mid = (lo + hi) / 2;
+                if (sum + blue[mid] >= threshold)
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            limit[g * 256 + rd] = static_cast<uint16_t>(lo);
+        }
+    for (unsigned char* p = r.data; p != end; p += 4)
+        paint(p, p[3] >= limit[p[2] * 256 + p[1]] ? 255 : 0);
 }
 
 void SelectColorsMono(int32_t tolerance, TraceRaster* raster, const float colour[3]) {

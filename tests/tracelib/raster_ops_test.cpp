@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -36,6 +38,33 @@ TEST(Monochrome32, ThresholdsAndGreyArithmetic) {
     for (const Case& c : cases)
         EXPECT_EQ(mono(c.r, c.g, c.b, c.threshold), c.expected)
             << c.r << "," << c.g << "," << c.b << " at " << c.threshold;
+}
+
+TEST(Monochrome32, LargeRastersGiveTheSamePixels) {
+    // Large rasters take a faster path; every pixel must still follow the grey formula,
+    // also at thresholds that some pixel's grey value meets exactly.
+    std::mt19937 rng(11);
+    const int side = 640;
+    std::vector<std::array<int, 3>> colours(size_t(side) * side);
+    for (auto& c : colours)
+        c = {int(rng() % 256), int(rng() % 256), int(rng() % 256)};
+    auto grey = [](const std::array<int, 3>& c) {
+        return (c[1] * 0.587 + c[0] * 0.299) + c[2] * 0.114;
+    };
+    for (double threshold : {1.0, grey(colours[5]), grey(colours[77]), 127.5, 254.9, 255.0}) {
+        TestRaster r(side, side);
+        for (int i = 0; i < side * side; ++i)
+            r.set(i % side, i / side, colours[i][0], colours[i][1], colours[i][2]);
+        Monochrome32(threshold, r.get());
+        int wrong = 0;
+        for (int i = 0; i < side * side; ++i) {
+            const unsigned char* p = r.px(i % side, i / side);
+            const int expected = grey(colours[i]) >= threshold ? 255 : 0;
+            wrong += p[1] != expected || p[2] != expected || p[3] != expected;
+        }
+        EXPECT_EQ(wrong, 0) << "threshold " << threshold;
+        EXPECT_TRUE(r.markers_intact());
+    }
 }
 
 TEST(Monochrome32, ThresholdOutsideRangeChangesNothing) {
