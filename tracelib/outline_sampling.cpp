@@ -1,7 +1,9 @@
 // Boundary following: one closed corner path per boundary of the black regions.
 #include "trace_state.h"
 
+#include <bit>
 #include <climits>
+#include <cstring>
 
 using trace::Pixels;
 
@@ -84,6 +86,19 @@ void walk(const Pixels& r, int64_t sx, int64_t sy, int search, TracePath& points
     points.clear();
 }
 
+// The first black pixel of the row at or after column x, or columns when there is none. A tight
+// loop of its own, testing whole pixel words, since most of a raster is usually white.
+size_t next_black(const unsigned char* row, size_t x, size_t columns) {
+    constexpr uint32_t colour =
+        std::endian::native == std::endian::little ? 0xFFFFFF00u : 0x00FFFFFFu;
+    for (; x < columns; ++x) {
+        uint32_t v;
+        std::memcpy(&v, row + x * 4, 4);
+        if ((v & colour) == 0) return x;
+    }
+    return columns;
+}
+
 int32_t saturate(size_t n) {
     return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
 }
@@ -106,8 +121,8 @@ extern "C" void OutlineSampling(const TraceRaster* raster) {
     TracePath points;
     for (size_t y = 0; y < r.rows; ++y) {
         const unsigned char* row = r.at(y * r.columns);
-        for (size_t x = 0; x < r.columns; ++x) {
-            if (!trace::is_black(row + x * 4)) continue;
+        for (size_t x = next_black(row, 0, r.columns); x < r.columns;
+             x = next_black(row, x + 1, r.columns)) {
             int search = start_search(r, static_cast<int64_t>(x), static_cast<int64_t>(y));
             if (search < 0) continue;
             points.clear();
