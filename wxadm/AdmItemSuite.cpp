@@ -108,7 +108,7 @@ int32_t GetID(AdmItemHandle item) {
 
 AdmDialogHandle GetDialog(AdmItemHandle item) {
     return On(item, AdmDialogHandle(nullptr),
-              [](wxWindow* c) { return wxDynamicCast(c->GetParent(), WxADMDialog); });
+              [](wxWindow* c) { return dynamic_cast<WxADMDialog*>(c->GetParent()); });
 }
 
 AdmListHandle GetList(AdmItemHandle item) {

@@ -101,18 +101,29 @@ void wxBitmapRadioButton::Render(wxDC& dc) {
     const wxSize size = dc.GetSize();
     FillBackground(dc, GetBackgroundColour());
     if (!IsShown()) return;
-    const wxIcon& icon = !IsEnabled() ? disabledIcon_ : (GetValue() ? selectedIcon_ : normalIcon_);
-    const wxBitmap& bitmap =
-        !IsEnabled() ? disabledBitmap_ : (GetValue() ? selectedBitmap_ : normalBitmap_);
+    const wxIcon* icon = &normalIcon_;
+    const wxBitmap* bitmap = &normalBitmap_;
+    if (!IsEnabled()) {
+        icon = &disabledIcon_;
+        bitmap = &disabledBitmap_;
+    } else if (GetValue()) {
+        icon = &selectedIcon_;
+        bitmap = &selectedBitmap_;
+    }
+    // A state without a picture of its own shows the normal one.
+    if (!icon->IsOk() && !bitmap->IsOk()) {
+        icon = &normalIcon_;
+        bitmap = &normalBitmap_;
+    }
     const wxColour frame = IsEnabled() ? wxColour(128, 128, 128) : wxColour(160, 160, 160);
     dc.SetPen(wxPen(frame, 1));
     dc.SetBrush(wxBrush(GetValue() ? frame : GetBackgroundColour()));
     dc.DrawRoundedRectangle(0, 0, size.x, size.y, 2.0);
-    if (icon.IsOk()) {
-        dc.DrawIcon(icon, (size.x - icon.GetWidth()) / 2, (size.y - icon.GetHeight()) / 2);
-    } else if (bitmap.IsOk()) {
-        dc.DrawBitmap(bitmap, (size.x - bitmap.GetWidth()) / 2, (size.y - bitmap.GetHeight()) / 2,
-                      false);
+    if (icon->IsOk()) {
+        dc.DrawIcon(*icon, (size.x - icon->GetWidth()) / 2, (size.y - icon->GetHeight()) / 2);
+    } else if (bitmap->IsOk()) {
+        dc.DrawBitmap(*bitmap, (size.x - bitmap->GetWidth()) / 2,
+                      (size.y - bitmap->GetHeight()) / 2, false);
     }
 }
 

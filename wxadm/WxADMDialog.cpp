@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
-#include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
 #include "AdmBoundary.h"
@@ -37,7 +36,7 @@ AdmItemHandle WxADMDialog::FindItem(int32_t itemID) const {
 void WxADMDialog::SetDefaultItemID(int32_t itemID) {
     for (wxWindow* child : GetChildren()) {
         if (child->GetId() != itemID) continue;
-        if (auto* button = wxDynamicCast(child, wxButton))
+        if (auto* button = dynamic_cast<wxButton*>(child))
             button->SetDefault();
         else
             SetDefaultItem(child);
@@ -81,14 +80,14 @@ void WxADMDialog::OnCharHook(wxKeyEvent& event) {
         return;
     }
     wxWindow* focus = FindFocus();
-    const bool takesEnter = (wxDynamicCast(focus, wxTextCtrl) || wxDynamicCast(focus, wxComboBox) ||
-                             wxDynamicCast(focus, wxSpinCtrlDouble)) &&
-                            focus->HasFlag(wxTE_PROCESS_ENTER);
-    if (wxDynamicCast(focus, wxButton) || takesEnter) {
+    const bool takesEnter =
+        (dynamic_cast<wxTextCtrl*>(focus) || dynamic_cast<wxComboBox*>(focus)) &&
+        focus->HasFlag(wxTE_PROCESS_ENTER);
+    if (dynamic_cast<wxButton*>(focus) || takesEnter) {
         event.Skip();
         return;
     }
-    auto* button = wxDynamicCast(GetDefaultItem(), wxButton);
+    auto* button = dynamic_cast<wxButton*>(GetDefaultItem());
     if (!button || !button->IsEnabled() || !button->IsShown()) {
         event.Skip();
         return;

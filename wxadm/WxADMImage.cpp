@@ -14,7 +14,20 @@ WxADMImage::~WxADMImage() {
 }
 
 uint8_t* WxADMImage::BeginPixelAccess() {
-    scratch = ConvertToImage();
+    if (dc) {
+        // Drawing done through the open drawer reaches the bitmap once it is deselected.
+        const wxFont font = dc->GetFont();
+        const wxBrush background = dc->GetBackground();
+        const wxRasterOperationMode mode = dc->GetLogicalFunction();
+        dc->SelectObject(wxNullBitmap);
+        scratch = ConvertToImage();
+        dc->SelectObject(*this);
+        dc->SetFont(font);
+        dc->SetBackground(background);
+        dc->SetLogicalFunction(mode);
+    } else {
+        scratch = ConvertToImage();
+    }
     return scratch.IsOk() ? scratch.GetData() : nullptr;
 }
 

@@ -262,5 +262,6 @@ void WxADMItem::OnControlDestroyed(wxWindowDestroyEvent& event) {
     if (event.GetEventObject() != control_) return;
     StopTimer();
     control_ = nullptr;
+    if (list_) list_->ForgetControl();
     if (wxTheApp) wxTheApp->ScheduleForDestruction(this);
 }

@@ -41,7 +41,7 @@ void WxADMItem::Notify() {
     if (!notifyProc_) return;
     WxADMNotifier notifier{
         this,
-        static_cast<AdmDialogHandle>(control_ ? wxDynamicCast(control_->GetParent(), WxADMDialog)
+        static_cast<AdmDialogHandle>(control_ ? dynamic_cast<WxADMDialog*>(control_->GetParent())
                                               : nullptr),
         kADMUserChangedNotifier};
     AdmGuardVoid("item notify procedure", [&] { notifyProc_(this, &notifier); });

@@ -18,31 +18,29 @@ WxADMEntry*& AdmGrabbedEntry() {
     return grabbed;
 }
 
-WxADMList::WxADMList(wxWindow* control) : control_(control) {
+WxADMList::WxADMList(wxWindow* control)
+    : kind_(dynamic_cast<wxListCtrl*>(control) ? Kind::ListControl : Kind::ComboBox),
+      control_(control) {
     const int width = std::max(control->GetSize().x, 1);
     entryTextRect = wxRect(0, 0, width, 20);
-    if (auto* listCtrl = wxDynamicCast(control, wxListCtrl)) {
+    if (auto* listCtrl = dynamic_cast<wxListCtrl*>(control)) {
         imageList_ = new wxImageList(width, kRowHeight, false, 1);
         imageList_->Add(wxBitmap(width, kRowHeight));
         listCtrl->SetImageList(imageList_, wxIMAGE_LIST_SMALL);
     }
 }
 
-WxADMList::WxADMList(wxMenu* menu) : menu_(menu) {}
+WxADMList::WxADMList(wxMenu* menu) : kind_(Kind::Menu), menu_(menu) {}
 
 WxADMList::~WxADMList() {
     if (AdmGrabbedEntry() && AdmGrabbedEntry()->list == this) AdmGrabbedEntry() = nullptr;
-    if (auto* listCtrl = wxDynamicCast(control_, wxListCtrl))
-        listCtrl->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
+    if (kind_ == Kind::ListControl && control_)
+        static_cast<wxListCtrl*>(control_)->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
     delete imageList_;
 }
 
-WxADMList::Kind WxADMList::GetKind() const {
-    if (!control_) return Kind::Menu;
-    return wxDynamicCast(control_, wxListCtrl) ? Kind::ListControl : Kind::ComboBox;
-}
-
 int WxADMList::GetCount() const {
+    if (Gone()) return 0;
     switch (GetKind()) {
     case Kind::ListControl:
         return static_cast<wxListCtrl*>(control_)->GetItemCount();
@@ -76,6 +74,7 @@ int WxADMList::IndexOf(const WxADMEntry* entry) const {
 }
 
 int WxADMList::Insert(const wxString& text, int index, WxADMEntry* entry) {
+    if (Gone()) return -1;
     index = std::clamp(index, 0, GetCount());
     switch (GetKind()) {
     case Kind::ListControl: {
@@ -155,6 +154,7 @@ void WxADMList::SetEntryText(int index, const wxString& text) {
 }
 
 int WxADMList::GetSelectedIndex() const {
+    if (Gone()) return -1;
     switch (GetKind()) {
     case Kind::ListControl:
         return static_cast<int>(static_cast<wxListCtrl*>(control_)->GetNextItem(
@@ -168,6 +168,7 @@ int WxADMList::GetSelectedIndex() const {
 }
 
 int WxADMList::GetSelectedCount() const {
+    if (Gone()) return 0;
     switch (GetKind()) {
     case Kind::ListControl:
         return static_cast<wxListCtrl*>(control_)->GetSelectedItemCount();
@@ -180,6 +181,7 @@ int WxADMList::GetSelectedCount() const {
 }
 
 bool WxADMList::IsIndexSelected(int index) const {
+    if (Gone()) return false;
     switch (GetKind()) {
     case Kind::ListControl:
         return index >= 0 && index < GetCount() &&
@@ -208,6 +210,7 @@ void WxADMList::SelectIndex(int index) {
 }
 
 void WxADMList::SelectNone() {
+    if (Gone()) return;
     switch (GetKind()) {
     case Kind::ListControl: {
         auto* listCtrl = static_cast<wxListCtrl*>(control_);
@@ -272,6 +275,7 @@ int WxADMList::RowAt(const wxPoint& position) const {
 
 void WxADMList::SetNotifyProc(AdmEntryNotifyProc proc) {
     notifyProc = proc;
+    if (Gone()) return;
     if (selectionBound_) return;
     if (GetKind() == Kind::ComboBox) {
         control_->Bind(wxEVT_COMBOBOX, &WxADMList::OnSelection, this);
@@ -291,7 +295,7 @@ void WxADMList::SetTrackProc(AdmEntryTrackProc proc) {
 // Combo boxes get their mouse and key events connected by the mask; list controls filter at
 // event time (MyListCtrl).
 void WxADMList::BindTrackForMask() {
-    if (GetKind() != Kind::ComboBox || !trackProc) return;
+    if (GetKind() != Kind::ComboBox || !trackProc || Gone()) return;
     const uint32_t m = static_cast<uint32_t>(mask);
     for (const auto& row : kAdmTrackMouseEvents) {
         if (!(m & row.bits) || (trackBound_ & row.bits) == (m & row.bits)) continue;

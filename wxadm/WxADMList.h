@@ -27,7 +27,9 @@ class WxADMList : public wxEvtHandler {
     // Drops the image list and the menu-entry vector, and forgets a grabbed entry of this list.
     ~WxADMList() override;
 
-    Kind GetKind() const;
+    Kind GetKind() const { return kind_; }
+    // The control went with its dialog: the list answers as empty from now on.
+    void ForgetControl() { control_ = nullptr; }
     wxWindow* GetControl() const { return control_; }
     wxMenu* GetMenu() const { return menu_; }
 
@@ -70,8 +72,10 @@ class WxADMList : public wxEvtHandler {
     void OnKeyUp(wxKeyEvent& event);
 
   private:
+    bool Gone() const { return kind_ != Kind::Menu && !control_; }
     int RowAt(const wxPoint& position) const;
     void FitComboFont();
+    Kind kind_;
     wxWindow* control_ = nullptr;
     wxMenu* menu_ = nullptr;
     struct MenuRow {

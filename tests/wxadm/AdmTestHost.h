@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,12 @@ void PumpEvents(int rounds = 5);
 // Sends a key press and release to a top-level window at GTK level, as the host's dialog script
 // does.
 void SendGtkKey(wxWindow* topLevel, unsigned keyval);
+
+// Lets test failures show colours as numbers.
+inline void PrintTo(const wxColour& colour, std::ostream* out) {
+    *out << "rgb(" << int(colour.Red()) << ", " << int(colour.Green()) << ", " << int(colour.Blue())
+         << ")";
+}
 
 // Ids of the generated pictures in the test resource table.
 enum : int32_t {
