@@ -253,7 +253,7 @@ wxSpinEdit::wxSpinEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
 }
 
 void wxSpinEdit::SetValue(double value) {
-    value_ = std::clamp(value, min_, std::max(min_, max_));
+    value_ = value;
     text_->ChangeValue(wxString::Format("%g", value_));
     edited_ = false;
 }
@@ -279,7 +279,7 @@ bool wxSpinEdit::SetFont(const wxFont& font) {
 }
 
 void wxSpinEdit::Step(int steps) {
-    SetValue(value_ + steps * increment_);
+    SetValue(std::clamp(value_ + steps * increment_, min_, std::max(min_, max_)));
     SendChanged();
 }
 

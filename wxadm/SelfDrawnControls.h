@@ -104,7 +104,7 @@ class wxSpinEdit : public wxControl {
     wxSpinEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                const wxString& name = "wxSpinCtrlDouble");
     double GetValue() const { return value_; }
-    // Sets the value (clamped to the range) and shows it as a plain number; no event.
+    // Sets the value and shows it as a plain number; no event. Only the arrows keep to the range.
     void SetValue(double value);
     // Shows the text; a plain number in range also becomes the value.
     void SetValue(const wxString& text);

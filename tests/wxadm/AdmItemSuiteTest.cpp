@@ -88,7 +88,9 @@ TEST_F(ItemSuiteTest, EachTypeMakesItsControl) {
         AdmItemHandle item = Make(c.type, id);
         ASSERT_NE(nullptr, item);
         wxWindow* control = item->GetControl();
-        if (c.control) EXPECT_TRUE(control->IsKindOf(c.control));
+        if (c.control) {
+            EXPECT_TRUE(control->IsKindOf(c.control));
+        }
         EXPECT_EQ(c.name, control->GetName());
         EXPECT_EQ(id, items->GetID(item));
         EXPECT_EQ(dialog, items->GetDialog(item));
