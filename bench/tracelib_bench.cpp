@@ -268,8 +268,9 @@ int main(int argc, char** argv) {
     for (int mp : opt.megapixels) {
         const int side = int(std::lround(1000 * std::sqrt(double(mp))));
         const int repeats = mp <= 1 ? 5 : mp <= 4 ? 3 : 1;
+        const int label_repeats = std::max(repeats, 3); // cheap enough to steady the figure
         double comb = 0;
-        for (int r = 0; r < repeats; ++r) {
+        for (int r = 0; r < label_repeats; ++r) {
             double ms = comb_labeling_ms(side);
             if (r == 0 || ms < comb) comb = ms;
         }
@@ -296,7 +297,7 @@ int main(int argc, char** argv) {
                         ours.paths, theirs.paths, ours.diff, theirs.diff);
             std::fflush(stdout);
             double best = 0;
-            for (int r = 0; r < repeats; ++r) {
+            for (int r = 0; r < label_repeats; ++r) {
                 double ms = labeling_ms(pic);
                 if (r == 0 || ms < best) best = ms;
             }
