@@ -233,6 +233,50 @@ void wxSelfDrawnFrame::OnPaint(wxPaintEvent&) {
     Render(dc);
 }
 
+// ---- wxSpinArrows ----
+
+wxBEGIN_EVENT_TABLE(wxSpinArrows, wxControl) EVT_PAINT(wxSpinArrows::OnPaint)
+    EVT_LEFT_DOWN(wxSpinArrows::OnLeftDown) EVT_LEFT_DCLICK(wxSpinArrows::OnLeftDown)
+        wxEND_EVENT_TABLE()
+
+            wxSpinArrows::wxSpinArrows(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                                       const wxSize& size)
+    : wxControl(parent, id, pos, size, wxBORDER_NONE, wxDefaultValidator, "spinArrows") {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+}
+
+void wxSpinArrows::Render(wxDC& dc) {
+    const wxSize size = dc.GetSize();
+    FillBackground(dc, GetBackgroundColour());
+    const wxColour ink = IsEnabled() ? *wxBLACK : wxColour(160, 160, 160);
+    dc.SetPen(wxPen(wxColour(128, 128, 128), 1));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(0, 0, size.x, size.y);
+    dc.DrawLine(0, size.y / 2, size.x, size.y / 2);
+    dc.SetPen(wxPen(ink, 1));
+    dc.SetBrush(wxBrush(ink));
+    const int mid = size.x / 2;
+    const int quarter = size.y / 4;
+    const wxPoint up[] = {{mid - 3, quarter + 2}, {mid + 3, quarter + 2}, {mid, quarter - 1}};
+    const wxPoint down[] = {{mid - 3, size.y - quarter - 2},
+                            {mid + 3, size.y - quarter - 2},
+                            {mid, size.y - quarter + 1}};
+    dc.DrawPolygon(3, up);
+    dc.DrawPolygon(3, down);
+}
+
+void wxSpinArrows::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    Render(dc);
+}
+
+void wxSpinArrows::OnLeftDown(wxMouseEvent& event) {
+    const bool up = event.GetY() < GetClientSize().y / 2;
+    wxSpinEvent spin(up ? wxEVT_SPIN_UP : wxEVT_SPIN_DOWN, GetId());
+    spin.SetEventObject(this);
+    ProcessWindowEvent(spin);
+}
+
 // ---- wxSpinEdit ----
 
 wxSpinEdit::wxSpinEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
@@ -241,9 +285,7 @@ wxSpinEdit::wxSpinEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
                 name) {
     text_ = new wxTextCtrl(this, wxID_ANY, "0", wxDefaultPosition, wxDefaultSize,
                            wxTE_PROCESS_ENTER | wxTE_RIGHT);
-    arrows_ = new wxSpinButton(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               wxSP_VERTICAL | wxSP_ARROW_KEYS);
-    arrows_->SetRange(-1000000, 1000000);
+    arrows_ = new wxSpinArrows(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
     arrows_->Bind(wxEVT_SPIN_UP, &wxSpinEdit::OnArrowUp, this);
     arrows_->Bind(wxEVT_SPIN_DOWN, &wxSpinEdit::OnArrowDown, this);
     text_->Bind(wxEVT_TEXT_ENTER, &wxSpinEdit::OnEnter, this);

@@ -96,6 +96,23 @@ class wxSelfDrawnFrame : public wxControl {
     wxDECLARE_EVENT_TABLE();
 };
 
+// Up and down arrows that raise wxEVT_SPIN_UP and wxEVT_SPIN_DOWN when their halves are pressed.
+// (GTK's own spin button cannot be made as low as the dialogs' fields.)
+class wxSpinArrows : public wxControl {
+  public:
+    wxSpinArrows(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
+    void Render(wxDC& dc);
+    bool AcceptsFocus() const override { return false; }
+
+  protected:
+    wxSize DoGetBestSize() const override { return wxSize(14, 18); }
+
+  private:
+    void OnPaint(wxPaintEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    wxDECLARE_EVENT_TABLE();
+};
+
 // A number field with up and down arrows. Typed text stays as typed until the owner applies it;
 // an arrow click steps the value and raises wxEVT_SPINCTRLDOUBLE, and so does Enter in the field
 // (wxTE_PROCESS_ENTER) and leaving a changed field.
@@ -115,7 +132,7 @@ class wxSpinEdit : public wxControl {
     void SetIncrement(double increment) { increment_ = increment; }
     double GetIncrement() const { return increment_; }
     wxTextCtrl* GetText() const { return text_; }
-    wxSpinButton* GetArrows() const { return arrows_; }
+    wxSpinArrows* GetArrows() const { return arrows_; }
     bool SetFont(const wxFont& font) override;
     // Steps by `steps` increments as an arrow click does.
     void Step(int steps);
@@ -133,7 +150,7 @@ class wxSpinEdit : public wxControl {
     void OnText(wxCommandEvent& event);
     void OnKillFocus(wxFocusEvent& event);
     wxTextCtrl* text_;
-    wxSpinButton* arrows_;
+    wxSpinArrows* arrows_;
     double value_ = 0, min_ = 0, max_ = 100, increment_ = 1;
     bool edited_ = false;
 };

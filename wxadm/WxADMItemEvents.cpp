@@ -149,6 +149,8 @@ void WxADMItem::SendNotify() {
     case AdmItemKind::TextStaticMultiLine: {
         wxMouseEvent event(wxEVT_LEFT_DOWN);
         send(event);
+        // No button will come up: a control that took the mouse on the press lets it go.
+        if (control_->HasCapture()) control_->ReleaseMouse();
         break;
     }
     case AdmItemKind::User: {
