@@ -77,12 +77,14 @@ WxADMItem::WxADMItem(WxADMDialog* dialog, int32_t itemID, AdmItemKind kind, cons
 
 WxADMItem::~WxADMItem() {
     StopTimer();
+    if (control_ && kind_ == AdmItemKind::ListBox)
+        static_cast<MyListCtrl*>(control_)->SetOwner(nullptr);
+    delete list_; // before its control, which it still detaches from
     if (control_) {
         control_->Unbind(wxEVT_DESTROY, &WxADMItem::OnControlDestroyed, this);
         control_->SetClientData(nullptr);
         delete control_;
     }
-    delete list_;
 }
 
 void WxADMItem::CreateControl(WxADMDialog* dialog, int32_t itemID, const AdmRect* bounds) {

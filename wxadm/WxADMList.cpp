@@ -11,6 +11,11 @@
 
 namespace {
 constexpr int kRowHeight = 17;
+
+// The toolkit refuses menu items without a label.
+wxString MenuLabel(const wxString& text) {
+    return text.empty() ? wxString(" ") : text;
+}
 } // namespace
 
 WxADMEntry*& AdmGrabbedEntry() {
@@ -93,7 +98,7 @@ int WxADMList::Insert(const wxString& text, int index, WxADMEntry* entry) {
         // Every menu item keeps a command id of its own, so later inserts and removals never
         // make one id name another entry.
         const int command = nextCommandID_++;
-        menu_->Insert(index, command, text);
+        menu_->Insert(index, command, MenuLabel(text));
         menuEntries_.insert(menuEntries_.begin() + index, MenuRow{entry, command});
         return index;
     }
@@ -119,7 +124,7 @@ void WxADMList::Remove(int index) {
         static_cast<wxComboBox*>(control_)->Delete(index);
         break;
     case Kind::Menu:
-        menu_->Delete(menuEntries_[index].commandID);
+        menu_->Delete(menu_->FindItemByPosition(index));
         menuEntries_.erase(menuEntries_.begin() + index);
         break;
     }
@@ -228,16 +233,22 @@ void WxADMList::SelectNone() {
 
 void WxADMList::MakeSeparator(int index) {
     if (GetKind() != Kind::Menu || index < 0 || index >= GetCount()) return;
-    menu_->Delete(menuEntries_[index].commandID);
+    menu_->Delete(menu_->FindItemByPosition(index));
     menu_->InsertSeparator(index);
     menuEntries_[index].commandID = wxID_SEPARATOR;
 }
 
 void WxADMList::Check(int index, bool check) {
     if (GetKind() != Kind::Menu || index < 0 || index >= GetCount()) return;
-    wxMenuItem* item = menu_->FindItem(menuEntries_[index].commandID);
+    const int command = menuEntries_[index].commandID;
+    wxMenuItem* item = menu_->FindItem(command);
     if (!item || item->IsSeparator()) return;
-    item->SetCheckable(true);
+    if (!item->IsCheckable()) {
+        // A plain item becomes a check item in its place, keeping its command id.
+        const wxString label = item->GetItemLabel();
+        menu_->Delete(item);
+        item = menu_->InsertCheckItem(index, command, label);
+    }
     item->Check(check);
 }
 
