@@ -2,11 +2,34 @@
 
 #include <cstdio>
 
+#include <gtk/gtk.h>
 #include <wx/image.h>
 #include <wx/nativewin.h>
 
 #include "AdmHostSuites.h"
 #include "AdmPluginContext.h"
+
+namespace {
+
+// The host's main window as a toolkit window. Disabling it makes the host's own GTK window
+// insensitive too, so the host takes no input while a modal dialog runs.
+class HostWindow : public wxNativeContainerWindow {
+  public:
+    explicit HostWindow(GdkWindow* native) : wxNativeContainerWindow(native), native_(native) {}
+    bool Enable(bool enable = true) override {
+        const bool changed = wxNativeContainerWindow::Enable(enable);
+        gpointer owner = nullptr;
+        gdk_window_get_user_data(native_, &owner);
+        if (owner && GTK_IS_WIDGET(owner))
+            gtk_widget_set_sensitive(gtk_widget_get_toplevel(GTK_WIDGET(owner)), enable);
+        return changed;
+    }
+
+  private:
+    GdkWindow* native_;
+};
+
+} // namespace
 
 WxWidgetsApp::~WxWidgetsApp() = default;
 
@@ -24,7 +47,7 @@ wxWindow* AdmAttachHostWindow() {
         sAIContext->GetPlatformAppWindow(&native); // a failure leaves no window: dialogs go unowned
     wxWindow* host = nullptr;
     if (native) {
-        auto* container = new wxNativeContainerWindow(static_cast<GdkWindow*>(native));
+        auto* container = new HostWindow(static_cast<GdkWindow*>(native));
         if (container->GetHandle()) {
             host = container;
         } else {

@@ -67,6 +67,17 @@ TEST_F(BasicSuiteTest, HostWindowWrapsTheHostsMainWindow) {
     EXPECT_TRUE(wxImage::FindHandler(wxBITMAP_TYPE_PNG) != nullptr);
 }
 
+TEST_F(BasicSuiteTest, ToolkitAssertionsAreLoggedNotShown) {
+    wxAssertHandler_t tests = wxSetAssertHandler(nullptr);
+    AdmInstallAssertHandler();
+    testing::internal::CaptureStderr();
+    wxFAIL_MSG("a check that failed");
+    const std::string logged = testing::internal::GetCapturedStderr();
+    wxSetAssertHandler(tests);
+    EXPECT_NE(std::string::npos, logged.find("wx assert"));
+    EXPECT_NE(std::string::npos, logged.find("a check that failed"));
+}
+
 TEST_F(BasicSuiteTest, NoHostWindowLeavesDialogsUnowned) {
     wxWindow* before = AdmGetHostWindow();
     TestHost().giveWindow = false;

@@ -24,6 +24,7 @@ struct ModalRun {
     std::string initLocale;
     char initDecimalPoint = 0;
     bool hostEnabledWhileShown = true;
+    bool hostSensitiveWhileShown = true;
 };
 
 ModalRun* gRun = nullptr;
@@ -47,6 +48,7 @@ int32_t InitRun(AdmDialogHandle dialog) {
     if (gRun->build) gRun->build(dialog);
     After(60, [] {
         gRun->hostEnabledWhileShown = AdmGetHostWindow()->IsEnabled();
+        gRun->hostSensitiveWhileShown = gtk_widget_get_sensitive(TestHost().mainWindow);
         gRun->act(gRun->dialog);
     });
     return 0;
@@ -137,7 +139,9 @@ TEST_F(DialogSuiteTest, ModalRunsEndWithTheRightItem) {
         run.act = c.act;
         EXPECT_EQ(c.expected, RunModal(run));
         EXPECT_FALSE(run.hostEnabledWhileShown);
+        EXPECT_FALSE(run.hostSensitiveWhileShown); // the host's own window takes no input
         EXPECT_TRUE(AdmGetHostWindow()->IsEnabled());
+        EXPECT_TRUE(gtk_widget_get_sensitive(TestHost().mainWindow));
         EXPECT_EQ(DecimalCommaLocale(), run.initLocale);
         EXPECT_EQ(',', run.initDecimalPoint);
         EXPECT_STREQ("C", std::setlocale(LC_ALL, nullptr));
