@@ -16,6 +16,11 @@ namespace {
 class HostWindow : public wxNativeContainerWindow {
   public:
     explicit HostWindow(GdkWindow* native) : wxNativeContainerWindow(native), native_(native) {}
+    // The toolkit deletes its top-level windows when it ends (the host's native window stays);
+    // the plug-in then holds no pointer to this one.
+    ~HostWindow() override {
+        if (AdmGetHostWindow() == this) AdmSetHostWindow(nullptr);
+    }
     bool Enable(bool enable = true) override {
         const bool changed = wxNativeContainerWindow::Enable(enable);
         gpointer owner = nullptr;
