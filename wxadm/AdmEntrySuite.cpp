@@ -20,6 +20,7 @@ bool IsListControl(AdmEntryHandle entry) {
 }
 
 AdmEntryHandle Create(AdmListHandle list) {
+    if (!list) return nullptr;
     return AdmGuard("ADM Entry Create", AdmEntryHandle(nullptr), [&] {
         auto* entry = new WxADMEntry{list};
         list->Append("dummy", entry);

@@ -1,4 +1,5 @@
-// "ADM List Suite": the rows of popups, list boxes and popup menus.
+// "ADM List Suite": the rows of popups, list boxes and popup menus. A null list (the list of an
+// item that was never made) answers as an empty list.
 #include "AdmBoundary.h"
 #include "AdmSuites.h"
 #include "WxADMList.h"
@@ -13,29 +14,32 @@ AdmItemHandle GetItem(AdmListHandle list) {
 }
 
 void SetDrawProc(AdmListHandle list, AdmEntryDrawProc proc) {
-    if (list->GetKind() == WxADMList::Kind::ListControl) list->drawProc = proc;
+    if (list && list->GetKind() == WxADMList::Kind::ListControl) list->drawProc = proc;
 }
 
 void SetTrackProc(AdmListHandle list, AdmEntryTrackProc proc) {
-    AdmGuardVoid("ADM List SetTrackProc", [&] { list->SetTrackProc(proc); });
+    if (list) AdmGuardVoid("ADM List SetTrackProc", [&] { list->SetTrackProc(proc); });
 }
 
 void SetNotifyProc(AdmListHandle list, AdmEntryNotifyProc proc) {
-    AdmGuardVoid("ADM List SetNotifyProc", [&] { list->SetNotifyProc(proc); });
+    if (list) AdmGuardVoid("ADM List SetNotifyProc", [&] { list->SetNotifyProc(proc); });
 }
 
 void SetEntryHeight(AdmListHandle, int32_t) {} // rows follow the 17-pixel image list
 
 void SetEntryTextRect(AdmListHandle list, const AdmRect* r) {
-    list->entryTextRect = wxRect(r->left, r->top, r->right - r->left, r->bottom - r->top);
+    if (list && r)
+        list->entryTextRect = wxRect(r->left, r->top, r->right - r->left, r->bottom - r->top);
 }
 
 void GetEntryTextRect(AdmListHandle list, AdmRect* r) {
+    if (!list || !r) return;
     const wxRect& t = list->entryTextRect;
     *r = {t.x, t.y, t.x + t.width, t.y + t.height};
 }
 
 AdmEntryHandle InsertEntry(AdmListHandle list, int32_t index) {
+    if (!list) return nullptr;
     return AdmGuard("ADM List InsertEntry", AdmEntryHandle(nullptr), [&] {
         auto* entry = new WxADMEntry{list};
         list->Insert(wxString(), index, entry);
@@ -44,39 +48,42 @@ AdmEntryHandle InsertEntry(AdmListHandle list, int32_t index) {
 }
 
 void RemoveEntry(AdmListHandle list, int32_t index) {
-    AdmGuardVoid("ADM List RemoveEntry", [&] {
-        if (WxADMEntry* entry = list->EntryAt(index)) {
-            if (!AdmEntrySuite.Destroy) InitAdmEntrySuite();
-            AdmEntrySuite.Destroy(entry);
-        } else {
-            list->Remove(index);
-        }
-    });
+    if (list)
+        AdmGuardVoid("ADM List RemoveEntry", [&] {
+            if (WxADMEntry* entry = list->EntryAt(index)) {
+                if (!AdmEntrySuite.Destroy) InitAdmEntrySuite();
+                AdmEntrySuite.Destroy(entry);
+            } else {
+                list->Remove(index);
+            }
+        });
 }
 
 AdmEntryHandle FindEntry(AdmListHandle list, int32_t id) {
     WxADMEntry* found = nullptr;
-    for (int i = 0, n = list->GetCount(); i < n; ++i)
+    for (int i = 0, n = list ? list->GetCount() : 0; i < n; ++i)
         if (WxADMEntry* entry = list->EntryAt(i); entry && entry->id == id) found = entry;
     return found;
 }
 
 AdmEntryHandle IndexEntry(AdmListHandle list, int32_t index) {
-    return list->EntryAt(index);
+    return list ? list->EntryAt(index) : nullptr;
 }
 
 AdmEntryHandle GetActiveEntry(AdmListHandle list) {
+    if (!list) return nullptr;
     return list->EntryAt(list->GetSelectedIndex());
 }
 
 int32_t NumberOfEntries(AdmListHandle list) {
-    return list->GetCount();
+    return list ? list->GetCount() : 0;
 }
 int32_t NumberOfSelectedEntries(AdmListHandle list) {
-    return list->GetSelectedCount();
+    return list ? list->GetSelectedCount() : 0;
 }
 
 void SetMask(AdmListHandle list, AdmActionMask mask) {
+    if (!list) return;
     list->mask = mask;
     AdmGuardVoid("ADM List SetMask", [&] { list->BindTrackForMask(); });
 }

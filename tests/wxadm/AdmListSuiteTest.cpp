@@ -129,6 +129,20 @@ TEST_F(ListSuiteTest, EntryOutOfItsListAnswersAsAbsent) {
     entries->Destroy(nullptr);
 }
 
+TEST_F(ListSuiteTest, NullListsAnswerAsEmpty) {
+    AdmListHandle none = items->GetList(nullptr);
+    EXPECT_EQ(nullptr, none);
+    EXPECT_EQ(0, lists->NumberOfEntries(none));
+    EXPECT_EQ(nullptr, lists->GetActiveEntry(none));
+    EXPECT_EQ(nullptr, lists->IndexEntry(none, 0));
+    EXPECT_EQ(nullptr, lists->FindEntry(none, 1));
+    EXPECT_EQ(nullptr, lists->InsertEntry(none, 0));
+    EXPECT_EQ(nullptr, entries->Create(none));
+    lists->RemoveEntry(none, 0);
+    lists->SetNotifyProc(none, nullptr);
+    lists->SetMask(none, 0);
+}
+
 TEST_F(ListSuiteTest, EntryTextRect) {
     AdmListHandle list = Popup({"a"});
     const AdmRect r{2, 3, 52, 23};
