@@ -22,14 +22,18 @@ constexpr int kBoxSize = 13;
 
 // ---- wxSelfDrawnCheckBox ----
 
-wxBEGIN_EVENT_TABLE(wxSelfDrawnCheckBox, wxControl) EVT_PAINT(wxSelfDrawnCheckBox::OnPaint)
-    EVT_LEFT_DOWN(wxSelfDrawnCheckBox::OnLeftDown) EVT_LEFT_DCLICK(wxSelfDrawnCheckBox::OnLeftDown)
-        EVT_LEFT_UP(wxSelfDrawnCheckBox::OnLeftUp) wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(wxSelfDrawnCheckBox, wxControl)
+    EVT_PAINT(wxSelfDrawnCheckBox::OnPaint)
+    EVT_LEFT_DOWN(wxSelfDrawnCheckBox::OnLeftDown)
+    EVT_LEFT_DCLICK(wxSelfDrawnCheckBox::OnLeftDown)
+    EVT_LEFT_UP(wxSelfDrawnCheckBox::OnLeftUp)
+wxEND_EVENT_TABLE();
+// clang-format on
 
-            wxSelfDrawnCheckBox::wxSelfDrawnCheckBox(wxWindow* parent, wxWindowID id,
-                                                     const wxString& label, const wxPoint& pos,
-                                                     const wxSize& size, long style,
-                                                     const wxString& name)
+wxSelfDrawnCheckBox::wxSelfDrawnCheckBox(wxWindow* parent, wxWindowID id, const wxString& label,
+                                         const wxPoint& pos, const wxSize& size, long style,
+                                         const wxString& name)
     : wxControl(parent, id, pos, size, style | wxBORDER_NONE, wxDefaultValidator, name) {
     SetLabel(label);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -80,7 +84,7 @@ void wxSelfDrawnCheckBox::OnLeftUp(wxMouseEvent& event) {
     if (!GetClientRect().Contains(event.GetPosition())) return;
     value_ = !value_;
     Refresh();
-    wxCommandEvent click(wxEVT_CHECKBOX, GetId());
+    wxCommandEvent click(ClickEventType(), GetId());
     click.SetEventObject(this);
     click.SetInt(value_ ? 1 : 0);
     ProcessWindowEvent(click);
@@ -88,13 +92,15 @@ void wxSelfDrawnCheckBox::OnLeftUp(wxMouseEvent& event) {
 
 // ---- wxBitmapRadioButton ----
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(wxBitmapRadioButton, wxSelfDrawnCheckBox)
-    EVT_PAINT(wxBitmapRadioButton::OnPaint) EVT_CHECKBOX(wxID_ANY, wxBitmapRadioButton::OnClick)
-        wxEND_EVENT_TABLE()
+    EVT_PAINT(wxBitmapRadioButton::OnPaint)
+    EVT_CHECKBOX(wxID_ANY, wxBitmapRadioButton::OnClick)
+wxEND_EVENT_TABLE();
+// clang-format on
 
-            wxBitmapRadioButton::wxBitmapRadioButton(wxWindow* parent, wxWindowID id,
-                                                     const wxString& label, const wxPoint& pos,
-                                                     const wxSize& size)
+wxBitmapRadioButton::wxBitmapRadioButton(wxWindow* parent, wxWindowID id, const wxString& label,
+                                         const wxPoint& pos, const wxSize& size)
     : wxSelfDrawnCheckBox(parent, id, label, pos, size, 0, "check") {}
 
 void wxBitmapRadioButton::Render(wxDC& dc) {
@@ -140,69 +146,37 @@ void wxBitmapRadioButton::OnClick(wxCommandEvent& event) {
 
 // ---- wxSelfDrawnToggle ----
 
-wxBEGIN_EVENT_TABLE(wxSelfDrawnToggle, wxControl) EVT_PAINT(wxSelfDrawnToggle::OnPaint)
-    EVT_LEFT_DOWN(wxSelfDrawnToggle::OnLeftDown) EVT_LEFT_DCLICK(wxSelfDrawnToggle::OnLeftDown)
-        EVT_LEFT_UP(wxSelfDrawnToggle::OnLeftUp) wxEND_EVENT_TABLE()
-
-            wxSelfDrawnToggle::wxSelfDrawnToggle(wxWindow* parent, wxWindowID id,
-                                                 const wxBitmap& bitmap, const wxPoint& pos,
-                                                 const wxSize& size, const wxString& name)
-    : wxControl(parent, id, pos, size, wxBORDER_NONE, wxDefaultValidator, name), normal_(bitmap) {
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-}
-
-void wxSelfDrawnToggle::SetValue(bool value) {
-    value_ = value;
-    Refresh();
-}
+wxSelfDrawnToggle::wxSelfDrawnToggle(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap,
+                                     const wxPoint& pos, const wxSize& size, const wxString& name)
+    : wxSelfDrawnCheckBox(parent, id, wxEmptyString, pos, size, 0, name), normal_(bitmap) {}
 
 void wxSelfDrawnToggle::Render(wxDC& dc) {
     const wxSize size = dc.GetSize();
     FillBackground(dc, GetBackgroundColour());
     const wxColour frame = IsEnabled() ? wxColour(128, 128, 128) : wxColour(160, 160, 160);
     dc.SetPen(wxPen(frame, 1));
-    dc.SetBrush(wxBrush(value_ ? wxColour(200, 200, 200) : GetBackgroundColour()));
+    dc.SetBrush(wxBrush(GetValue() ? wxColour(200, 200, 200) : GetBackgroundColour()));
     dc.DrawRectangle(0, 0, size.x, size.y);
     const wxBitmap* bitmap = &normal_;
     if (!IsEnabled() && disabled_.IsOk())
         bitmap = &disabled_;
-    else if (value_ && pressed_.IsOk())
+    else if (GetValue() && pressed_.IsOk())
         bitmap = &pressed_;
     if (bitmap->IsOk())
         dc.DrawBitmap(*bitmap, (size.x - bitmap->GetWidth()) / 2,
                       (size.y - bitmap->GetHeight()) / 2, true);
 }
 
-void wxSelfDrawnToggle::OnPaint(wxPaintEvent&) {
-    wxPaintDC dc(this);
-    Render(dc);
-}
-
-void wxSelfDrawnToggle::OnLeftDown(wxMouseEvent& event) {
-    down_ = true;
-    event.Skip();
-}
-
-void wxSelfDrawnToggle::OnLeftUp(wxMouseEvent& event) {
-    event.Skip();
-    if (!down_) return;
-    down_ = false;
-    if (!GetClientRect().Contains(event.GetPosition())) return;
-    value_ = !value_;
-    Refresh();
-    wxCommandEvent click(wxEVT_TOGGLEBUTTON, GetId());
-    click.SetEventObject(this);
-    click.SetInt(value_ ? 1 : 0);
-    ProcessWindowEvent(click);
-}
-
 // ---- wxSelfDrawnFrame ----
 
-wxBEGIN_EVENT_TABLE(wxSelfDrawnFrame,
-                    wxControl) EVT_PAINT(wxSelfDrawnFrame::OnPaint) wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(wxSelfDrawnFrame, wxControl)
+    EVT_PAINT(wxSelfDrawnFrame::OnPaint)
+wxEND_EVENT_TABLE();
+// clang-format on
 
-    wxSelfDrawnFrame::wxSelfDrawnFrame(wxWindow* parent, wxWindowID id, const wxString& label,
-                                       const wxPoint& pos, const wxSize& size, const wxString& name)
+wxSelfDrawnFrame::wxSelfDrawnFrame(wxWindow* parent, wxWindowID id, const wxString& label,
+                                   const wxPoint& pos, const wxSize& size, const wxString& name)
     : wxControl(parent, id, pos, size, wxBORDER_NONE, wxDefaultValidator, name) {
     SetLabel(label);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -235,12 +209,15 @@ void wxSelfDrawnFrame::OnPaint(wxPaintEvent&) {
 
 // ---- wxSpinArrows ----
 
-wxBEGIN_EVENT_TABLE(wxSpinArrows, wxControl) EVT_PAINT(wxSpinArrows::OnPaint)
-    EVT_LEFT_DOWN(wxSpinArrows::OnLeftDown) EVT_LEFT_DCLICK(wxSpinArrows::OnLeftDown)
-        wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(wxSpinArrows, wxControl)
+    EVT_PAINT(wxSpinArrows::OnPaint)
+    EVT_LEFT_DOWN(wxSpinArrows::OnLeftDown)
+    EVT_LEFT_DCLICK(wxSpinArrows::OnLeftDown)
+wxEND_EVENT_TABLE();
+// clang-format on
 
-            wxSpinArrows::wxSpinArrows(wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                                       const wxSize& size)
+wxSpinArrows::wxSpinArrows(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : wxControl(parent, id, pos, size, wxBORDER_NONE, wxDefaultValidator, "spinArrows") {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
 }

@@ -12,6 +12,7 @@
 #include <wx/spinbutt.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
+#include <wx/tglbtn.h>
 
 // A two-state box with a label. A click (press and release on it) toggles the value and raises
 // wxEVT_CHECKBOX; SetValue raises nothing.
@@ -27,6 +28,8 @@ class wxSelfDrawnCheckBox : public wxControl {
   protected:
     wxSize DoGetBestSize() const override;
     void OnPaint(wxPaintEvent& event);
+    // The command event a click raises.
+    virtual wxEventType ClickEventType() const { return wxEVT_CHECKBOX; }
 
   private:
     void OnLeftDown(wxMouseEvent& event);
@@ -59,27 +62,22 @@ class wxBitmapRadioButton : public wxSelfDrawnCheckBox {
 
 // A picture button with an up and a down state: the control behind picture check boxes. A click
 // toggles it and raises wxEVT_TOGGLEBUTTON.
-class wxSelfDrawnToggle : public wxControl {
+class wxSelfDrawnToggle : public wxSelfDrawnCheckBox {
   public:
     wxSelfDrawnToggle(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap, const wxPoint& pos,
                       const wxSize& size, const wxString& name = "check");
-    bool GetValue() const { return value_; }
-    void SetValue(bool value);
     void SetBitmap(const wxBitmap& bitmap) { normal_ = bitmap; }
     void SetBitmapPressed(const wxBitmap& bitmap) { pressed_ = bitmap; }
     void SetBitmapDisabled(const wxBitmap& bitmap) { disabled_ = bitmap; }
     void SetBitmapCurrent(const wxBitmap& bitmap) { current_ = bitmap; }
     void SetBitmapFocus(const wxBitmap& bitmap) { focus_ = bitmap; }
-    void Render(wxDC& dc);
+    void Render(wxDC& dc) override;
+
+  protected:
+    wxEventType ClickEventType() const override { return wxEVT_TOGGLEBUTTON; }
 
   private:
-    void OnPaint(wxPaintEvent& event);
-    void OnLeftDown(wxMouseEvent& event);
-    void OnLeftUp(wxMouseEvent& event);
     wxBitmap normal_, pressed_, disabled_, current_, focus_;
-    bool value_ = false;
-    bool down_ = false;
-    wxDECLARE_EVENT_TABLE();
 };
 
 // A group frame: a light-grey outline over the whole control when it has no label, else an
