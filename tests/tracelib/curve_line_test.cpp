@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -39,17 +40,25 @@ TEST_F(CurveLine, CornersAreKept) {
 
 TEST_F(CurveLine, RightAnglesAreSmoothAtNinetyDegrees) {
     // cos of 90 degrees in single precision is slightly below zero, so the square has no
-    // corner: one fit runs over p[3], p[0] .. p[3], p[0], and only its split points remain.
+    // corner: one fit runs over p[3], p[0] .. p[3], p[0]. It splits at every inner point, and
+    // each piece is a chord with its handles a third of it long along the bisecting tangents,
+    // h = 10 / 3 * cos 45. The inner records come out in run order, from p[0].
     const TracePath square = corner_path({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+    const double h = 2.3570226039551585;
+    const TracePath expected = {
+        {0, 0, h, -h, -h, h},
+        {0, 10, -h, 10 - h, h, 10 + h},
+        {10, 10, 10 - h, 10 + h, 10 + h, 10 - h},
+        {10, 0, 10 + h, h, 10 - h, -h},
+    };
     const TracePath out = curve(square, 90);
-    EXPECT_FALSE(same_points(out, square));
-    std::set<std::pair<double, double>> corners = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};
-    for (const TracePoint& p : out)
-        EXPECT_TRUE(corners.count({p.x, p.y})) << p.x << "," << p.y;
-    bool curved = false;
-    for (const TracePoint& p : out)
-        curved |= p.in_x != p.x || p.in_y != p.y || p.out_x != p.x;
-    EXPECT_TRUE(curved);
+    ASSERT_EQ(out.size(), expected.size());
+    for (size_t i = 0; i < out.size(); ++i) {
+        const TracePoint &got = out[i], &want = expected[i];
+        EXPECT_EQ((std::array{got.x, got.y, got.in_x, got.in_y, got.out_x, got.out_y}),
+                  (std::array{want.x, want.y, want.in_x, want.in_y, want.out_x, want.out_y}))
+            << "point " << i;
+    }
 }
 
 TEST_F(CurveLine, ARunOneSegmentFitsJoinsItsCornersStraight) {

@@ -11,10 +11,9 @@ std::vector<Anchors> sample(TestRaster& r) {
     OutlineSampling(r.get());
     std::vector<Anchors> out;
     for (const TracePath& p : library_paths()) {
-        for (const TracePoint& q : p) {
-            EXPECT_EQ(q.in_x, q.x);
-            EXPECT_EQ(q.out_y, q.y);
-        }
+        for (const TracePoint& q : p) // both handles on the anchor
+            EXPECT_TRUE(q.in_x == q.x && q.in_y == q.y && q.out_x == q.x && q.out_y == q.y)
+                << q.x << "," << q.y;
         out.push_back(anchors_of(p));
     }
     return out;
