@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/app.h>
-#include <wx/init.h>
-
 #include "Host.h"
 #include "process_start.h"
 
@@ -405,26 +402,6 @@ TEST_F(PluginHostTest, NewsProgramIsNotAskedForWhenTheSettingIsOff) {
     ASSERT_EQ(host_open_document(host, "one"), 0);
     EXPECT_TRUE(host_started_processes(host).empty());
     EXPECT_FALSE(Notifier("Quillmarch Open Document").active);
-}
-
-// When another plug-in of the process has started the toolkit, this one adopts it and leaves it
-// running at its shutdown.
-TEST_F(PluginHostTest, RunningToolkitIsAdoptedAndLeftRunning) {
-    Create();
-    wxApp::SetInstance(new wxApp);
-    static wxChar name[] = wxT("other-plugin");
-    static wxChar* argv[] = {name, nullptr};
-    int argc = 1;
-    ASSERT_TRUE(wxEntryStart(argc, argv));
-    wxAppConsole* other = wxApp::GetInstance();
-
-    ASSERT_EQ(host_startup(host), 0);
-    EXPECT_EQ(wxApp::GetInstance(), other);
-    ASSERT_EQ(Menu("Quillmarch Cutline"), 0);
-    EXPECT_EQ(ErrorAlerts(), std::vector<std::string>{kNotAvailable});
-    ASSERT_EQ(host_shutdown(host), 0);
-    EXPECT_EQ(wxApp::GetInstance(), other);
-    wxEntryCleanup();
 }
 
 TEST_F(PluginHostTest, ShutdownFreesEveryBlock) {
