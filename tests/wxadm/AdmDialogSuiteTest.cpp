@@ -1,6 +1,7 @@
 // Dialogs: modal runs to every ending, the host window and the locale around them, modeless
 // dialogs, geometry, and the destroy notification.
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -146,6 +147,26 @@ TEST_F(DialogSuiteTest, ModalRunsEndWithTheRightItem) {
         EXPECT_EQ(',', run.initDecimalPoint);
         EXPECT_STREQ("C", std::setlocale(LC_ALL, nullptr));
     }
+}
+
+TEST_F(DialogSuiteTest, NumbersUseTheUsersSeparatorOnlyInsideAModalDialog) {
+    ASSERT_STRNE("", DecimalCommaLocale());
+    std::string inside;
+    ModalRun run;
+    run.build = [&](AdmDialogHandle d) {
+        const AdmRect bounds = Rect(10, 40, 110, 60);
+        AdmItemHandle field = dlg->CreateItem(d, 5, kADMTextEditType, &bounds, nullptr, nullptr);
+        items->SetFloatValue(field, 12.5f);
+        char text[32];
+        items->GetText(field, text, sizeof text);
+        inside = text;
+    };
+    run.act = [](AdmDialogHandle d) { dlg->EndModal(d, 1); };
+    EXPECT_EQ(1, RunModal(run));
+    EXPECT_EQ("12,5 pt", inside);
+    char outside[32];
+    std::snprintf(outside, sizeof outside, "%.1f", 12.5);
+    EXPECT_STREQ("12.5", outside);
 }
 
 TEST_F(DialogSuiteTest, InitProcedureIdsAreKept) {

@@ -209,6 +209,25 @@ TEST_F(ItemValuesTest, PopupTextsSelectEntries) {
     EXPECT_EQ("typed", Text(editPopup));
 }
 
+TEST_F(ItemValuesTest, MultiLineTextAndJustification) {
+    AdmItemHandle multi = Make(kADMTextStaticMultiLineType, {10, 10, 200, 80});
+    items->SetText(multi, "Line one\nLine two");
+    EXPECT_EQ("Line one", Text(multi));
+    EXPECT_FALSE(multi->GetControl()->IsEnabled()); // shown like a label
+    EXPECT_EQ(wxColour(230, 230, 230), multi->GetControl()->GetBackgroundColour());
+
+    AdmItemHandle label = Make(kADMTextStaticType);
+    EXPECT_EQ(0, items->GetJustify(label));
+    items->SetJustify(label, kADMCenterJustify);
+    EXPECT_EQ(kADMCenterJustify, items->GetJustify(label));
+    EXPECT_EQ(wxALIGN_CENTRE_HORIZONTAL, label->GetControl()->GetWindowStyleFlag());
+    items->SetJustify(label, kADMRightJustify);
+    EXPECT_EQ(wxALIGN_RIGHT, label->GetControl()->GetWindowStyleFlag());
+    items->SetJustify(label, 4); // neither: the style word is cleared, the code kept
+    EXPECT_EQ(4, items->GetJustify(label));
+    EXPECT_EQ(0, label->GetControl()->GetWindowStyleFlag());
+}
+
 TEST_F(ItemValuesTest, BooleanValuesByType) {
     for (const char* type : {kADMTextCheckBoxType, kADMTextRadioButtonType,
                              kADMPictureRadioButtonType, kADMPictureCheckBoxButtonType}) {
