@@ -1,6 +1,7 @@
 // Item text, check states, integers and measurements. Measurements are held in points; the
 // item's units only decide how a value is shown and how typed text is read. Numbers are printed
 // and parsed under the C library's current locale.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -266,9 +267,10 @@ void WxADMItem::ApplyLimits() {
     if (kind_ == AdmItemKind::SpinEdit) {
         static_cast<wxSpinEdit*>(control_)->SetRange(ToDisplayUnits(min_), ToDisplayUnits(max_));
     } else if (kind_ == AdmItemKind::Slider) {
-        static_cast<wxSlider*>(control_)->SetRange(
-            static_cast<int>(ToDisplayUnits(min_)),
-            static_cast<int>(ToDisplayUnits(max_) + 0.9999f));
+        const int low = static_cast<int>(ToDisplayUnits(min_));
+        const int high = static_cast<int>(ToDisplayUnits(max_) + 0.9999f);
+        // A minimum above the maximum leaves a one-value range rather than an invalid one.
+        static_cast<wxSlider*>(control_)->SetRange(low, std::max(low, high));
     }
 }
 

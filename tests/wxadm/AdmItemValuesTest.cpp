@@ -173,6 +173,9 @@ TEST_F(ItemValuesTest, SliderAndScrollBarRanges) {
     EXPECT_EQ(254, items->GetIntValue(slider));
     items->SetMaxFloatValue(slider, 100.5f);
     EXPECT_EQ(101, s->GetMax());
+    items->SetMinFloatValue(slider, 300.0f); // above the maximum: no invalid range
+    EXPECT_EQ(300, s->GetMin());
+    EXPECT_GE(s->GetMax(), 300);
 
     AdmItemHandle bar = Make(kADMScrollbarType, {0, 50, 200, 65});
     auto* b = static_cast<wxScrollBar*>(bar->GetControl());
