@@ -215,7 +215,19 @@ void WxADMItem::RenderTextRadio(wxDC& dc) const {
     const bool checked = box->GetValue();
     const int icon = box->IsEnabled() ? (checked ? 9998 : 9999) : (checked ? 9996 : 9997);
     const AdmPicture picture = AdmLoadPicture(icon);
-    if (picture.IsOk()) dc.DrawBitmap(picture.bitmap, 0, 3, true);
+    if (picture.IsOk()) {
+        dc.DrawBitmap(picture.bitmap, 0, 3, true);
+    } else {
+        // A plug-in without the four state icons still shows the state: a plain radio mark.
+        const wxColour ink = box->IsEnabled() ? *wxBLACK : wxColour(160, 160, 160);
+        dc.SetPen(wxPen(ink, 1));
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawEllipse(0, 3, 13, 13);
+        if (checked) {
+            dc.SetBrush(wxBrush(ink));
+            dc.DrawEllipse(3, 6, 7, 7);
+        }
+    }
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(*wxBLACK_PEN);
     dc.SetFont(box->GetFont());

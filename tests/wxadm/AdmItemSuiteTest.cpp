@@ -301,6 +301,19 @@ TEST_F(ItemSuiteTest, TextRadioButtonShowsItsStateIcon) {
     }
 }
 
+TEST_F(ItemSuiteTest, TextRadioButtonWithoutStateIconsDrawsAPlainMark) {
+    AdmItemHandle radio = Make(kADMTextRadioButtonType, 10, {10, 10, 110, 30});
+    auto* box = static_cast<wxSelfDrawnCheckBox*>(radio->GetControl());
+    TestHost().withoutRadioIcons = true;
+    items->SetBooleanValue(radio, 1);
+    wxBitmap look = RenderOff(box->GetSize(), [&](wxDC& dc) { radio->RenderTextRadio(dc); });
+    EXPECT_EQ(*wxBLACK, PixelAt(look, 6, 9)); // the dot
+    items->SetBooleanValue(radio, 0);
+    look = RenderOff(box->GetSize(), [&](wxDC& dc) { radio->RenderTextRadio(dc); });
+    EXPECT_EQ(*wxWHITE, PixelAt(look, 6, 9));
+    TestHost().withoutRadioIcons = false;
+}
+
 TEST_F(ItemSuiteTest, PictureRadioButtonLook) {
     AdmItemHandle item = Make(kADMPictureRadioButtonType, 10, {0, 0, 24, 22});
     items->SetPictureID(item, kTestIcon16Red, nullptr);

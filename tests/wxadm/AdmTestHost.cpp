@@ -168,6 +168,7 @@ const char* AdmGetSavedLocale() {
     return gHost.savedLocale.c_str();
 }
 const AdmResource* AdmFindResource(int32_t id, AdmResourceKind kind) {
+    if (gHost.withoutRadioIcons && id >= 9996 && id <= 9999) return nullptr;
     return AdmLookupResource(gResources.data(), gResources.size(), id, kind);
 }
 

@@ -31,7 +31,8 @@ struct FakeHost {
     int16_t rulerUnits = 3;
     bool giveWindow = true;
     GtkWidget* mainWindow = nullptr;
-    std::string savedLocale; // what AdmGetSavedLocale reports
+    std::string savedLocale;        // what AdmGetSavedLocale reports
+    bool withoutRadioIcons = false; // hide the text radio buttons' state icons (9996-9999)
 };
 
 FakeHost& TestHost();
