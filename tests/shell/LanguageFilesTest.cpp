@@ -1,0 +1,128 @@
+// The language files the plug-in ships: each holds a text for every key the plug-in shows, in
+// the sections where it looks them up, within the buffers it reads them into.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "ErrorCodeText.h"
+#include "Language.h"
+#include "LanguageFile.h"
+#include "ShellFakes.h"
+
+namespace {
+
+// Every key the shell and the commands show.
+const char* const kKeys[] = {
+    "<k25DQMOutputCancelButton>",
+    "<k25DQMOutputCaption>",
+    "<k25DQMOutputHighSpeedMode>",
+    "<k25DQMOutputLayers>",
+    "<k25DQMOutputMode>",
+    "<k25DQMOutputOKButton>",
+    "<k25DQMOutputOrder>",
+    "<k25DQMOutputShape>",
+    "<k25DQMOutputStandardMode>",
+    "<k25DQMOutputTimes>",
+    "<kAboutDlgCaption>",
+    "<kAboutMenuText>",
+    "<kAboutOnlineInfoButton>",
+    "<kBevelJoinType>",
+    "<kBrailleDlgCaption>",
+    "<kCancelButton>",
+    "<kCommandNotAvailableMsg>",
+    "<kConvCutlineMenuText>",
+    "<kCreateWhiteBlack3TextLayers>",
+    "<kCreateWhiteBlackCancelButton>",
+    "<kCreateWhiteBlackCaptionn>",
+    "<kCreateWhiteBlackMessage>",
+    "<kCreateWhiteBlackOKButton>",
+    "<kCreateWhiteBlackText4Layers>",
+    "<kCreateWhiteBlackText5Layers>",
+    "<kErrorMsg>",
+    "<kExtractFrameDlgCaption>",
+    "<kExtractFrameInsideCheckBox>",
+    "<kExtractFrameJoinsText>",
+    "<kExtractFrameMiterLimitText>",
+    "<kExtractFrameOffsetText>",
+    "<kFileNotFoundMsg>",
+    "<kImpossibleArt2ErrMsg>",
+    "<kImpossibleArt3ErrMsg>",
+    "<kImpossibleArtErrMsg>",
+    "<kInternetConnectErrMsg>",
+    "<kInverseMaskLayerName>",
+    "<kLauncherDlgCaption>",
+    "<kLayerNotSelectMag>",
+    "<kMaskLayerName>",
+    "<kMiterJoinType>",
+    "<kNoDataError2Msg>",
+    "<kNoDocumentErrMsg>",
+    "<kNotGradientSpecialLayerMsg>",
+    "<kNotSpecialLayerMsg>",
+    "<kOKButton>",
+    "<kOnlineInfoCheckCheckBox>",
+    "<kOutlineOffsetMenuText>",
+    "<kPathNotSelectMsg>",
+    "<kProgressTextShori>",
+    "<kQuillmarchOutputMenuText>",
+    "<kRoundJoinType>",
+    "<kSettingBrailleADARadio>",
+    "<kSettingBrailleJISRadio>",
+    "<kSettingBrailleTypeText>",
+    "<kSettingButton>",
+    "<kSettingDlgCaption>",
+    "<kSettingLayerCheckBox>",
+    "<kSettingMenuText>",
+    "<kSubtractMenuText>",
+    "<kToolkitStartErrMsg>",
+    "<kUnknownErrorMsg>",
+    "<kUserCanceledMsg>",
+};
+
+// Menu texts go through buffers of 128 bytes.
+const char* const kMenuKeys[] = {
+    "<kAboutMenuText>",         "<kConvCutlineMenuText>",
+    "<kOutlineOffsetMenuText>", "<kQuillmarchOutputMenuText>",
+    "<kSubtractMenuText>",      "<kCreateWhiteBlackCaptionn>",
+    "<kBrailleDlgCaption>",     "<k25DQMOutputCaption>",
+    "<kSettingMenuText>",       "<kLauncherDlgCaption>",
+};
+
+class LanguageFilesTest : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        InstallFakeHost();
+        std::string path = std::string(QM_LANGUAGE_DIR) + "/" + GetParam();
+        ASSERT_EQ(ReadLanguageFileAt(path.c_str(), &gPluginGlobals->languageTable,
+                                     &gPluginGlobals->languageCount),
+                  0)
+            << path;
+    }
+    void TearDown() override { UninstallFakeHost(); }
+};
+
+} // namespace
+
+TEST_P(LanguageFilesTest, HoldsATextForEveryKey) {
+    for (const char* key : kKeys) {
+        const char* text = Translate(key);
+        EXPECT_STRNE(text, key) << key;
+        EXPECT_NE(text[0], '\0') << key;
+    }
+    for (const char* key : kMenuKeys)
+        EXPECT_LT(std::strlen(Translate(key)), 128u) << key;
+}
+
+// The extract-frame dialog finds the join types by section; "<kErrorMsg>" formats the code.
+TEST_P(LanguageFilesTest, JoinTypesAndTheErrorFormat) {
+    for (const char* key : {"<kMiterJoinType>", "<kRoundJoinType>", "<kBevelJoinType>"})
+        EXPECT_STREQ(FindKeyForText("[SHADOW_DIALOG]", Translate(key)), key);
+    char text[128];
+    FormatErrorCodeText(Translate("<kErrorMsg>"), 1234567, text, sizeof text);
+    std::string shown = text;
+    EXPECT_NE(shown.find("1234567"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("(1234567)"), std::string::npos) << "not used as a format: " << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LanguageFilesTest,
+                         ::testing::Values("English.tfd", "Japanese.tfd"));
