@@ -28,6 +28,7 @@ wxBEGIN_EVENT_TABLE(wxSelfDrawnCheckBox, wxControl)
     EVT_LEFT_DOWN(wxSelfDrawnCheckBox::OnLeftDown)
     EVT_LEFT_DCLICK(wxSelfDrawnCheckBox::OnLeftDown)
     EVT_LEFT_UP(wxSelfDrawnCheckBox::OnLeftUp)
+    EVT_CHAR(wxSelfDrawnCheckBox::OnChar)
 wxEND_EVENT_TABLE();
 // clang-format on
 
@@ -81,7 +82,17 @@ void wxSelfDrawnCheckBox::OnLeftUp(wxMouseEvent& event) {
     event.Skip();
     if (!pressed_) return;
     pressed_ = false;
-    if (!GetClientRect().Contains(event.GetPosition())) return;
+    if (GetClientRect().Contains(event.GetPosition())) Toggle();
+}
+
+void wxSelfDrawnCheckBox::OnChar(wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_SPACE && !event.HasAnyModifiers())
+        Toggle();
+    else
+        event.Skip();
+}
+
+void wxSelfDrawnCheckBox::Toggle() {
     value_ = !value_;
     Refresh();
     wxCommandEvent click(ClickEventType(), GetId());

@@ -14,8 +14,8 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
-// A two-state box with a label. A click (press and release on it) toggles the value and raises
-// wxEVT_CHECKBOX; SetValue raises nothing.
+// A two-state box with a label. A click (press and release on it) or the space bar toggles the
+// value and raises wxEVT_CHECKBOX; SetValue raises nothing.
 class wxSelfDrawnCheckBox : public wxControl {
   public:
     wxSelfDrawnCheckBox(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
@@ -34,6 +34,9 @@ class wxSelfDrawnCheckBox : public wxControl {
   private:
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
+    void OnChar(wxKeyEvent& event);
+    // Toggles the value and raises the click event, as a click or the space bar does.
+    void Toggle();
     bool value_ = false;
     bool pressed_ = false;
     wxDECLARE_EVENT_TABLE();

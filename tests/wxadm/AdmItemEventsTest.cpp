@@ -173,6 +173,15 @@ TEST_F(ItemEventsTest, CheckStatesAroundNotify) {
     items->SendNotify(radio, kADMUserChangedNotifier);
     EXPECT_EQ(1, items->GetBooleanValue(radio)); // through the same handlers
 
+    // The space bar acts like a click.
+    items->SetBooleanValue(radio, 0);
+    gNotify = NotifyLog();
+    wxKeyEvent space(wxEVT_CHAR);
+    space.m_keyCode = WXK_SPACE;
+    Send(radio->GetControl(), space);
+    EXPECT_EQ(1, gNotify.calls);
+    EXPECT_EQ(1, items->GetBooleanValue(radio));
+
     AdmItemHandle picture = Make(kADMPictureRadioButtonType, {10, 70, 40, 100});
     items->SetNotifyProc(picture, RecordNotify);
     items->SetBooleanValue(picture, 1);
