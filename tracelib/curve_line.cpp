@@ -114,7 +114,9 @@ extern "C" void ChangeCurveLine2(float corner_angle, float, double fit_error) {
         return;
     }
     for (TracePath& path : trace::path_list()) {
-        if (path.empty()) continue;
+        // One or two points have no run to fit. At a corner angle of 180 rounding can make both
+        // points of a two-point path smooth, and their one-segment fit would leave it empty.
+        if (path.size() < 3) continue;
         path = curve_path(path, cos_corner, w);
     }
 }

@@ -92,6 +92,7 @@ TRACE_EXPORT void EraseNoise(int32_t level);
 TRACE_EXPORT void ChangeStraightLine(float tolerance);
 // Replaces the smooth runs between corners (turns of at least corner_angle degrees) by cubic
 // Bezier segments fitted within fit_error (a squared distance). The second value is ignored.
+// Paths of fewer than three points are left as they are.
 TRACE_EXPORT void ChangeCurveLine2(float corner_angle, float ignored, double fit_error);
 
 // The path list.

@@ -38,6 +38,19 @@ TEST_F(CurveLine, CornersAreKept) {
     EXPECT_TRUE(curve(empty, 89).empty());
 }
 
+TEST_F(CurveLine, PathsOfOneOrTwoPointsAreKeptAtEveryAngle) {
+    // At 180 degrees the single-precision lengths can make both points of a diagonal two-point
+    // path smooth; such a path must not come back empty.
+    const TracePathList paths = {
+        corner_path({{0, 0}, {91, 41}}), corner_path({{0, 0}, {13, 40}}),
+        corner_path({{0, 0}, {87, 3}}),  corner_path({{5, 7}, {6, 9}}),
+        corner_path({{3, 4}}),
+    };
+    for (float angle : {0.5f, 49.f, 179.f, 180.f})
+        for (const TracePath& p : paths)
+            EXPECT_TRUE(same_points(curve(p, angle), p)) << angle << ": " << p.back().x;
+}
+
 TEST_F(CurveLine, RightAnglesAreSmoothAtNinetyDegrees) {
     // cos of 90 degrees in single precision is slightly below zero, so the square has no
     // corner: one fit runs over p[3], p[0] .. p[3], p[0]. It splits at every inner point, and
