@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <initializer_list>
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -23,6 +24,29 @@ PluginGlobals* gPluginGlobals = nullptr;
 namespace {
 
 constexpr float kOldestHostVersion = 14.0f;
+
+// A host that serves a suite this plug-in calls neither at the version asked for nor at the one
+// below cannot run it: start-up stops with kSPSuiteNotFoundError instead of calling through a
+// null table later. The first group is what start-up calls before it knows the host's version
+// and while it reads the language file; the second is checked once the texts are there.
+bool HasSuites(std::initializer_list<const void*> suites) {
+    for (const void* suite : suites) {
+        if (suite == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HasStartupSuites() {
+    return HasSuites(
+        {sSPBlocks, sSPAccess, sAIPlugin, sSPPlugins, sAIRuntime, sAIUnicodeString, sAIBlock});
+}
+
+// The menus and notifiers, the preferences and the alerts every error is shown with.
+bool HasShellSuites() {
+    return HasSuites({sAIMenu, sAINotifier, sAIPreference, sAIUser});
+}
 
 // Starts the toolkit without a main loop, or adopts the one another plug-in of this process
 // started; only the plug-in that started it ends it.
@@ -63,6 +87,9 @@ void SaveUserLocale() {
 }
 
 int32_t StartupPlugin(SPInterfaceMessage* message) {
+    if (!HasStartupSuites()) {
+        return kSPSuiteNotFoundError;
+    }
     void* block = nullptr;
     SPErr error = sSPBlocks->AllocateBlock(sizeof(PluginGlobals), "globals1", &block);
     if (error != 0) {
@@ -92,6 +119,9 @@ int32_t InitializePlugin(SPInterfaceMessage* message) {
             RaiseError(kUserCanceledError);
         }
         RaiseError(LoadLanguage());
+        if (!HasShellSuites()) {
+            RaiseError(kSPSuiteNotFoundError);
+        }
         StartToolkit();
         SaveUserLocale();
         RaiseError(AddPluginMenus(message));

@@ -260,10 +260,13 @@ TEST_F(PluginHostTest, OldHostStopsStartupSilently) {
     EXPECT_EQ(host_prefs_json(host).find("Language"), std::string::npos);
 }
 
+// The stand-in for a host that old serves its oldest suites; the alerts' suite is offered at
+// the version below the one asked for, so that only the host's version is tested here.
 TEST_F(PluginHostTest, HostVersion14Starts) {
     HostOptions options;
     options.hostVersion = 14;
     Create(options);
+    host_offer_suite_version(host, "AI User Suite", 15);
     EXPECT_EQ(host_startup(host), 0);
     EXPECT_NE(Item("Quillmarch Cutline"), nullptr);
 }
@@ -276,6 +279,36 @@ TEST_F(PluginHostTest, MenuFailureIsReportedWithItsCode) {
     EXPECT_EQ(host_startup(host), kCantHappenErr);
     EXPECT_EQ(ErrorAlerts(), std::vector<std::string>{"An error occurred (code 1128353364)."});
     EXPECT_EQ(Item("Quillmarch Outline"), nullptr);
+}
+
+// A host without a suite the plug-in calls, at the version asked for or the one below, cannot
+// run it: start-up stops with a clear code instead of calling through an empty table later.
+TEST_F(PluginHostTest, MissingSuitesStopStartup) {
+    const std::string menuFailure = "An error occurred (code 1394689636).";
+    struct Case {
+        const char* name;
+        int hostVersion;
+        const char* withheld; // empty: none
+        std::vector<std::string> alerts;
+    } cases[] = {
+        {"newer host: the runtime only at version 13", 24, "", {}},
+        {"older host: the user suite only at version 14", 21, "", {}},
+        {"no blocks", 23, "SP Blocks Suite", {}},
+        {"no host memory", 23, "AI Block Suite", {}},
+        {"no menus: shown, the texts are read", 23, "AI Menu Suite", {menuFailure}},
+        {"no preferences", 23, "AI Preference Suite", {menuFailure}},
+        {"no alerts", 23, "AI User Suite", {}},
+    };
+    for (const Case& c : cases) {
+        HostOptions options;
+        options.hostVersion = c.hostVersion;
+        Create(options);
+        if (*c.withheld) host_withhold_suite(host, c.withheld);
+        EXPECT_EQ(host_startup(host), kSPSuiteNotFoundError) << c.name;
+        EXPECT_EQ(Item("Quillmarch Cutline"), nullptr) << c.name;
+        EXPECT_EQ(ErrorAlerts(), c.alerts) << c.name;
+        Destroy();
+    }
 }
 
 TEST_F(PluginHostTest, SpAccessMessagesAcquireNoSuites) {
