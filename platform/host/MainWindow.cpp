@@ -5,11 +5,34 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cstring>
+
+namespace {
+
+// A plug-in's toolkit asks GTK to leave the locale alone once more after the host started GTK;
+// the host already did, so that one warning says nothing to the user. GTK logs it structured,
+// past g_log_set_handler, so it is dropped at the writer; everything else is written as GLib
+// writes it. (GLib takes one writer per process: a plug-in must not set another.)
+GLogWriterOutput WriteLog(GLogLevelFlags level, const GLogField* fields, gsize count,
+                          gpointer data) {
+    for (gsize i = 0; i < count; ++i) {
+        if (std::strcmp(fields[i].key, "MESSAGE") != 0 || fields[i].length != -1) continue;
+        const char* message = static_cast<const char*>(fields[i].value);
+        if (message && std::strstr(message, "gtk_disable_setlocale() must be called before"))
+            return G_LOG_WRITER_HANDLED;
+    }
+    return g_log_writer_default(level, fields, count, data);
+}
+
+} // namespace
 
 bool StartToolkit(Host& host, std::string* error) {
     // The process locale stays as the C runtime starts it ("C"); plug-ins set their own.
     static bool toolkit_started = false;
-    if (!toolkit_started) gtk_disable_setlocale();
+    if (!toolkit_started) {
+        gtk_disable_setlocale();
+        g_log_set_writer_func(WriteLog, nullptr, nullptr);
+    }
     toolkit_started = true;
     if (!gtk_init_check(nullptr, nullptr)) {
         *error = "cannot open the display (is DISPLAY set?)";

@@ -34,6 +34,8 @@ TEST(QuillmarchRun, ListsTheMenus) {
         EXPECT_NE(run.out.find(std::string(item) + "\t"), std::string::npos) << item;
     }
     EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
+    // The toolkit's start inside the host's own says nothing on standard error.
+    EXPECT_EQ(run.err.find("gtk_disable_setlocale"), std::string::npos) << run.err;
 }
 
 TEST(QuillmarchRun, MenuTextsFollowTheLocale) {
