@@ -1,5 +1,5 @@
-// "ADM Entry Suite": one row of a list. An entry no longer in its list answers as absent:
-// index -1, not selected, empty text.
+// "ADM Entry Suite": one row of a list. An entry no longer in its list, or whose list has gone,
+// answers as absent: index -1, not selected, empty text.
 #include <wx/listctrl.h>
 
 #include "AdmBoundary.h"
@@ -22,7 +22,7 @@ bool IsListControl(AdmEntryHandle entry) {
 AdmEntryHandle Create(AdmListHandle list) {
     if (!list) return nullptr;
     return AdmGuard("ADM Entry Create", AdmEntryHandle(nullptr), [&] {
-        auto* entry = new WxADMEntry{list};
+        WxADMEntry* entry = list->NewEntry();
         list->Append("dummy", entry);
         return entry;
     });
@@ -35,6 +35,7 @@ void Destroy(AdmEntryHandle entry) {
         if (index >= 0) entry->list->Remove(index);
     });
     if (AdmGrabbedEntry() == entry) AdmGrabbedEntry() = nullptr;
+    if (entry->list) entry->list->ReleaseEntry(entry);
     delete entry;
 }
 

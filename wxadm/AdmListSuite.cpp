@@ -41,7 +41,7 @@ void GetEntryTextRect(AdmListHandle list, AdmRect* r) {
 AdmEntryHandle InsertEntry(AdmListHandle list, int32_t index) {
     if (!list) return nullptr;
     return AdmGuard("ADM List InsertEntry", AdmEntryHandle(nullptr), [&] {
-        auto* entry = new WxADMEntry{list};
+        WxADMEntry* entry = list->NewEntry();
         list->Insert(wxString(), index, entry);
         return entry;
     });

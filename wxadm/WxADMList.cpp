@@ -6,6 +6,7 @@
 #include <wx/dcclient.h>
 
 #include "AdmBoundary.h"
+#include "WxADMDialog.h"
 #include "WxADMDrawer.h"
 #include "WxADMNotifier.h"
 
@@ -39,9 +40,22 @@ WxADMList::WxADMList(wxMenu* menu) : kind_(Kind::Menu), menu_(menu) {}
 
 WxADMList::~WxADMList() {
     if (AdmGrabbedEntry() && AdmGrabbedEntry()->list == this) AdmGrabbedEntry() = nullptr;
+    for (WxADMEntry* entry : records_)
+        entry->list = nullptr;
     if (kind_ == Kind::ListControl && control_)
         static_cast<wxListCtrl*>(control_)->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
     delete imageList_;
+}
+
+WxADMEntry* WxADMList::NewEntry() {
+    auto* entry = new WxADMEntry{this};
+    records_.push_back(entry);
+    return entry;
+}
+
+void WxADMList::ReleaseEntry(WxADMEntry* entry) {
+    records_.erase(std::remove(records_.begin(), records_.end(), entry), records_.end());
+    entry->list = nullptr;
 }
 
 int WxADMList::GetCount() const {
@@ -324,8 +338,7 @@ void WxADMList::OnSelection(wxCommandEvent& event) {
             if (!IsIndexSelected(i) || GetKind() == Kind::Menu) continue;
             if (!notifyProc) return;
             WxADMNotifier notifier{this, nullptr, kADMUserChangedNotifier};
-            if (control_)
-                notifier.dialog = reinterpret_cast<AdmDialogHandle>(control_->GetParent());
+            if (control_) notifier.dialog = dynamic_cast<WxADMDialog*>(control_->GetParent());
             notifyProc(EntryAt(i), &notifier);
             return;
         }
@@ -363,8 +376,9 @@ void WxADMList::OnMouse(wxMouseEvent& event) {
     AdmGuardVoid("list track", [&] {
         WxADMEntry*& grabbed = AdmGrabbedEntry();
         const bool release = event.LeftUp() || event.RightUp();
-        if ((event.Dragging() || release) && grabbed) {
-            const int top = grabbed->list == this ? GetRowRect(IndexOf(grabbed)).y : 0;
+        // A drag goes on with the entry it started on, and only in that entry's own list.
+        if ((event.Dragging() || release) && grabbed && grabbed->list == this) {
+            const int top = GetRowRect(IndexOf(grabbed)).y;
             WxADMTracker tracker{this, event, wxKeyEvent(), 1, top};
             if (trackProc(grabbed, &tracker)) event.Skip();
             return;

@@ -25,7 +25,13 @@ class WxADMList : public wxEvtHandler {
     explicit WxADMList(wxWindow* control); // a list control or a combo box
     explicit WxADMList(wxMenu* menu);
     // Drops the image list and the menu-entry vector, and forgets a grabbed entry of this list.
+    // Entry records outlive their list (the Entry suite deletes them); they are told that it is
+    // gone and answer as absent from then on.
     ~WxADMList() override;
+
+    // A new entry record of this list (not yet in a row), and the release of one being deleted.
+    WxADMEntry* NewEntry();
+    void ReleaseEntry(WxADMEntry* entry);
 
     Kind GetKind() const { return kind_; }
     // The control went with its dialog: the list answers as empty from now on.
@@ -83,6 +89,7 @@ class WxADMList : public wxEvtHandler {
         int commandID;
     };
     std::vector<MenuRow> menuEntries_;
+    std::vector<WxADMEntry*> records_; // every live entry record made for this list
     int nextCommandID_ = 1000;
     wxImageList* imageList_ = nullptr;
     bool selectionBound_ = false;

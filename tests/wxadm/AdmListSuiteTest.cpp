@@ -254,6 +254,61 @@ TEST_F(ListBoxTest, DragsTrackTheGrabbedEntryUntilItGoes) {
     EXPECT_EQ(nullptr, AdmGrabbedEntry());
 }
 
+TEST_F(ListBoxTest, ADragOverAnotherListLeavesTheGrabbedEntryAlone) {
+    const AdmRect bounds{150, 10, 250, 110};
+    AdmItemHandle otherBox =
+        items->Create(dialog, 41, kADMListBoxType, &bounds, nullptr, nullptr, 0);
+    AdmListHandle other = items->GetList(otherBox);
+    entries->SetText(entries->Create(other), "elsewhere");
+    lists->SetTrackProc(list, ListTrack);
+    lists->SetTrackProc(other, ListTrack);
+    AdmEntryHandle first = lists->IndexEntry(list, 0);
+    gList = ListLog();
+    Press(wxEVT_LEFT_DOWN, 2);
+    ASSERT_EQ(first, AdmGrabbedEntry());
+
+    // Dragging over the other list's empty part hands its procedure no entry of this list.
+    wxWindow* otherRows = static_cast<MyListCtrl*>(otherBox->GetControl())->GetRowWindow();
+    wxMouseEvent drag(wxEVT_MOTION);
+    drag.m_x = 5;
+    drag.m_y = 90;
+    drag.SetLeftDown(true);
+    drag.SetEventObject(otherRows);
+    otherRows->GetEventHandler()->ProcessEvent(drag);
+    EXPECT_EQ(1, gList.tracks);
+    EXPECT_EQ(first, gList.tracked);
+}
+
+TEST_F(ListBoxTest, EntriesOutliveTheirListAsAbsent) {
+    AdmEntryHandle first = lists->IndexEntry(list, 0);
+    AdmEntryHandle inserted = lists->InsertEntry(list, 1);
+    entries->Select(first, 1);
+    items->Destroy(box); // the list goes with its item; the records stay the caller's
+    for (AdmEntryHandle entry : {first, inserted}) {
+        EXPECT_EQ(-1, entries->GetIndex(entry));
+        EXPECT_EQ(nullptr, entries->GetList(entry));
+        EXPECT_EQ("", Text(entry));
+        EXPECT_EQ(0, entries->IsSelected(entry));
+        EXPECT_EQ(0, entries->IsActive(entry));
+        entries->SetText(entry, "ignored");
+        entries->Select(entry, 0);
+        entries->Invalidate(entry);
+        AdmRect r{1, 2, 3, 4};
+        entries->GetBoundsRect(entry, &r);
+        EXPECT_EQ(1, r.left);
+        entries->Destroy(entry);
+    }
+
+    AdmListHandle menu = nullptr;
+    ASSERT_EQ(0, AdmBasicSuite.CreateMenu(&menu));
+    AdmEntryHandle item = entries->Create(menu);
+    AdmBasicSuite.DestroyMenu(menu);
+    EXPECT_EQ(-1, entries->GetIndex(item));
+    entries->Check(item, 1);
+    entries->MakeSeparator(item);
+    entries->Destroy(item);
+}
+
 TEST_F(ListBoxTest, MaskFiltersInputBeforeTheControl) {
     lists->SetMask(list, static_cast<AdmActionMask>(kADMButtonUpMask));
     lists->SetTrackProc(list, ListTrack);
