@@ -1,5 +1,6 @@
 // Item values: number formats and parsing in units, precision and locale, limits, sliders,
 // scroll bars, popup texts and typed spin text.
+#include <climits>
 #include <clocale>
 #include <cmath>
 #include <string>
@@ -176,6 +177,10 @@ TEST_F(ItemValuesTest, SliderAndScrollBarRanges) {
     items->SetMinFloatValue(slider, 300.0f); // above the maximum: no invalid range
     EXPECT_EQ(300, s->GetMin());
     EXPECT_GE(s->GetMax(), 300);
+    items->SetMaxFloatValue(slider, 3e9f); // beyond the toolkit's integers: ends at its limit
+    EXPECT_EQ(INT_MAX, s->GetMax());
+    items->SetFloatValue(slider, 3e9f);
+    EXPECT_EQ(INT_MAX, s->GetValue());
 
     AdmItemHandle bar = Make(kADMScrollbarType, {0, 50, 200, 65});
     auto* b = static_cast<wxScrollBar*>(bar->GetControl());
@@ -191,6 +196,8 @@ TEST_F(ItemValuesTest, SliderAndScrollBarRanges) {
     EXPECT_EQ(3, b->GetThumbPosition());
     EXPECT_EQ(3.0f, items->GetFloatValue(bar));
     EXPECT_EQ("", Text(bar));
+    items->SetMaxFloatValue(bar, 5e9f);
+    EXPECT_EQ(INT_MAX, b->GetRange());
 }
 
 TEST_F(ItemValuesTest, PopupTextsSelectEntries) {
