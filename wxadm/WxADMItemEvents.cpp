@@ -343,13 +343,18 @@ AdmTimerHandle WxADMItem::CreateTimer(uint32_t milliseconds, AdmItemTimerProc ti
     return timer_;
 }
 
+// The timer is stopped and forgotten before the abort procedure runs, so the procedure may abort
+// again, start another timer or destroy the item without meeting this one.
 void WxADMItem::AbortTimer(AdmTimerHandle timer) {
     if (!timer || timer != timer_) return;
-    timer_->Stop();
-    if (timerAbortProc_)
-        AdmGuardVoid("item timer abort procedure",
-                     [&] { timerAbortProc_(this, timer_, kADMAbortAction); });
-    StopTimer();
+    wxTimer* stopped = timer_;
+    const AdmItemTimerAbortProc abort = timerAbortProc_;
+    stopped->Stop();
+    if (control_) control_->Unbind(wxEVT_TIMER, &WxADMItem::OnTimer, this, stopped->GetId());
+    timer_ = nullptr;
+    if (abort)
+        AdmGuardVoid("item timer abort procedure", [&] { abort(this, stopped, kADMAbortAction); });
+    delete stopped;
 }
 
 void WxADMItem::StopTimer() {

@@ -413,6 +413,23 @@ TEST_F(ItemSuiteTest, TimerAbortCallsTheAbortProcedureOnceAndTicksStop) {
     EXPECT_EQ(1, gTimer.aborts);
 }
 
+void AbortAgainAndDestroy(AdmItemHandle item, AdmTimerHandle timer, int32_t) {
+    ++gTimer.aborts;
+    items->AbortTimer(item, timer); // already aborted: nothing
+    items->Destroy(item);
+}
+
+TEST_F(ItemSuiteTest, AnAbortProcedureMayAbortAgainAndDestroyTheItem) {
+    gTimer = TimerLog();
+    AdmItemHandle item = Make(kADMUserType);
+    AdmTimerHandle timer = items->CreateTimer(item, 5, 0, Tick, AbortAgainAndDestroy, 0);
+    items->AbortTimer(item, timer);
+    EXPECT_EQ(1, gTimer.aborts);
+    EXPECT_EQ(nullptr, dlg->GetItem(dialog, 10));
+    WaitFor(30);
+    EXPECT_EQ(0, gTimer.ticks);
+}
+
 TEST_F(ItemSuiteTest, TimersStopWithTheirItemAndDialog) {
     gTimer = TimerLog();
     AdmItemHandle item = Make(kADMUserType);
