@@ -277,6 +277,7 @@ wxSpinEdit::wxSpinEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     arrows_->Bind(wxEVT_SPIN_UP, &wxSpinEdit::OnArrowUp, this);
     arrows_->Bind(wxEVT_SPIN_DOWN, &wxSpinEdit::OnArrowDown, this);
     text_->Bind(wxEVT_TEXT_ENTER, &wxSpinEdit::OnEnter, this);
+    text_->Bind(wxEVT_KEY_DOWN, &wxSpinEdit::OnKeyDown, this);
     text_->Bind(wxEVT_TEXT, &wxSpinEdit::OnText, this);
     text_->Bind(wxEVT_KILL_FOCUS, &wxSpinEdit::OnKillFocus, this);
     PlaceChildren();
@@ -347,6 +348,14 @@ void wxSpinEdit::OnArrowDown(wxSpinEvent&) {
 void wxSpinEdit::OnEnter(wxCommandEvent&) {
     edited_ = false;
     SendChanged();
+}
+
+void wxSpinEdit::OnKeyDown(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if ((key == WXK_UP || key == WXK_DOWN) && !event.HasAnyModifiers())
+        Step(key == WXK_UP ? 1 : -1);
+    else
+        event.Skip();
 }
 
 void wxSpinEdit::OnText(wxCommandEvent& event) {

@@ -115,8 +115,9 @@ class wxSpinArrows : public wxControl {
 };
 
 // A number field with up and down arrows. Typed text stays as typed until the owner applies it;
-// an arrow click steps the value and raises wxEVT_SPINCTRLDOUBLE, and so does Enter in the field
-// (wxTE_PROCESS_ENTER) and leaving a changed field.
+// an arrow click or the up and down keys in the field step the value and raise
+// wxEVT_SPINCTRLDOUBLE, and so do Enter in the field (wxTE_PROCESS_ENTER) and leaving a changed
+// field.
 class wxSpinEdit : public wxControl {
   public:
     wxSpinEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
@@ -148,6 +149,7 @@ class wxSpinEdit : public wxControl {
     void OnArrowUp(wxSpinEvent& event);
     void OnArrowDown(wxSpinEvent& event);
     void OnEnter(wxCommandEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
     void OnText(wxCommandEvent& event);
     void OnKillFocus(wxFocusEvent& event);
     wxTextCtrl* text_;

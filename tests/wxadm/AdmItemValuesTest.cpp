@@ -296,6 +296,15 @@ TEST_F(ItemValuesTest, TypedSpinTextIsTakenInTheItemsUnits) {
     control->GetArrows()->GetEventHandler()->ProcessEvent(arrow);
     EXPECT_EQ(1, gNotify.calls);
     EXPECT_EQ("3 mm", Text(spin));
+
+    // The arrow keys in the field step as the arrows do.
+    gNotify = NotifyLog();
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = WXK_DOWN;
+    down.SetEventObject(field);
+    field->GetEventHandler()->ProcessEvent(down);
+    EXPECT_EQ(1, gNotify.calls);
+    EXPECT_EQ("2 mm", Text(spin));
 }
 
 } // namespace
