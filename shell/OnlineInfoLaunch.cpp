@@ -29,6 +29,26 @@ std::string UserDataFolder() {
     return std::string(home ? home : "") + "/.config";
 }
 
+// Text in double quotes by the command-line rules the line is split with, so that a quote or
+// trailing backslashes in a folder name cannot end the argument early or add arguments.
+std::string QuotedArgument(const std::string& text) {
+    std::string out = "\"";
+    size_t slashes = 0;
+    for (char c : text) {
+        if (c == '\\') {
+            ++slashes;
+        } else {
+            if (c == '"') {
+                out.append(slashes + 1, '\\');
+            }
+            slashes = 0;
+        }
+        out += c;
+    }
+    out.append(slashes, '\\');
+    return out + '"';
+}
+
 } // namespace
 
 int32_t LaunchOnlineInfo(int32_t notify) {
@@ -37,8 +57,8 @@ int32_t LaunchOnlineInfo(int32_t notify) {
                   static_cast<int>(static_cast<int16_t>(gPluginGlobals->hostVersion)));
     std::string dataFolder = UserDataFolder() + "/Orvane/QuillmarchPlugin/" + hostFolder + "/" +
                              gPluginGlobals->languageName;
-    std::string line = std::string(notify ? "-N " : "") + "-P:" + kProductCode + " -S:\"" +
-                       dataFolder + "\" -V:" + kNewsProgramVersion;
+    std::string line = std::string(notify ? "-N " : "") + "-P:" + kProductCode +
+                       " -S:" + QuotedArgument(dataFolder) + " -V:" + kNewsProgramVersion;
     // Split as the program's own command line will be: the folder stays one argument.
     std::vector<std::string> args = SplitCommandLine("Heraldix " + line);
     args.erase(args.begin());
