@@ -210,12 +210,15 @@ float WxADMItem::ToDisplayUnits(float points) const {
 std::string WxADMItem::FormatValue(float points) const {
     const UnitRow& unit = Unit(units_);
     const double value = static_cast<float>(points * unit.toUnit);
-    char buffer[kNumberBuffer];
+    char buffer[kNumberBuffer] = "";
     if (value == std::trunc(value)) {
         std::snprintf(buffer, sizeof buffer, "%.f %s", value, unit.suffix);
         return buffer;
     }
-    std::snprintf(buffer, sizeof buffer, "%.*f", static_cast<int>(precision_), value);
+    // Digits past the buffer would be cut anyway; asking the C library for billions of them
+    // takes it a minute and leaves the buffer undefined.
+    const int places = std::min(precision_, static_cast<int32_t>(kNumberBuffer));
+    std::snprintf(buffer, sizeof buffer, "%.*f", static_cast<int>(places), value);
     std::string text = buffer;
     if (text.find_first_of(".,") != std::string::npos) {
         while (!text.empty() && text.back() == '0')

@@ -70,6 +70,8 @@ TEST_F(ItemValuesTest, FormatTable) {
         {nullptr, 1, 1, -2.25f, "-2.2 pt"},
         {nullptr, 1, 40, 0.5f, "0.5 pt"}, // a long precision stays inside the buffer
         {nullptr, 1, 200, 0.5f, "0.5 pt"},
+        {nullptr, 1, INT_MAX, 0.5f, "0.5 pt"},
+        {nullptr, 1, -1, 0.5f, "0.5 pt"}, // no precision: the C library's six places
         {"comma", 1, 2, 12.5f, "12,5 pt"},
         {"comma", 3, 2, 72.0f, "25,4 mm"},
         {"comma", 1, 2, 12.0f, "12 pt"},
