@@ -30,6 +30,11 @@ void LogCall(Host& host, const char* suite, const char* function, long position,
     if (host.record_calls) host.calls.push_back({position, suite, function, result, injected});
 }
 
+bool host_call_log_complete(Host* host) {
+    // Lines go out whole as they are logged, so a failed write has set the error flag.
+    return !host->call_log || (std::fflush(host->call_log) == 0 && !std::ferror(host->call_log));
+}
+
 void host_record_calls(Host* host, bool on) {
     host->record_calls = on;
 }

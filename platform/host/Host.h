@@ -107,6 +107,8 @@ struct HostCall {
     SPErr result;
     bool injected;
 };
+// False when some line of the call log could not be written (a full disk, say).
+bool host_call_log_complete(Host* host);
 void host_record_calls(Host* host, bool on); // keep calls in memory for host_calls
 std::vector<HostCall> host_calls(Host* host);
 void host_clear_calls(Host* host);

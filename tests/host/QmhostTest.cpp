@@ -80,6 +80,9 @@ TEST_F(Qmhost, RefusesBadUseWithAOneLineReason) {
         {{"--pref", "NoDot=1"}, 1, "is not PREFIX.KEY=VALUE"},
         {{"--host-version", "13"}, 1, "qmhost: start-up failed with code 28673\n"},
         {{"--fail-call", "100", "--menu", "Test Probe"}, 1, "--fail-call 100: the run made only"},
+        {{"--log-calls", "/dev/full", "--menu", "Test Hello"},
+         1,
+         "qmhost: /dev/full: cannot write the call log\n"},
     };
     for (const auto& c : cases) {
         Outcome run = Start(c.args);

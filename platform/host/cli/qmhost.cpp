@@ -210,6 +210,8 @@ int main(int argc, char** argv) {
     if (options.list_menus) ListMenus(host);
     if ((result = host_shutdown(host)) && failure.empty())
         failure = "shutdown failed with code " + CodeText(result);
+    if (failure.empty() && !host_call_log_complete(host))
+        failure = options.config.call_log_file + ": cannot write the call log";
     if (failure.empty() && host_dialog_failures(host))
         failure = "a dialog did not end as the --dialogs script said";
     if (failure.empty() && options.fail_call > host_counted_calls(host))
