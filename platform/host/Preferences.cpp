@@ -87,6 +87,10 @@ AIErr GetIntegerPreference(const char* prefix, const char* key, ASInt32* value) 
         return kSPNoError;
     }
     if (!found->is_number_integer()) return kAIPreferenceTypeErr;
+    // Read as signed, an unsigned value above the signed range would wrap into it.
+    if (found->is_number_unsigned() &&
+        found->get<uint64_t>() > uint64_t(std::numeric_limits<ASInt32>::max()))
+        return kAIPreferenceTypeErr;
     int64_t number = found->get<int64_t>();
     if (number < std::numeric_limits<ASInt32>::min() ||
         number > std::numeric_limits<ASInt32>::max())

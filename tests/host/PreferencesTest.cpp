@@ -84,6 +84,30 @@ TEST_F(Preferences, MissingMismatchedOrTooLongValuesLeaveTheFieldAlone) {
     EXPECT_EQ(flag, 1);
 }
 
+TEST_F(Preferences, IntegersOutsideTheIntegerRangeAreRefusedNotWrapped) {
+    Start();
+    const struct {
+        const char* stored;
+        AIErr error;
+        ASInt32 read; // what the field holds afterwards
+    } cases[] = {
+        {"2147483647", 0, 2147483647},
+        {"-2147483648", 0, -2147483647 - 1},
+        {"2147483648", kAIPreferenceTypeErr, 99},
+        {"-2147483649", kAIPreferenceTypeErr, 99},
+        {"9223372036854775808", kAIPreferenceTypeErr, 99},
+        {"18446744073709551615", kAIPreferenceTypeErr, 99},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        ASSERT_TRUE(host_set_pref(host, std::string("Quillmarch.Count=") + c.stored, &error))
+            << error;
+        ASInt32 number = 99;
+        EXPECT_EQ(prefs->GetIntegerPreference("Quillmarch", "Count", &number), c.error) << c.stored;
+        EXPECT_EQ(number, c.read) << c.stored;
+    }
+}
+
 TEST_F(Preferences, BadValuesAreRefusedAndNothingIsStored) {
     Start();
     EXPECT_EQ(prefs->PutStringPreference("Quillmarch", "Bad", "\xff\xfe"), kAIConversionErr);
