@@ -113,7 +113,7 @@ int WxADMList::Insert(const wxString& text, int index, WxADMEntry* entry) {
         // make one id name another entry.
         const int command = nextCommandID_++;
         menu_->Insert(index, command, MenuLabel(text));
-        menuEntries_.insert(menuEntries_.begin() + index, MenuRow{entry, command});
+        menuEntries_.insert(menuEntries_.begin() + index, MenuRow{entry, command, text});
         return index;
     }
     }
@@ -152,7 +152,7 @@ wxString WxADMList::GetEntryText(int index) const {
     case Kind::ComboBox:
         return static_cast<wxComboBox*>(control_)->GetString(index);
     case Kind::Menu:
-        return menu_->GetLabel(menuEntries_[index].commandID);
+        return menuEntries_[index].text;
     }
     return wxString();
 }
@@ -166,9 +166,14 @@ void WxADMList::SetEntryText(int index, const wxString& text) {
     case Kind::ComboBox:
         static_cast<wxComboBox*>(control_)->SetString(index, text);
         break;
-    case Kind::Menu:
-        menu_->SetLabel(menuEntries_[index].commandID, text);
+    case Kind::Menu: {
+        // Separators share one id and have no label: only a real item takes the text.
+        MenuRow& row = menuEntries_[index];
+        if (row.commandID == wxID_SEPARATOR) break;
+        menu_->SetLabel(row.commandID, MenuLabel(text));
+        row.text = text;
         break;
+    }
     }
 }
 
@@ -250,6 +255,7 @@ void WxADMList::MakeSeparator(int index) {
     menu_->Delete(menu_->FindItemByPosition(index));
     menu_->InsertSeparator(index);
     menuEntries_[index].commandID = wxID_SEPARATOR;
+    menuEntries_[index].text.clear();
 }
 
 void WxADMList::Check(int index, bool check) {

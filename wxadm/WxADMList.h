@@ -86,7 +86,8 @@ class WxADMList : public wxEvtHandler {
     wxMenu* menu_ = nullptr;
     struct MenuRow {
         WxADMEntry* entry;
-        int commandID;
+        int commandID; // wxID_SEPARATOR once the row is a separator
+        wxString text; // as set: the toolkit shows an empty label as a blank
     };
     std::vector<MenuRow> menuEntries_;
     std::vector<WxADMEntry*> records_; // every live entry record made for this list

@@ -364,6 +364,12 @@ TEST_F(ListSuiteTest, PopupMenuChoiceSurvivesRemovalsAndInserts) {
     entries->Check(lists->IndexEntry(menu, 1), 1);
     entries->MakeSeparator(lists->IndexEntry(menu, 0));
     EXPECT_EQ(3, lists->NumberOfEntries(menu));
+    entries->MakeSeparator(lists->IndexEntry(menu, 2));
+    entries->SetText(lists->IndexEntry(menu, 2), "ignored"); // a separator has no text
+    entries->SetText(lists->IndexEntry(menu, 1), "");
+    EXPECT_EQ("", Text(lists->IndexEntry(menu, 0)));
+    EXPECT_EQ("", Text(lists->IndexEntry(menu, 2)));
+    entries->Check(lists->IndexEntry(menu, 2), 1);
     while (lists->NumberOfEntries(menu) > 0)
         lists->RemoveEntry(menu, 0);
     EXPECT_EQ(0, AdmBasicSuite.DestroyMenu(menu));
