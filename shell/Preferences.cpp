@@ -1,6 +1,8 @@
 #include "Preferences.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "PluginGlobals.h"
 #include "SuitePointers.h"
@@ -34,6 +36,10 @@ int32_t PutIntegerPref(const char* key, int32_t value) {
 int32_t GetRealPref(const char* key, float* value) {
     double stored = *value;
     AIErr error = sAIPreference->GetRealPreference(kPreferencePrefix, key, &stored);
+    // A stored value beyond the float range cannot be narrowed into the field: not a float.
+    if (error == 0 && !(std::fabs(stored) <= std::numeric_limits<float>::max())) {
+        error = kAIPreferenceTypeErr;
+    }
     if (error == 0) {
         *value = static_cast<float>(stored);
     }

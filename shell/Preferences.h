@@ -6,7 +6,8 @@
 
 constexpr const char* kPreferencePrefix = "Quillmarch";
 
-// Getters leave the field unchanged unless the host returns 0.
+// Getters leave the field unchanged unless the host returns 0. A real beyond the float range
+// counts as another type (kAIPreferenceTypeErr).
 int32_t GetBooleanPref(const char* key, int32_t* value);
 int32_t PutBooleanPref(const char* key, int32_t value);
 int32_t GetIntegerPref(const char* key, int32_t* value);

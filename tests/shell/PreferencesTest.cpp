@@ -132,6 +132,14 @@ TEST_F(PreferencesTest, ValuesThatDoNotFitOrHaveAnotherTypeCountAsMissing) {
     EXPECT_FLOAT_EQ(gPluginGlobals->extractFrameOffset, 2.8346457f);
     EXPECT_EQ(gPluginGlobals->printLayerCheck, 0);
 
+    // A real beyond the float range cannot be narrowed into its field.
+    for (double huge : {1e300, -1e39}) {
+        store["Quillmarch.ExtractFrameOffset"] = huge;
+        float field = 2.5f;
+        EXPECT_EQ(GetRealPref("ExtractFrameOffset", &field), kAIPreferenceTypeErr) << huge;
+        EXPECT_EQ(field, 2.5f) << huge;
+    }
+
     PutStringPref("ExtractFrameJoin", std::string(31, 'j').c_str()); // fits exactly
     LoadPreferences();
     EXPECT_EQ(std::string(gPluginGlobals->extractFrameJoin), std::string(31, 'j'));
