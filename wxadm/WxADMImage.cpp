@@ -1,13 +1,17 @@
 #include "WxADMImage.h"
 
+#include <algorithm>
+
 #include <wx/app.h>
 #include <wx/settings.h>
 #include <wx/window.h>
 
 #include "WxADMDrawer.h"
 
+// An empty or negative size still makes a (one-pixel) bitmap: drawing on an invalid bitmap's
+// context would crash the toolkit.
 WxADMImage::WxADMImage(int32_t w, int32_t h)
-    : wxBitmap(w, h, wxBITMAP_SCREEN_DEPTH), width(w), height(h) {}
+    : wxBitmap(std::max(w, 1), std::max(h, 1), wxBITMAP_SCREEN_DEPTH), width(w), height(h) {}
 
 WxADMImage::~WxADMImage() {
     EndDrawer();

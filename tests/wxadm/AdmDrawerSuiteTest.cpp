@@ -1,4 +1,6 @@
 // Drawers and images: colours, shapes, pictures and text on an image's drawer, pixel access.
+#include <utility>
+
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 
@@ -190,6 +192,24 @@ TEST_F(DrawerSuiteTest, ImageDrawnIntoAnotherDrawer) {
     AdmImageHandle open = images->Create(4, 4);
     images->BeginDrawer(open);
     images->Destroy(open);
+}
+
+TEST_F(DrawerSuiteTest, EmptyImagesCanBeDrawnAndRead) {
+    for (const auto& size : {std::pair{0, 0}, std::pair{0, 50}, std::pair{-5, 10}}) {
+        SCOPED_TRACE(size.first);
+        AdmImageHandle empty = images->Create(size.first, size.second);
+        ASSERT_NE(nullptr, empty);
+        AdmDrawerHandle d = images->BeginDrawer(empty);
+        ASSERT_NE(nullptr, d);
+        const AdmRect r{0, 0, 5, 5};
+        draw->FillRect(d, &r);
+        const AdmPoint p{1, 12};
+        draw->DrawText(d, "x", &p);
+        EXPECT_NE(nullptr, images->BeginPixelAccess(empty));
+        images->EndPixelAccess(empty);
+        images->EndDrawer(empty);
+        images->Destroy(empty);
+    }
 }
 
 } // namespace
