@@ -338,6 +338,48 @@ TEST_F(ItemSuiteTest, PictureRadioButtonLook) {
     EXPECT_EQ(*wxRED, PixelAt(disabled, 12, 11)); // only a normal picture: shown in all states
 }
 
+wxBitmap Filled(int width, int height, const wxColour& colour) {
+    wxBitmap bitmap(width, height, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(colour));
+    dc.Clear();
+    return bitmap;
+}
+
+TEST_F(ItemSuiteTest, PictureRadioButtonChoosesThePictureOfItsState) {
+    AdmItemHandle item = Make(kADMPictureRadioButtonType, 10, {0, 0, 32, 32});
+    auto* radio = static_cast<wxBitmapRadioButton*>(item->GetControl());
+    wxIcon normalIcon, selectedIcon;
+    normalIcon.CopyFromBitmap(Filled(16, 16, *wxRED));
+    selectedIcon.CopyFromBitmap(Filled(16, 16, *wxGREEN));
+    radio->SetBitmap(Filled(20, 20, *wxBLACK)); // the icon of the same state goes first
+    radio->SetIcon(normalIcon);
+    radio->SetIconSelected(selectedIcon);
+    radio->SetBitmapDisabled(Filled(10, 10, *wxBLUE));
+    auto look = [&] { return RenderOff(radio->GetSize(), [&](wxDC& dc) { radio->Render(dc); }); };
+
+    const wxBitmap up = look();
+    EXPECT_EQ(*wxRED, PixelAt(up, 8, 8)); // 16 x 16 on 32 x 32 at (8, 8)
+    EXPECT_NE(*wxRED, PixelAt(up, 7, 7));
+    EXPECT_NE(*wxBLACK, PixelAt(up, 6, 6)); // the 20 x 20 bitmap would start at (6, 6)
+
+    items->SetBooleanValue(item, 1);
+    const wxBitmap down = look();
+    EXPECT_EQ(*wxGREEN, PixelAt(down, 8, 8));
+    EXPECT_EQ(wxColour(128, 128, 128), PixelAt(down, 4, 4)); // pressed: filled in the frame grey
+
+    items->Enable(item, 0); // disabled and checked: the disabled picture, filled light grey
+    const wxBitmap disabled = look();
+    EXPECT_EQ(*wxBLUE, PixelAt(disabled, 11, 11)); // 10 x 10 at (11, 11)
+    EXPECT_EQ(wxColour(160, 160, 160), PixelAt(disabled, 10, 10));
+    EXPECT_EQ(wxColour(160, 160, 160), PixelAt(disabled, 0, 16)); // the frame
+
+    items->SetBooleanValue(item, 0);
+    const wxBitmap disabledUp = look();
+    EXPECT_EQ(*wxBLUE, PixelAt(disabledUp, 11, 11));
+    EXPECT_EQ(radio->GetBackgroundColour(), PixelAt(disabledUp, 4, 4)); // framed only
+}
+
 TEST_F(ItemSuiteTest, FrameWithoutLabelIsAGreyOutline) {
     AdmItemHandle item = Make(kADMFrameType, 10, {0, 0, 60, 40});
     auto* frame = static_cast<wxSelfDrawnFrame*>(item->GetControl());
