@@ -25,14 +25,18 @@ struct Qmhost : ::testing::Test {
     TempFolder temp;
 
     // qmhost with the test plug-in and a preference file of this test, then args.
-    Outcome Start(std::vector<std::string> args) {
+    // Standard output goes to a file of the test's folder, or to out when given (then not read
+    // back: it may be a device such as /dev/full).
+    Outcome Start(std::vector<std::string> args, std::string out = "") {
         args.insert(args.begin(),
                     {QMHOST, "--plugins", GOOD_PLUGIN_DIR, "--prefs", temp / "p.json"});
         std::vector<char*> argv;
         for (auto& arg : args)
             argv.push_back(arg.data());
         argv.push_back(nullptr);
-        std::string out = temp / "out", err = temp / "err";
+        bool read_out = out.empty();
+        if (read_out) out = temp / "out";
+        std::string err = temp / "err";
         pid_t pid = fork();
         if (pid == 0) {
             dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
@@ -42,7 +46,8 @@ struct Qmhost : ::testing::Test {
         }
         int status = 0;
         waitpid(pid, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_out ? ReadFile(out) : "",
+                ReadFile(err)};
     }
 };
 
@@ -55,6 +60,12 @@ TEST_F(Qmhost, ListsTheMenusOfItsPlugins) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(Has(run.out, "Test Hello\tHello\tTest Group\n")) << run.out;
     EXPECT_TRUE(Has(run.out, "Test Watch\tWatch\tTool Palettes\n")) << run.out;
+}
+
+TEST_F(Qmhost, AMenuListThatCannotBeWrittenFailsTheRun) {
+    Outcome run = Start({"--list-menus"}, "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Has(run.err, "qmhost: cannot write the menu list\n")) << run.err;
 }
 
 TEST_F(Qmhost, RunsMenuCommandsInOrderAndShowsAlerts) {

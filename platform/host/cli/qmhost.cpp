@@ -207,7 +207,11 @@ int main(int argc, char** argv) {
         else if (result)
             failure = "menu item \"" + menu + "\" failed with code " + CodeText(result);
     }
-    if (options.list_menus) ListMenus(host);
+    if (options.list_menus) {
+        ListMenus(host);
+        if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && failure.empty())
+            failure = "cannot write the menu list";
+    }
     if ((result = host_shutdown(host)) && failure.empty())
         failure = "shutdown failed with code " + CodeText(result);
     if (failure.empty() && !host_call_log_complete(host))
