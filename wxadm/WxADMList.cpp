@@ -281,7 +281,8 @@ wxRect WxADMList::GetRowRect(int index) const {
 
 void WxADMList::PopupMenu(wxWindow* window, const wxPoint& at) {
     chosenMenuIndex = -3;
-    if (!menu_ || !window) return;
+    // An empty menu never shows, so waiting for a choice from it would never end.
+    if (!menu_ || !window || menu_->GetMenuItemCount() == 0) return;
     const int command = window->GetPopupMenuSelectionFromUser(*menu_, at);
     for (size_t i = 0; i < menuEntries_.size(); ++i)
         if (command != wxID_NONE && menuEntries_[i].commandID == command)

@@ -372,6 +372,9 @@ TEST_F(ListSuiteTest, PopupMenuChoiceSurvivesRemovalsAndInserts) {
     entries->Check(lists->IndexEntry(menu, 2), 1);
     while (lists->NumberOfEntries(menu) > 0)
         lists->RemoveEntry(menu, 0);
+    // An empty menu never shows: it returns at once, with no choice.
+    EXPECT_EQ(0, AdmBasicSuite.DisplayMenu(menu, dialog, {20, 20}));
+    EXPECT_EQ(nullptr, lists->GetActiveEntry(menu));
     EXPECT_EQ(0, AdmBasicSuite.DestroyMenu(menu));
 
     AdmListHandle popup = Popup({"x"});
