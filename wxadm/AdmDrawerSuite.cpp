@@ -1,6 +1,8 @@
 // "ADM Drawer Suite": drawing on a drawer's device context in its current colour.
 #include <vector>
 
+#include <wx/graphics.h>
+
 #include "AdmBoundary.h"
 #include "AdmPictures.h"
 #include "AdmSuites.h"
@@ -11,13 +13,33 @@ ADMDrawerSuite AdmDrawerSuite = {};
 
 namespace {
 
-void OutlineTools(WxADMDrawer* d) {
-    d->dc->SetPen(wxPen(d->color, 1, wxPENSTYLE_SOLID));
+// Draw mode 1 inverts what lines and shapes cover, whatever the colour, as an invert raster
+// operation does (text and pictures are drawn as usual). The toolkit's own invert mode draws
+// nothing at all on cairo contexts, so a shape is drawn in white with the "difference"
+// composition instead, which turns every pixel it covers into its inverse.
+class ShapeMode {
+  public:
+    explicit ShapeMode(WxADMDrawer* d) : gc_(d->invert ? d->dc->GetGraphicsContext() : nullptr) {
+        if (gc_) gc_->SetCompositionMode(wxCOMPOSITION_DIFF);
+    }
+    ~ShapeMode() {
+        if (gc_) gc_->SetCompositionMode(wxCOMPOSITION_OVER);
+    }
+    ShapeMode(const ShapeMode&) = delete;
+    ShapeMode& operator=(const ShapeMode&) = delete;
+    bool Inverting() const { return gc_ != nullptr; }
+
+  private:
+    wxGraphicsContext* gc_;
+};
+
+void OutlineTools(WxADMDrawer* d, const ShapeMode& mode) {
+    d->dc->SetPen(wxPen(mode.Inverting() ? *wxWHITE : d->color, 1, wxPENSTYLE_SOLID));
     d->dc->SetBrush(*wxTRANSPARENT_BRUSH);
 }
 
-void FillTools(WxADMDrawer* d) {
-    d->dc->SetBrush(wxBrush(d->color, wxBRUSHSTYLE_SOLID));
+void FillTools(WxADMDrawer* d, const ShapeMode& mode) {
+    d->dc->SetBrush(wxBrush(mode.Inverting() ? *wxWHITE : d->color, wxBRUSHSTYLE_SOLID));
     d->dc->SetPen(*wxTRANSPARENT_PEN);
 }
 
@@ -77,8 +99,11 @@ void SetADMColor(AdmDrawerHandle d, int32_t code) {
 }
 
 void SetDrawMode(AdmDrawerHandle d, int32_t mode) {
-    AdmGuardVoid("ADM Drawer SetDrawMode",
-                 [&] { d->dc->SetLogicalFunction(mode == 1 ? wxINVERT : wxCOPY); });
+    d->invert = mode == 1;
+    // A context without cairo behind it inverts with the toolkit's own raster operation.
+    if (!d->dc->GetGraphicsContext())
+        AdmGuardVoid("ADM Drawer SetDrawMode",
+                     [&] { d->dc->SetLogicalFunction(d->invert ? wxINVERT : wxCOPY); });
 }
 
 void SetFont(AdmDrawerHandle d, int32_t code) {
@@ -95,7 +120,8 @@ void SetFont(AdmDrawerHandle d, int32_t code) {
 
 void DrawLine(AdmDrawerHandle d, const AdmPoint* a, const AdmPoint* b) {
     AdmGuardVoid("ADM Drawer DrawLine", [&] {
-        OutlineTools(d);
+        const ShapeMode mode(d);
+        OutlineTools(d, mode);
         d->dc->DrawLine(a->x, a->y, b->x, b->y);
     });
 }
@@ -104,7 +130,8 @@ void DrawPolygon(AdmDrawerHandle d, const AdmPoint* points, int32_t count) {
     AdmGuardVoid("ADM Drawer DrawPolygon", [&] {
         std::vector<wxPoint> p = Points(points, count);
         if (p.size() < 2) return;
-        OutlineTools(d);
+        const ShapeMode mode(d);
+        OutlineTools(d, mode);
         d->dc->DrawLines(static_cast<int>(p.size()), p.data()); // the last point is not joined back
     });
 }
@@ -113,31 +140,35 @@ void FillPolygon(AdmDrawerHandle d, const AdmPoint* points, int32_t count) {
     AdmGuardVoid("ADM Drawer FillPolygon", [&] {
         std::vector<wxPoint> p = Points(points, count);
         if (p.size() < 3) return;
-        FillTools(d);
+        const ShapeMode mode(d);
+        FillTools(d, mode);
         d->dc->DrawPolygon(static_cast<int>(p.size()), p.data(), 0, 0, wxODDEVEN_RULE);
     });
 }
 
 void DrawRect(AdmDrawerHandle d, const AdmRect* r) {
     AdmGuardVoid("ADM Drawer DrawRect", [&] {
-        OutlineTools(d);
+        const ShapeMode mode(d);
+        OutlineTools(d, mode);
         d->dc->DrawRectangle(Box(r));
     });
 }
 
 void FillRect(AdmDrawerHandle d, const AdmRect* r) {
     AdmGuardVoid("ADM Drawer FillRect", [&] {
-        FillTools(d);
+        const ShapeMode mode(d);
+        FillTools(d, mode);
         d->dc->DrawRectangle(Box(r));
     });
 }
 
 void DrawBevel(WxADMDrawer* d, const AdmRect* r, const wxPen& topLeft, const wxPen& bottomRight) {
+    const ShapeMode mode(d);
     d->dc->SetBrush(*wxTRANSPARENT_BRUSH);
-    d->dc->SetPen(topLeft);
+    d->dc->SetPen(mode.Inverting() ? *wxWHITE_PEN : topLeft);
     d->dc->DrawLine(r->left, r->top, r->right, r->top);
     d->dc->DrawLine(r->left, r->top, r->left, r->bottom);
-    d->dc->SetPen(bottomRight);
+    d->dc->SetPen(mode.Inverting() ? *wxWHITE_PEN : bottomRight);
     d->dc->DrawLine(r->right, r->bottom, r->right, r->top);
     d->dc->DrawLine(r->right, r->bottom, r->left, r->bottom);
 }
@@ -154,7 +185,8 @@ void DrawRaisedRect(AdmDrawerHandle d, const AdmRect* r) {
 
 void FillOval(AdmDrawerHandle d, const AdmRect* r) {
     AdmGuardVoid("ADM Drawer FillOval", [&] {
-        FillTools(d);
+        const ShapeMode mode(d);
+        FillTools(d, mode);
         d->dc->DrawEllipse(Box(r));
     });
 }

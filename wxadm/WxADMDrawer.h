@@ -8,8 +8,9 @@
 #include "AdmSuites.h"
 
 struct WxADMDrawer {
-    wxDC* dc;       // not owned
-    wxColour color; // black when made
+    wxDC* dc;            // not owned
+    wxColour color;      // black when made
+    bool invert = false; // lines and shapes invert what they cover (draw mode 1)
 };
 
 inline WxADMDrawer AdmMakeDrawer(wxDC& dc) {

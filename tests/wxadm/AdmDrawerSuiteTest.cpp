@@ -100,6 +100,27 @@ TEST_F(DrawerSuiteTest, RectanglesAndBevels) {
     EXPECT_EQ(wxMEDIUM_GREY_PEN->GetColour(), At(50, 15));
 }
 
+TEST_F(DrawerSuiteTest, DrawModeOneInvertsWhatShapesCover) {
+    const AdmRect strip{0, 0, 20, 48};
+    draw->SetADMColor(drawer, 16);
+    draw->FillRect(drawer, &strip); // red on the left, white elsewhere
+    draw->SetDrawMode(drawer, 1);
+    draw->SetADMColor(drawer, 2); // the colour plays no part
+    const AdmRect box{10, 10, 30, 20};
+    draw->FillRect(drawer, &box);
+    const AdmPoint from{0, 30}, to{40, 30};
+    draw->DrawLine(drawer, &from, &to);
+    draw->DrawLine(drawer, &from, &to); // inverted twice: as before
+    draw->SetDrawMode(drawer, 0);
+    const AdmRect copied{50, 0, 60, 10};
+    draw->FillRect(drawer, &copied);
+    EXPECT_EQ(*wxCYAN, At(15, 15));  // red inverted
+    EXPECT_EQ(*wxBLACK, At(25, 15)); // white inverted
+    EXPECT_EQ(*wxRED, At(10, 30));
+    EXPECT_EQ(*wxWHITE, At(30, 30));
+    EXPECT_EQ(wxColour(0, 192, 255), At(55, 5)); // mode 0 copies in the current colour again
+}
+
 TEST_F(DrawerSuiteTest, CentredPictureAndTextPlacement) {
     // A 16 x 16 icon in {10, 10, 41, 31} lands at (17, 12).
     const AdmRect r{10, 10, 41, 31};
