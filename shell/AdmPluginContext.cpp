@@ -2,6 +2,7 @@
 #include "AdmPluginContext.h"
 
 #include "PluginGlobals.h"
+#include "PluginResources.h"
 
 wxWindow* AdmGetHostWindow() {
     return gPluginGlobals ? gPluginGlobals->hostWindow : nullptr;
@@ -20,7 +21,6 @@ const char* AdmGetSavedLocale() {
     return gPluginGlobals->savedLocale;
 }
 
-// The plug-in's pictures come with the commands that show them.
-const AdmResource* AdmFindResource(int32_t, AdmResourceKind) {
-    return nullptr;
+const AdmResource* AdmFindResource(int32_t id, AdmResourceKind kind) {
+    return AdmLookupResource(kPluginResources, kPluginResourceCount, id, kind);
 }
