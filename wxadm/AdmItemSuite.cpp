@@ -298,7 +298,7 @@ void GetText(AdmItemHandle item, char* text, int32_t length) {
 }
 
 int32_t GetTextLength(AdmItemHandle item) {
-    char buffer[256];
+    char buffer[256] = "";
     GetText(item, buffer, sizeof buffer);
     return static_cast<int32_t>(std::strlen(buffer));
 }

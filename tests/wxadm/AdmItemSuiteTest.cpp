@@ -120,6 +120,7 @@ TEST_F(ItemSuiteTest, UnknownTypesMakeNoItemAndNullItemsFailCleanly) {
     char text[8] = "x";
     items->GetText(none, text, sizeof text);
     EXPECT_STREQ("", text);
+    EXPECT_EQ(0, items->GetTextLength(none));
     items->SetText(none, "ignored");
     items->SetFloatValue(none, 3.0f);
     items->Show(none, 1);
