@@ -16,8 +16,7 @@ class BasicSuiteTest : public ::testing::Test {
   protected:
     void SetUp() override {
         StartTestToolkit();
-        for (const AdmSuiteEntry& row : AdmSuiteTable)
-            row.init();
+        InitAllSuites();
         TestHost().errorAlerts.clear();
         TestHost().messageAlerts.clear();
         TestHost().dialogAnswer.clear();

@@ -14,7 +14,6 @@
 
 namespace {
 
-ADMDialogSuite* dlg = &AdmDialogSuite;
 ADMItemSuite* items = &AdmItemSuite;
 ADMTrackerSuite* trackers = &AdmTrackerSuite;
 
@@ -55,25 +54,16 @@ void Click(wxWindow* target) {
     Mouse(target, wxEVT_LEFT_UP);
 }
 
-class ItemEventsTest : public ::testing::Test {
+class ItemEventsTest : public ShownDialogTest {
   protected:
+    ItemEventsTest() : ShownDialogTest(400) {}
     void SetUp() override {
-        StartTestToolkit();
-        InitAllSuites();
-        dialog = dlg->Create(nullptr, "", 400, 0, nullptr, nullptr);
-        const AdmRect size{0, 0, 400, 300};
-        dlg->SetLocalRect(dialog, &size);
-        dlg->Show(dialog, 1);
-        PumpEvents();
-    }
-    void TearDown() override {
-        dlg->Destroy(dialog);
+        ShownDialogTest::SetUp();
         PumpEvents();
     }
     AdmItemHandle Make(const char* type, AdmRect bounds = {10, 10, 110, 30}) {
         return items->Create(dialog, next++, type, &bounds, nullptr, nullptr, 0);
     }
-    AdmDialogHandle dialog = nullptr;
     int32_t next = 10;
 };
 

@@ -27,24 +27,12 @@ namespace {
 ADMDialogSuite* dlg = &AdmDialogSuite;
 ADMItemSuite* items = &AdmItemSuite;
 
-class ItemSuiteTest : public ::testing::Test {
+class ItemSuiteTest : public ShownDialogTest {
   protected:
-    void SetUp() override {
-        StartTestToolkit();
-        InitAllSuites();
-        dialog = dlg->Create(nullptr, "", 200, 0, nullptr, nullptr);
-        const AdmRect size{0, 0, 400, 300};
-        dlg->SetLocalRect(dialog, &size);
-        dlg->Show(dialog, 1);
-    }
-    void TearDown() override {
-        dlg->Destroy(dialog);
-        PumpEvents();
-    }
+    ItemSuiteTest() : ShownDialogTest(200) {}
     AdmItemHandle Make(const char* type, int32_t id = 10, AdmRect bounds = {10, 20, 110, 40}) {
         return items->Create(dialog, id, type, &bounds, nullptr, nullptr, 0);
     }
-    AdmDialogHandle dialog = nullptr;
 };
 
 TEST_F(ItemSuiteTest, FilledPositionsAreExactlyTheServedOnes) {

@@ -11,7 +11,6 @@
 
 namespace {
 
-ADMDialogSuite* dlg = &AdmDialogSuite;
 ADMItemSuite* items = &AdmItemSuite;
 ADMListSuite* lists = &AdmListSuite;
 ADMEntrySuite* entries = &AdmEntrySuite;
@@ -22,20 +21,9 @@ std::string Text(AdmEntryHandle entry, int32_t length = 64) {
     return buffer;
 }
 
-class ListSuiteTest : public ::testing::Test {
+class ListSuiteTest : public ShownDialogTest {
   protected:
-    void SetUp() override {
-        StartTestToolkit();
-        InitAllSuites();
-        dialog = dlg->Create(nullptr, "", 500, 0, nullptr, nullptr);
-        const AdmRect size{0, 0, 400, 300};
-        dlg->SetLocalRect(dialog, &size);
-        dlg->Show(dialog, 1);
-    }
-    void TearDown() override {
-        dlg->Destroy(dialog);
-        PumpEvents();
-    }
+    ListSuiteTest() : ShownDialogTest(500) {}
     AdmListHandle Popup(std::initializer_list<const char*> texts,
                         const char* type = kADMPopupListType) {
         const AdmRect bounds{10, 10, 150, 30};
@@ -49,7 +37,6 @@ class ListSuiteTest : public ::testing::Test {
         }
         return list;
     }
-    AdmDialogHandle dialog = nullptr;
     int32_t next = 10;
 };
 

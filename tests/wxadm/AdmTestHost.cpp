@@ -292,3 +292,17 @@ gboolean RunAction(gpointer data) {
 void After(int milliseconds, std::function<void()> action) {
     g_timeout_add(milliseconds, RunAction, new std::function<void()>(std::move(action)));
 }
+
+void ShownDialogTest::SetUp() {
+    StartTestToolkit();
+    InitAllSuites();
+    dialog = AdmDialogSuite.Create(nullptr, "", dialogId_, 0, nullptr, nullptr);
+    const AdmRect size{0, 0, 400, 300};
+    AdmDialogSuite.SetLocalRect(dialog, &size);
+    AdmDialogSuite.Show(dialog, 1);
+}
+
+void ShownDialogTest::TearDown() {
+    AdmDialogSuite.Destroy(dialog);
+    PumpEvents();
+}

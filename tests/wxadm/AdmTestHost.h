@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/bitmap.h>
 #include <wx/colour.h>
@@ -82,3 +83,15 @@ void After(int milliseconds, std::function<void()> action);
 
 // A locale name with a decimal comma made for the tests ("" when none could be made).
 const char* DecimalCommaLocale();
+
+// A shown 400 x 300 dialog with the given id for the item tests, destroyed after each test.
+class ShownDialogTest : public ::testing::Test {
+  protected:
+    explicit ShownDialogTest(int32_t dialogId) : dialogId_(dialogId) {}
+    void SetUp() override;
+    void TearDown() override;
+    AdmDialogHandle dialog = nullptr;
+
+  private:
+    int32_t dialogId_;
+};
