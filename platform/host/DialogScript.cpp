@@ -3,6 +3,7 @@
 // as a user's key would arrive. A dialog that is still open five seconds later is asked to
 // close like the window manager would, and counts as a failure of the script.
 #include "HostInternal.h"
+#include "SyntheticKey.h"
 
 #include <gtk/gtk.h>
 
@@ -17,30 +18,6 @@ struct ScriptState {
     gint64 answered_at = 0;
     bool close_asked = false;
 };
-
-void SendKey(GtkWidget* window, guint keyval) {
-    GdkWindow* target = gtk_widget_get_window(window);
-    GdkDisplay* display = gdk_window_get_display(target);
-    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-        GdkEvent* event = gdk_event_new(type);
-        event->key.window = GDK_WINDOW(g_object_ref(target));
-        event->key.send_event = TRUE;
-        event->key.time = GDK_CURRENT_TIME;
-        event->key.keyval = keyval;
-        GdkKeymapKey* keys = nullptr;
-        gint count = 0;
-        if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys,
-                                              &count) &&
-            count > 0) {
-            event->key.hardware_keycode = guint16(keys[0].keycode);
-            event->key.group = guint8(keys[0].group);
-        }
-        g_free(keys);
-        gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
-        gtk_main_do_event(event);
-        gdk_event_free(event);
-    }
-}
 
 bool IsScriptedDialog(Host& host, GtkWidget* window) {
     if (window == host.main_window) return false;
@@ -59,8 +36,9 @@ void Answer(Host& host, GtkWidget* window, gint64 now) {
         if (now - state->seen_at < kSettleUs) return;
         state->answered_at = now;
         ++host.dialogs_answered;
-        SendKey(window,
-                host.dialog_answer == HostDialogAnswer::Ok ? GDK_KEY_Return : GDK_KEY_Escape);
+        const guint key =
+            host.dialog_answer == HostDialogAnswer::Ok ? GDK_KEY_Return : GDK_KEY_Escape;
+        SendSyntheticKey(gtk_widget_get_window(window), key);
     } else if (!state->close_asked && now - state->answered_at > kGiveUpUs) {
         state->close_asked = true;
         ++host.dialog_failures;

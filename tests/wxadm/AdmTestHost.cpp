@@ -12,6 +12,7 @@
 #include <wx/rawbmp.h>
 
 #include "AdmHostSuites.h"
+#include "SyntheticKey.h"
 #include "WxWidgetsApp.h"
 
 // ---- Fake host suites ----
@@ -224,28 +225,7 @@ void PumpEvents(int rounds) {
 }
 
 void SendGtkKey(wxWindow* topLevel, unsigned keyval) {
-    GtkWidget* widget = topLevel->GetHandle();
-    GdkWindow* window = gtk_widget_get_window(widget);
-    GdkDisplay* display = gdk_window_get_display(window);
-    GdkDevice* keyboard = gdk_seat_get_keyboard(gdk_display_get_default_seat(display));
-    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-        GdkEvent* event = gdk_event_new(type);
-        event->key.window = GDK_WINDOW(g_object_ref(window));
-        event->key.send_event = TRUE;
-        event->key.time = GDK_CURRENT_TIME;
-        event->key.keyval = keyval;
-        GdkKeymapKey* keys = nullptr;
-        gint count = 0;
-        if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys,
-                                              &count) &&
-            count > 0) {
-            event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-            g_free(keys);
-        }
-        gdk_event_set_device(event, keyboard);
-        gtk_main_do_event(event);
-        gdk_event_free(event);
-    }
+    SendSyntheticKey(gtk_widget_get_window(topLevel->GetHandle()), keyval);
 }
 
 wxColour PixelAt(const wxBitmap& bitmap, int x, int y) {
