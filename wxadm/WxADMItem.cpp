@@ -15,7 +15,6 @@
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 
-#include "AdmBoundary.h"
 #include "AdmPictures.h"
 #include "SelfDrawnControls.h"
 #include "WxADMDialog.h"

@@ -2,7 +2,6 @@
 #include "field_cipher.h"
 #include "info_file.h"
 #include "loopback_soap_server.h"
-#include "news_errors.h"
 #include "news_messages.h"
 #include "news_run.h"
 #include "test_support.h"
