@@ -105,7 +105,6 @@ void wxSelfDrawnCheckBox::Toggle() {
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(wxBitmapRadioButton, wxSelfDrawnCheckBox)
-    EVT_PAINT(wxBitmapRadioButton::OnPaint)
     EVT_CHECKBOX(wxID_ANY, wxBitmapRadioButton::OnClick)
 wxEND_EVENT_TABLE();
 // clang-format on
@@ -142,11 +141,6 @@ void wxBitmapRadioButton::Render(wxDC& dc) {
         dc.DrawBitmap(*bitmap, (size.x - bitmap->GetWidth()) / 2,
                       (size.y - bitmap->GetHeight()) / 2, false);
     }
-}
-
-void wxBitmapRadioButton::OnPaint(wxPaintEvent&) {
-    wxPaintDC dc(this);
-    Render(dc);
 }
 
 // A click never leaves the button unchecked.

@@ -56,7 +56,6 @@ class wxBitmapRadioButton : public wxSelfDrawnCheckBox {
     void Render(wxDC& dc) override;
 
   private:
-    void OnPaint(wxPaintEvent& event);
     void OnClick(wxCommandEvent& event);
     wxBitmap normalBitmap_, selectedBitmap_, disabledBitmap_;
     wxIcon normalIcon_, selectedIcon_, disabledIcon_;
