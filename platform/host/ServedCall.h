@@ -1,7 +1,7 @@
 // Every function the host serves goes through one wrapper: it counts the call, lets failure
 // injection answer in its place, keeps exceptions from crossing into the plug-in and logs the
-// call with its result. A suite table is filled with QM_SERVE(table, Slot, Impl), where Impl
-// has exactly the slot's signature.
+// call with its result. A suite table is filled with QM_SERVE(suite name, table, slot, impl),
+// where impl has exactly the slot's signature.
 #pragma once
 
 #include "HostInternal.h"
