@@ -40,6 +40,15 @@ wxString AdmWiden(const char* text);
 // The toolkit's string as UTF-8.
 std::string AdmNarrow(const wxString& text);
 
+// The integer part of a number; numbers beyond int32_t end at its limits instead of being
+// undefined, and not a number is 0.
+inline int32_t AdmIntegerPart(double value) {
+    if (value != value) return 0;
+    if (value <= static_cast<double>(INT32_MIN)) return INT32_MIN;
+    if (value >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+    return static_cast<int32_t>(value);
+}
+
 // Copies `text` into `buffer` of `length` bytes: at most length - 1 bytes, never cutting a UTF-8
 // sequence, always terminated. Nothing is written when buffer is null or length < 1.
 void AdmCopyText(const std::string& text, char* buffer, int32_t length);

@@ -26,12 +26,6 @@ template <class F> void Do(AdmItemHandle item, F&& body) {
     AdmGuardVoid("ADM Item", [&] { body(item->GetControl()); });
 }
 
-int32_t Truncated(float value) {
-    if (!(value > -2147483648.0f)) return value != value ? 0 : INT32_MIN;
-    if (!(value < 2147483648.0f)) return INT32_MAX;
-    return static_cast<int32_t>(value);
-}
-
 AdmItemHandle Create(AdmDialogHandle dialog, int32_t itemID, AdmItemType type,
                      const AdmRect* bounds, AdmItemInitProc initProc, AdmUserData data, int32_t) {
     AdmItemKind kind;
@@ -368,13 +362,13 @@ void SetMinIntValue(AdmItemHandle item, int32_t value) {
     SetMinFloatValue(item, static_cast<AdmFloat>(value));
 }
 int32_t GetMinIntValue(AdmItemHandle item) {
-    return item ? Truncated(item->GetMinFloatValue()) : 0;
+    return item ? AdmIntegerPart(item->GetMinFloatValue()) : 0;
 }
 void SetMaxIntValue(AdmItemHandle item, int32_t value) {
     SetMaxFloatValue(item, static_cast<AdmFloat>(value));
 }
 int32_t GetMaxIntValue(AdmItemHandle item) {
-    return item ? Truncated(item->GetMaxFloatValue()) : 0;
+    return item ? AdmIntegerPart(item->GetMaxFloatValue()) : 0;
 }
 
 void SetSmallIncrement(AdmItemHandle item, AdmFloat value) {

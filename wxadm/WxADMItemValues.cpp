@@ -2,7 +2,6 @@
 // item's units only decide how a value is shown and how typed text is read. Numbers are printed
 // and parsed under the C library's current locale.
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -45,15 +44,6 @@ const UnitRow& Unit(int32_t code) {
 }
 
 constexpr size_t kNumberBuffer = 128;
-
-// The integer part of a value for a slider or scroll bar; values beyond the toolkit's integers
-// (or no number at all) end at its limits instead of being undefined.
-int IntegerPart(double value) {
-    if (value != value) return 0;
-    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
-    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
-    return static_cast<int>(value);
-}
 
 } // namespace
 
@@ -266,7 +256,7 @@ void WxADMItem::SetFloatValue(float value) {
     if (control_ && (kind_ == AdmItemKind::Scrollbar || kind_ == AdmItemKind::Slider)) {
         if (value == min_) value = std::trunc(value);
         if (value == max_) value = std::trunc(value + 0.9999f);
-        const int position = IntegerPart(value);
+        const int position = AdmIntegerPart(value);
         if (kind_ == AdmItemKind::Scrollbar)
             static_cast<wxScrollBar*>(control_)->SetThumbPosition(position);
         else
@@ -280,8 +270,8 @@ void WxADMItem::ApplyLimits() {
     if (kind_ == AdmItemKind::SpinEdit) {
         static_cast<wxSpinEdit*>(control_)->SetRange(ToDisplayUnits(min_), ToDisplayUnits(max_));
     } else if (kind_ == AdmItemKind::Slider) {
-        const int low = IntegerPart(ToDisplayUnits(min_));
-        const int high = IntegerPart(ToDisplayUnits(max_) + 0.9999f);
+        const int low = AdmIntegerPart(ToDisplayUnits(min_));
+        const int high = AdmIntegerPart(ToDisplayUnits(max_) + 0.9999f);
         // A minimum above the maximum leaves a one-value range rather than an invalid one.
         static_cast<wxSlider*>(control_)->SetRange(low, std::max(low, high));
     }
@@ -298,7 +288,7 @@ void WxADMItem::SetMaxFloatValue(float value) {
     if (control_ && kind_ == AdmItemKind::Scrollbar) {
         auto* bar = static_cast<wxScrollBar*>(control_);
         bar->SetScrollbar(bar->GetThumbPosition(), max_ > 10.0f ? 1 : 0,
-                          IntegerPart(max_ + 0.9999f), bar->GetPageSize());
+                          AdmIntegerPart(max_ + 0.9999f), bar->GetPageSize());
     }
 }
 
@@ -313,7 +303,7 @@ void WxADMItem::SetLargeIncrement(float value) {
     if (control_ && kind_ == AdmItemKind::Scrollbar) {
         auto* bar = static_cast<wxScrollBar*>(control_);
         bar->SetScrollbar(bar->GetThumbPosition(), bar->GetThumbSize(), bar->GetRange(),
-                          IntegerPart(value));
+                          AdmIntegerPart(value));
     }
 }
 
