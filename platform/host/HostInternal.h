@@ -136,6 +136,14 @@ struct Host {
 // The one host of the process; suite functions reach their state through it.
 extern Host* g_host;
 
+// The object behind a handle the host handed out, or null for a handle it does not own (never
+// dereferenced before it is found).
+template <class T> T* FindOwned(const std::vector<std::unique_ptr<T>>& owned, const T* handle) {
+    for (const auto& known : owned)
+        if (known.get() == handle) return known.get();
+    return nullptr;
+}
+
 // Registry (SuiteRegistry.cpp)
 void RegisterSuite(Host& host, const char* name, const void* table);
 void RegisterSuiteAt(Host& host, const char* name, int version, const void* table);

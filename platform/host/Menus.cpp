@@ -11,15 +11,11 @@ _AIMenuGroup* FindGroup(const std::string& name) {
 }
 
 _AIMenuItem* KnownItem(AIMenuItemHandle item) {
-    for (auto& known : g_host->menu_items)
-        if (known.get() == item) return item;
-    return nullptr;
+    return FindOwned(g_host->menu_items, item);
 }
 
 bool KnownGroup(AIMenuGroup group) {
-    for (auto& known : g_host->menu_groups)
-        if (known.get() == group) return true;
-    return false;
+    return FindOwned(g_host->menu_groups, group) != nullptr;
 }
 
 AIErr NewGroup(const char* name, const char* near_group, _AIMenuItem* opener, AIMenuGroup* out) {

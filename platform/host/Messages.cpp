@@ -7,9 +7,7 @@
 #include <filesystem>
 
 SPPlugin* FindPlugin(Host& host, SPPluginRef ref) {
-    for (auto& plugin : host.plugins)
-        if (plugin.get() == ref) return plugin.get();
-    return nullptr;
+    return FindOwned(host.plugins, ref);
 }
 
 void FillMessageData(Host& host, SPPlugin& plugin, SPMessageData& data) {

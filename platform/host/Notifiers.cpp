@@ -5,9 +5,7 @@
 namespace {
 
 _AINotifier* Known(AINotifierHandle notifier) {
-    for (auto& known : g_host->notifiers)
-        if (known.get() == notifier) return notifier;
-    return nullptr;
+    return FindOwned(g_host->notifiers, notifier);
 }
 
 AIErr AddNotifier(SPPluginRef self, const char* name, const char* type, AINotifierHandle* out) {

@@ -9,9 +9,7 @@
 namespace {
 
 _AIPanel* Known(AIPanelRef panel) {
-    for (auto& known : g_host->panels)
-        if (known.get() == panel) return panel;
-    return nullptr;
+    return FindOwned(g_host->panels, panel);
 }
 
 AIErr Create(SPPluginRef self, AIUnicodeStringRef id, AIUnicodeStringRef title, ASInt32,
