@@ -226,6 +226,7 @@ TEST_F(ArtTreeTest, DuplicateIsADeepCopyWithAttributesAndTags) {
     EXPECT_NE(deep_copy, deep);
     EXPECT_EQ(SegmentCount(*doc, deep_copy), 3);
     EXPECT_EQ(GetArt(*doc, deep_copy)->attributes, kHidden);
+    ASSERT_TRUE(GetTag(*doc, deep_copy, "id"));
     EXPECT_EQ(GetTag(*doc, deep_copy, "id")->value, "7");
 
     // The copy is its own: changing it leaves the source alone.

@@ -95,6 +95,16 @@ TEST_F(HandlesTest, HandlesOfAnotherDocumentAreRefused) {
     EXPECT_FALSE(FirstArtOfLayer(*doc, NthLayer(*other, 0)));
 }
 
+TEST_F(HandlesTest, GenerationZeroIsSkippedWhenTheCounterWraps) {
+    doc->next_generation = 0xffffffff;
+    ArtRef last = Add(ArtType::Path);
+    ArtRef wrapped = Add(ArtType::Path);
+    EXPECT_EQ(last.generation, 0xffffffffu);
+    EXPECT_EQ(wrapped.generation, 1u);
+    EXPECT_TRUE(GetArt(*doc, last));
+    EXPECT_TRUE(GetArt(*doc, wrapped));
+}
+
 TEST_F(HandlesTest, PointerFormRoundTrips) {
     ArtRef path = Add(ArtType::Path);
     void* pointer = ToPointer(path);

@@ -238,7 +238,9 @@ enum class PaintOrder {
     BelowAll = 6, // last child of the current layer's group
 };
 
-// Segments are shared between snapshots and copied when written.
+// Segments are shared between snapshots and copied when written. Data handed to a path from
+// outside is made with std::make_shared<PathData>, never as a const object: the library
+// writes unshared data in place.
 struct PathData {
     std::vector<Segment> segments;
     std::vector<int16_t> selection; // per segment: 0 none, 1 in, 2 out, 3 anchor, 4 all
