@@ -1,0 +1,77 @@
+// The SVG properties the reader understands, computed down the tree: presentation attributes,
+// then the style attribute over them, inherited properties taken from the parent.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DocumentModel.h"
+#include "SvgPaint.h"
+
+namespace qmio {
+
+struct SvgPaint {
+    enum Kind { None, Color, CurrentColor, Url };
+    Kind kind = None;
+    Rgb rgb;
+    double alpha = 1;
+    std::string url;      // Url: the referenced id
+    Kind fallback = None; // Url: what paints when the reference is missing
+    Rgb fallback_rgb;
+    double fallback_alpha = 1;
+};
+
+// What percentages and font-relative units are measured against, in user units.
+struct Viewport {
+    double width = 0, height = 0;
+};
+
+struct SvgStyle {
+    // Inherited
+    SvgPaint fill{SvgPaint::Color, {}, 1, {}, SvgPaint::None, {}, 1};
+    SvgPaint stroke;
+    double fill_opacity = 1, stroke_opacity = 1;
+    bool fill_even_odd = false, clip_even_odd = false;
+    double stroke_width = 1;
+    std::vector<double> dash;
+    double dash_offset = 0;
+    qmdoc::LineCap cap = qmdoc::LineCap::Butt;
+    qmdoc::LineJoin join = qmdoc::LineJoin::Miter;
+    double miter_limit = 4;
+    Rgb color;
+    double color_alpha = 1;
+    bool visible = true;
+    std::string font_family = "DejaVu Sans";
+    double font_size = 16; // user units
+    std::string font_weight = "normal", font_style = "normal", text_anchor = "start";
+    std::string marker;      // a marker property other than none, for the refusal
+    std::string paint_order; // other than normal
+    bool preserve_space = false;
+
+    // Not inherited
+    double opacity = 1;
+    bool display_none = false;
+    int blend_mode = 0;
+    bool isolate = false;
+    std::string clip_path;    // the id referenced
+    std::string mask, filter; // values other than none, for the refusal
+    bool non_scaling_stroke = false;
+    Rgb stop_color;
+    double stop_alpha = 1, stop_opacity = 1;
+};
+
+// One property of one element into style, from a raw value; parent for "inherit" and for
+// relative units. Values that do not parse are ignored, as SVG renderers ignore them.
+void ApplyProperty(SvgStyle& style, const SvgStyle& parent, std::string_view name,
+                   std::string_view value, const Viewport& viewport);
+// The style a child starts from: the parent's with the non-inherited properties reset.
+SvgStyle InheritedFrom(const SvgStyle& parent);
+
+bool ParsePaint(std::string_view text, SvgPaint* paint);
+enum class Axis { X, Y, Other };
+// A length with its unit in user units; % of the viewport along axis; em and ex of font_size.
+bool ParseLength(std::string_view text, Axis axis, double font_size, const Viewport& viewport,
+                 double* value);
+
+} // namespace qmio
