@@ -2,9 +2,17 @@
 #ifndef QM_HOSTAPI_H
 #define QM_HOSTAPI_H
 
+#include "AIArt.h"
+#include "AIArtSet.h"
+#include "AIArtStyle.h"
+#include "AIBlendStyle.h"
 #include "AIBlock.h"
 #include "AIContext.h"
 #include "AIDocument.h"
+#include "AIFileFormat.h"
+#include "AIFilePath.h"
+#include "AIGroup.h"
+#include "AILayer.h"
 #include "AIMenu.h"
 #include "AIMessages.h"
 #include "AINotifier.h"
@@ -12,6 +20,7 @@
 #include "AIPlugin.h"
 #include "AIPreference.h"
 #include "AIRuntime.h"
+#include "AITag.h"
 #include "AITypes.h"
 #include "AIUndo.h"
 #include "AIUnicodeString.h"

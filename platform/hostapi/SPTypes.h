@@ -50,6 +50,12 @@ typedef ASBoolean SPBoolean;
 #define kAIPreferenceTypeErr 'PRF!'     /* the stored preference has another type */
 #define kAIConversionErr 'CNV!'         /* text that is not valid in the target encoding */
 #define kAIContextMismatchErr 'CTX!'    /* an application context popped out of order */
+/* Document objects. */
+#define kAIBadHandleErr 'HDL!'       /* null, unknown, or naming an object that is gone */
+#define kAIIndexOutOfRangeErr 'IDX!' /* an index at or past the count */
+#define kAINotFoundErr 'NFD?'        /* a lookup by name found nothing */
+#define kAICantDisposeErr 'DSP!'     /* the object cannot go: the last layer, a layer's group */
+#define kAITooManySegmentsErr 'SEG!' /* a path would hold more than 32767 segments */
 
 /* A plug-in as the host knows it; opaque to plug-ins. */
 typedef struct SPPlugin* SPPluginRef;

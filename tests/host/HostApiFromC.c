@@ -24,6 +24,10 @@ size_t HostApiSizeFromC(int which) {
         return sizeof(SPPlatformFileSpecification);
     case 9:
         return sizeof(AIPreferenceSuite);
+    case 10:
+        return sizeof(AIArtSpec);
+    case 11:
+        return sizeof(AIDocumentSuite17);
     default:
         return 0;
     }

@@ -16,7 +16,9 @@ TEST(HostApi, CAndCppAgreeOnRecordSizes) {
                           sizeof(AIUserSuite),
                           sizeof(SPPropertyListResource),
                           sizeof(SPPlatformFileSpecification),
-                          sizeof(AIPreferenceSuite)};
+                          sizeof(AIPreferenceSuite),
+                          sizeof(AIArtSpec),
+                          sizeof(AIDocumentSuite17)};
     for (int i = 0; i < int(std::size(cpp)); ++i)
         EXPECT_EQ(HostApiSizeFromC(i), cpp[i]) << "record " << i;
 }
