@@ -28,6 +28,18 @@ size_t HostApiSizeFromC(int which) {
         return sizeof(AIArtSpec);
     case 11:
         return sizeof(AIDocumentSuite17);
+    case 12:
+        return sizeof(AIPathStyle);
+    case 13:
+        return sizeof(AIPathSegment);
+    case 14:
+        return sizeof(AIGradientStop);
+    case 15:
+        return sizeof(AICustomColor);
+    case 16:
+        return sizeof(AIRasterRecord);
+    case 17:
+        return sizeof(AITile);
     default:
         return 0;
     }

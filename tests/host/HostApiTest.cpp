@@ -18,7 +18,13 @@ TEST(HostApi, CAndCppAgreeOnRecordSizes) {
                           sizeof(SPPlatformFileSpecification),
                           sizeof(AIPreferenceSuite),
                           sizeof(AIArtSpec),
-                          sizeof(AIDocumentSuite17)};
+                          sizeof(AIDocumentSuite17),
+                          sizeof(AIPathStyle),
+                          sizeof(AIPathSegment),
+                          sizeof(AIGradientStop),
+                          sizeof(AICustomColor),
+                          sizeof(AIRasterRecord),
+                          sizeof(AITile)};
     for (int i = 0; i < int(std::size(cpp)); ++i)
         EXPECT_EQ(HostApiSizeFromC(i), cpp[i]) << "record " << i;
 }
