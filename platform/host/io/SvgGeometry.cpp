@@ -257,6 +257,7 @@ bool ParsePathData(std::string_view d, std::vector<Subpath>* subpaths, std::stri
     scan.SkipSpaces();
     while (!scan.AtEnd()) {
         char c = scan.Peek();
+        if (previous == 0 && c != 'M' && c != 'm') return fail(); // paths start with a move
         if (std::isalpha(static_cast<unsigned char>(c))) {
             command = c;
             scan.Advance();
@@ -264,7 +265,6 @@ bool ParsePathData(std::string_view d, std::vector<Subpath>* subpaths, std::stri
         } else if (command == 0 || command == 'Z' || command == 'z') {
             return fail();
         }
-        if (previous == 0 && command != 'M' && command != 'm') return fail();
         char executed = command;
         bool rel = std::islower(static_cast<unsigned char>(command));
         Point cur = path.Current();

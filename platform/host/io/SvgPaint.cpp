@@ -402,8 +402,11 @@ std::string FirstFamily(std::string_view list) {
     return std::string(Trim(list.substr(0, list.find(','))));
 }
 
-bool FamilyReadsBack(const std::string& family) {
-    return FirstFamily(family) == family;
+std::string CssFamily(const std::string& family) {
+    if (FirstFamily(family) == family) return family;
+    if (family.find('\'') == std::string::npos) return "'" + family + "'";
+    if (family.find('"') == std::string::npos) return '"' + family + '"';
+    return family; // the exact name goes beside it
 }
 
 } // namespace qmio

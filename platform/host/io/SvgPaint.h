@@ -35,7 +35,8 @@ bool HexReadsBack(const qmdoc::Color& color);
 
 // The first family of a font-family list, unquoted.
 std::string FirstFamily(std::string_view list);
-bool FamilyReadsBack(const std::string& family);
+// A family name as a font-family value: quoted where a list would split or trim it.
+std::string CssFamily(const std::string& family);
 
 std::string_view Trim(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);

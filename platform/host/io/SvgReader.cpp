@@ -189,9 +189,13 @@ bool SameTextLook(const SvgStyle& a, const SvgStyle& b) {
     auto paint = [](const SvgPaint& p, const SvgPaint& q) {
         return p.kind == q.kind && p.rgb == q.rgb && p.alpha == q.alpha && p.url == q.url;
     };
-    return paint(a.fill, b.fill) && paint(a.stroke, b.stroke) && a.fill_opacity == b.fill_opacity &&
-           a.stroke_opacity == b.stroke_opacity && a.stroke_width == b.stroke_width &&
-           a.dash == b.dash && a.cap == b.cap && a.join == b.join && a.color == b.color &&
+    // How a stroke is drawn matters only where there is one.
+    bool stroked = a.stroke.kind != SvgPaint::None;
+    bool same_stroke =
+        !stroked || (a.stroke_opacity == b.stroke_opacity && a.stroke_width == b.stroke_width &&
+                     a.dash == b.dash && a.cap == b.cap && a.join == b.join);
+    return paint(a.fill, b.fill) && paint(a.stroke, b.stroke) && same_stroke &&
+           a.fill_opacity == b.fill_opacity && a.color == b.color &&
            a.font_family == b.font_family && a.font_size == b.font_size &&
            a.font_weight == b.font_weight && a.font_style == b.font_style;
 }
@@ -239,7 +243,10 @@ class Reader {
                 bool leaf);
     void Tags(pugi::xml_node node, ArtRef art, const Namespaces* ns);
     void Clip(pugi::xml_node node, const std::string& id, ArtRef group, const Context& ctx);
-    void ClipContent(pugi::xml_node clip, ArtRef group, const Context& ctx);
+    // placed: clipping paths read where they stand, not through the uses that name them;
+    // only_placed: read those alone.
+    void ClipContent(pugi::xml_node clip, ArtRef group, const Context& ctx,
+                     const std::unordered_set<const void*>& placed, bool only_placed);
     int ClipChild(pugi::xml_node node, ArtRef group, const Context& outer);
     void Shape(pugi::xml_node node, const Attributes& a, std::string_view local, ArtRef parent,
                const Context& ctx);
@@ -814,17 +821,33 @@ void Reader::Group(pugi::xml_node node, const Attributes& a, ArtRef parent, cons
 
 void Reader::Fill(pugi::xml_node node, const Attributes& a, ArtRef art, const Context& ctx) {
     const std::string& clip = ctx.style.clip_path;
-    bool clip_inside = false;
-    for (pugi::xml_node n : node.children()) {
-        // Our own files keep a group's clipPath where its paths stand among the children.
-        if (!clip.empty() && n.attribute("id").value() == clip && IsSvg(n, "clipPath", ctx.ns)) {
-            ClipContent(n, art, ctx);
-            clip_inside = true;
-            continue;
+    // Our own files keep a group's clipping paths where they stand among its children, each in
+    // a clipPath of its own; the one the group names takes in the others by use.
+    pugi::xml_node named;
+    std::unordered_set<const void*> placed;
+    if (auto it = ids_.find(clip); !clip.empty() && it != ids_.end() &&
+                                   it->second.parent() == node && IsSvg(it->second, "clipPath")) {
+        named = it->second;
+        for (pugi::xml_node use : named.children()) {
+            if (!IsSvg(use, "use")) continue;
+            std::string_view href = Attributes(use, *ScopeFor(use)).Href();
+            auto target = href.starts_with("#") ? ids_.find(href.substr(1)) : ids_.end();
+            if (target == ids_.end()) continue;
+            pugi::xml_node holder = target->second.parent();
+            if (holder != named && holder.parent() == node && IsSvg(holder, "clipPath"))
+                placed.insert(target->second.internal_object());
         }
-        Element(n, art, ctx);
     }
-    if (!clip.empty() && !clip_inside) Clip(node, clip, art, ctx);
+    for (pugi::xml_node n : node.children()) {
+        if (n == named) {
+            ClipContent(n, art, ctx, placed, false);
+        } else if (!placed.empty() && IsSvg(n, "clipPath", ctx.ns)) {
+            ClipContent(n, art, ctx, placed, true);
+        } else {
+            Element(n, art, ctx);
+        }
+    }
+    if (!clip.empty() && !named) Clip(node, clip, art, ctx);
     if (!clip.empty() || a.True(Ns::Qm, "clipped")) EditArt(*doc_, art)->clipped = true;
 }
 
@@ -833,10 +856,11 @@ void Reader::Clip(pugi::xml_node node, const std::string& id, ArtRef group, cons
     if (it == ids_.end() || !IsSvg(it->second, "clipPath"))
         Fail(node, "clip-path refers to #" + id + ", which is not a clip path");
     EditArt(*doc_, group)->clipped = true;
-    ClipContent(it->second, group, ctx);
+    ClipContent(it->second, group, ctx, {}, false);
 }
 
-void Reader::ClipContent(pugi::xml_node clip, ArtRef group, const Context& ctx) {
+void Reader::ClipContent(pugi::xml_node clip, ArtRef group, const Context& ctx,
+                         const std::unordered_set<const void*>& placed, bool only_placed) {
     if (ctx.depth >= kMaxDepth) Fail(clip, "the drawing nests deeper than 256 levels");
     const Namespaces* ns = ScopeFor(clip);
     Attributes a(clip, *ns);
@@ -854,8 +878,16 @@ void Reader::ClipContent(pugi::xml_node clip, ArtRef group, const Context& ctx) 
         c.ctm = Multiply(ctx.ctm, m);
     }
     int made = 0;
-    for (pugi::xml_node n : clip.children())
-        made += ClipChild(n, group, c);
+    for (pugi::xml_node n : clip.children()) {
+        if (only_placed) {
+            if (placed.count(n.internal_object())) made += ClipChild(n, group, c);
+        } else if (IsSvg(n, "use", ns) &&
+                   placed.count(UseTarget(n, Attributes(n, *ns)).internal_object())) {
+            ++made; // read where it stands
+        } else {
+            made += ClipChild(n, group, c);
+        }
+    }
     if (made == 0) Fail(clip, "an empty clip path is not supported");
 }
 
@@ -976,6 +1008,17 @@ void Reader::Shape(pugi::xml_node node, const Attributes& a, std::string_view lo
                 Fail(node, "bad qm:nodes");
         }
         if (at != types.size()) Fail(node, "bad qm:nodes");
+    }
+    if (const char* ends = a.Get(Ns::Qm, "ends")) {
+        std::string_view rest = ends;
+        for (Subpath& sp : subpaths) {
+            size_t comma = rest.find(',');
+            std::vector<double> v = Numbers(node, rest.substr(0, comma), 4, "qm:ends");
+            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+            if (sp.closed) continue;
+            sp.segments.front().in = Page(ctx.ctm, {v[0], v[1]}, node);
+            sp.segments.back().out = Page(ctx.ctm, {v[2], v[3]}, node);
+        }
     }
     PathStyle style = BuildStyle(node, a, ctx, has_bounds ? &bounds : nullptr);
     bool compound = subpaths.size() > 1 || a.Text(Ns::Qm, "type") == "compound-path";

@@ -71,6 +71,22 @@ std::string NodeTypes(const std::vector<const std::vector<Segment>*>& subpaths) 
     return smooth ? types : std::string();
 }
 
+// The handles path data cannot show: an open subpath's first in and last out. One group of
+// four numbers a subpath (SVG coordinates); empty when every such handle lies on its anchor.
+std::string LooseEnds(const std::vector<const std::vector<Segment>*>& subpaths,
+                      const std::vector<bool>& closed) {
+    std::string ends;
+    bool loose = false;
+    for (size_t i = 0; i < subpaths.size(); ++i) {
+        const std::vector<Segment>& s = *subpaths[i];
+        if (s.empty()) continue; // not in the path data either
+        if (!ends.empty()) ends += ", ";
+        ends += PointText(s.front().in) + " " + PointText(s.back().out);
+        loose |= !closed[i] && (s.front().in != s.front().p || s.back().out != s.back().p);
+    }
+    return loose ? ends : std::string();
+}
+
 std::string PercentEncode(const std::string& text) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string out;
@@ -323,26 +339,32 @@ bool Writer::ClipArt(ArtRef ref) const {
     return shape && GetStyle(doc_, ref).clip;
 }
 
+// A clipped group's clipping paths stay where they stand among its children, each in a
+// clipPath of its own (which draws nothing); the one the group names is the backmost, and
+// takes in the others by use.
 void Writer::WriteChildren(XmlWriter& x, ArtRef parent, const std::string& id) {
     std::vector<ArtRef> kids = Children(doc_, parent);
     bool clipped = GetArt(doc_, parent)->clipped;
-    std::vector<bool> clip(kids.size(), false);
-    for (size_t i = 0; i < kids.size(); ++i)
-        clip[i] = clipped && ClipArt(kids[i]);
-    bool clip_written = false;
+    std::vector<size_t> clips;
+    for (size_t i = kids.size(); i-- > 0;)
+        if (clipped && ClipArt(kids[i])) clips.push_back(i);
     for (size_t i = kids.size(); i-- > 0;) {
         std::string kid_id = id + "-" + std::to_string(i);
-        if (!clip[i]) {
+        if (std::find(clips.begin(), clips.end(), i) == clips.end()) {
             WriteArt(x, kids[i], kid_id, false);
             continue;
         }
-        // All clipping paths go in one clipPath, where the backmost of them stands.
-        if (clip_written) continue;
-        clip_written = true;
         x.Start("clipPath");
-        x.Attr("id", id + "-clip");
-        for (size_t j = i + 1; j-- > 0;)
-            if (clip[j]) WriteArt(x, kids[j], id + "-" + std::to_string(j), true);
+        if (i == clips.front()) x.Attr("id", id + "-clip");
+        WriteArt(x, kids[i], kid_id, true);
+        if (i == clips.front()) {
+            for (size_t j : clips) {
+                if (j == i) continue;
+                x.Start("use");
+                x.Attr("xlink:href", "#" + id + "-" + std::to_string(j));
+                x.End();
+            }
+        }
         x.End();
     }
 }
@@ -365,16 +387,19 @@ void Writer::WritePath(XmlWriter& x, const Art& art, ArtRef ref, const std::stri
                        bool in_clip) {
     std::string d;
     std::vector<const std::vector<Segment>*> subpaths;
+    std::vector<bool> closed;
     PathStyle style = art.style;
     if (art.type == ArtType::Path) {
         AppendSubpath(d, art.path->segments, art.closed);
         subpaths.push_back(&art.path->segments);
+        closed.push_back(art.closed);
     } else {
         x.Attr("qm:type", ArtTypeAttribute(ArtType::CompoundPath));
         for (ArtRef k = FirstChild(doc_, ref); k; k = NextSibling(doc_, k)) {
             const Art* member = GetArt(doc_, k);
             AppendSubpath(d, member->path->segments, member->closed);
             subpaths.push_back(&member->path->segments);
+            closed.push_back(member->closed);
         }
         style = GetStyle(doc_, ref);
     }
@@ -382,6 +407,8 @@ void Writer::WritePath(XmlWriter& x, const Art& art, ArtRef ref, const std::stri
     if (d.empty()) x.Attr("qm:empty", "true");
     std::string types = NodeTypes(subpaths);
     if (!types.empty()) x.Attr("qm:nodes", types);
+    std::string ends = LooseEnds(subpaths, closed);
+    if (!ends.empty()) x.Attr("qm:ends", ends);
     WriteStyle(x, style, id, in_clip, true);
     WriteCommon(x, art, false);
     WriteTags(x, art);
@@ -393,8 +420,9 @@ void Writer::WriteText(XmlWriter& x, const Art& art, const std::string& id, bool
     if (art.type == ArtType::LegacyText) x.Attr("qm:type", ArtTypeAttribute(art.type));
     // Text space is y-up like the page; SVG's is y-down.
     x.Attr("transform", MatrixText(Multiply(kFlip, Multiply(t.matrix, kFlip))));
-    x.Attr("font-family", t.font_family);
-    if (!FamilyReadsBack(t.font_family)) x.Attr("qm:font-family", t.font_family);
+    std::string family = CssFamily(t.font_family);
+    x.Attr("font-family", family);
+    if (FirstFamily(family) != t.font_family) x.Attr("qm:font-family", t.font_family);
     x.Attr("font-size", FormatNumber(t.font_size));
     x.Attr("xml:space", "preserve");
     WriteStyle(x, art.style, id, in_clip, true);

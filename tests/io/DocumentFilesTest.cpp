@@ -1,0 +1,113 @@
+// Files on disk: opening chooses the reader by content and names the file in its errors;
+// saving replaces the file whole or leaves everything as it was.
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include "IoTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qmdoc;
+
+class DocumentFiles : public testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("qmio-files-" +
+                   std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+    std::string Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+        return (folder_ / name).string();
+    }
+    std::vector<std::string> Listing() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder_))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    fs::path folder_;
+};
+
+TEST_F(DocumentFiles, OpensByContentNotByName) {
+    std::string png = iotest::MakePng(3, 2, PNG_COLOR_TYPE_GRAY, 8, std::vector<uint8_t>(6, 1));
+    std::string error;
+    auto doc = qmio::OpenDocument(Write("picture.svg", png), &error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_EQ(GetArt(*doc, iotest::Front(*doc))->type, ArtType::Raster);
+    EXPECT_EQ(doc->state.file_path, (folder_ / "picture.svg").string());
+
+    doc = qmio::OpenDocument(
+        Write("drawing.png", "\xEF\xBB\xBF  " + iotest::Svg("<circle r='1'/>")), &error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_EQ(GetArt(*doc, iotest::Front(*doc))->type, ArtType::Path);
+}
+
+TEST_F(DocumentFiles, ErrorsNameTheFile) {
+    struct Case {
+        std::string name, bytes, error;
+    } cases[] = {
+        {"a.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='1' height='1'>\n\n<g></svg>",
+         "a.svg: line 3: start-end tags mismatch"},
+        {"b.svg", "GIF89a", "b.svg: not an SVG or PNG file"},
+        {"c.svgz", "\x1f\x8b\x08", "c.svgz: compressed SVG (svgz) is not supported"},
+        {"d.png", "\x89PNG\r\n\x1a\n", "d.png: not a PNG image"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(qmio::OpenDocument(Write(c.name, c.bytes), &error));
+        EXPECT_EQ(error, (folder_ / c.error).string());
+    }
+    std::string error;
+    EXPECT_FALSE(qmio::OpenDocument((folder_ / "missing.svg").string(), &error));
+    EXPECT_EQ(error.rfind((folder_ / "missing.svg: ").string(), 0), 0u) << error;
+}
+
+TEST_F(DocumentFiles, LinkedImagesAreFoundBesideTheFile) {
+    Write("pic.png", iotest::MakePng(2, 2, PNG_COLOR_TYPE_GRAY, 8, std::vector<uint8_t>(4, 0)));
+    std::string error;
+    auto doc = qmio::OpenDocument(Write("doc.svg", iotest::Svg("<image href='pic.png'/>")), &error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_EQ(GetArt(*doc, iotest::Front(*doc))->file, (folder_ / "pic.png").string());
+}
+
+TEST_F(DocumentFiles, SavedFileReopensToTheSameBytes) {
+    auto doc = iotest::ReadBody("<rect width='5' height='5' fill='#123456'/>");
+    ASSERT_TRUE(doc);
+    std::string path = (folder_ / "saved.svg").string(), error;
+    ASSERT_TRUE(qmio::SaveSvg(*doc, path, &error)) << error;
+    ASSERT_TRUE(qmio::SaveSvg(*doc, path, &error)) << error; // over an existing file
+    EXPECT_EQ(Listing(), std::vector<std::string>{"saved.svg"});
+    auto again = qmio::OpenDocument(path, &error);
+    ASSERT_TRUE(again) << error;
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes, qmio::WriteSvg(*doc));
+    EXPECT_EQ(again->state.file_path, path); // a file without a path takes its own
+    again->state.file_path.clear();
+    EXPECT_EQ(qmio::WriteSvg(*again), bytes);
+}
+
+TEST_F(DocumentFiles, AFailedSaveLeavesNothingBehind) {
+    auto doc = NewDocument();
+    std::string error;
+    // The target is a folder: the rename fails after the temporary file was written.
+    fs::create_directory(folder_ / "taken.svg");
+    EXPECT_FALSE(qmio::SaveSvg(*doc, (folder_ / "taken.svg").string(), &error));
+    EXPECT_EQ(error.rfind((folder_ / "taken.svg: ").string(), 0), 0u) << error;
+    EXPECT_EQ(Listing(), std::vector<std::string>{"taken.svg"});
+    EXPECT_TRUE(fs::is_empty(folder_ / "taken.svg"));
+    // No folder to write in.
+    EXPECT_FALSE(qmio::SaveSvg(*doc, (folder_ / "none" / "a.svg").string(), &error));
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    EXPECT_EQ(Listing(), std::vector<std::string>{"taken.svg"});
+}
+
+} // namespace

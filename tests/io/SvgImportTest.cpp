@@ -1,0 +1,611 @@
+// SVG into documents: each element, paint form, transform and layer convention, read from
+// small inputs on a 100 x 100 point page whose user units are points (page v = 100 - y).
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include "IoTestSupport.h"
+
+namespace {
+
+using namespace qmdoc;
+using iotest::Bounds;
+using iotest::Front;
+using iotest::Kids;
+using iotest::ReadBody;
+
+void ExpectRect(const Rect& got, const Rect& want) {
+    EXPECT_NEAR(got.left, want.left, 1e-9);
+    EXPECT_NEAR(got.top, want.top, 1e-9);
+    EXPECT_NEAR(got.right, want.right, 1e-9);
+    EXPECT_NEAR(got.bottom, want.bottom, 1e-9);
+}
+
+// ---- Elements -------------------------------------------------------------------------------
+
+struct ShapeCase {
+    const char* element;
+    ArtType type;
+    int segments; // of a path, or the members of a compound path
+    bool closed;
+    Rect bounds;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.element;
+}
+
+class ShapeImport : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ShapeImport, BecomesPathArtInPagePoints) {
+    const ShapeCase& c = GetParam();
+    std::string error;
+    auto doc = ReadBody(c.element, &error);
+    ASSERT_TRUE(doc) << error;
+    ArtRef art = Front(*doc);
+    const Art* a = GetArt(*doc, art);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->type, c.type);
+    if (c.type == ArtType::Path) {
+        EXPECT_EQ(SegmentCount(*doc, art), c.segments);
+        EXPECT_EQ(a->closed, c.closed);
+    } else {
+        EXPECT_EQ(int(Kids(*doc, art).size()), c.segments);
+    }
+    ExpectRect(Bounds(*doc, art), c.bounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Elements, ShapeImport,
+    testing::Values(
+        ShapeCase{"<rect x='10' y='20' width='30' height='40'/>",
+                  ArtType::Path,
+                  4,
+                  true,
+                  {10, 80, 40, 40}},
+        ShapeCase{"<rect x='10' y='20' width='30' height='40' rx='5'/>",
+                  ArtType::Path,
+                  8,
+                  true,
+                  {10, 80, 40, 40}},
+        // Corners meeting in the middle leave no straight sides between them.
+        ShapeCase{
+            "<rect width='10' height='10' rx='5'/>", ArtType::Path, 4, true, {0, 100, 10, 90}},
+        ShapeCase{"<circle cx='50' cy='50' r='10'/>", ArtType::Path, 4, true, {40, 60, 60, 40}},
+        ShapeCase{
+            "<ellipse cx='50' cy='50' rx='20' ry='10'/>", ArtType::Path, 4, true, {30, 60, 70, 40}},
+        ShapeCase{
+            "<line x1='0' y1='0' x2='10' y2='20'/>", ArtType::Path, 2, false, {0, 100, 10, 80}},
+        ShapeCase{"<polyline points='0,0 10,0 10,10'/>", ArtType::Path, 3, false, {0, 100, 10, 90}},
+        ShapeCase{"<polygon points='0,0 10,0 10,10'/>", ArtType::Path, 3, true, {0, 100, 10, 90}},
+        ShapeCase{"<path d='M10 10 H 30 V 30 H 10 Z'/>", ArtType::Path, 4, true, {10, 90, 30, 70}},
+        ShapeCase{"<path d='m10 10 20 0 0 20 -20 0 z'/>", ArtType::Path, 4, true, {10, 90, 30, 70}},
+        ShapeCase{"<path d='M10,10L30,10,30,30'/>", ArtType::Path, 3, false, {10, 90, 30, 70}},
+        // A closing line back onto the start leaves one anchor there.
+        ShapeCase{
+            "<path d='M10 10 L30 10 L30 30 L10 10 Z'/>", ArtType::Path, 3, true, {10, 90, 30, 70}},
+        ShapeCase{
+            "<path d='M0 50 A 50 50 0 0 1 100 50'/>", ArtType::Path, 3, false, {0, 100, 100, 50}},
+        ShapeCase{"<path d='M0 50 a50 50 0 1 0 100 0'/>", ArtType::Path, 3, false, {0, 50, 100, 0}},
+        ShapeCase{"<path d='M0 0 Q 50 100 100 0'/>", ArtType::Path, 2, false, {0, 100, 100, 50}},
+        ShapeCase{
+            "<path d='M0 0 Q 25 50 50 0 T 100 0'/>", ArtType::Path, 3, false, {0, 125, 100, 75}},
+        ShapeCase{"<path d='M0 0 C 0 40 40 40 40 0 S 80 -40 80 0'/>",
+                  ArtType::Path,
+                  3,
+                  false,
+                  {0, 130, 80, 70}},
+        ShapeCase{"<path d='M0 0 c 0 40 40 40 40 0 s 40 -40 40 0'/>",
+                  ArtType::Path,
+                  3,
+                  false,
+                  {0, 130, 80, 70}},
+        ShapeCase{"<path d='M0.5.5 10-0 1e1 1E1'/>", ArtType::Path, 3, false, {0.5, 100, 10, 90}},
+        ShapeCase{"<path d='M10 10 L20 10 M30 30 L40 30'/>",
+                  ArtType::CompoundPath,
+                  2,
+                  false,
+                  {10, 90, 40, 70}},
+        // After a close, drawing goes on from the start of the closed subpath.
+        ShapeCase{"<path d='M10 10 h10 v10 z l -10 0'/>",
+                  ArtType::CompoundPath,
+                  2,
+                  false,
+                  {0, 90, 20, 80}}));
+
+TEST(ShapeImport, ArcFlagsMayRunTogether) {
+    std::string error;
+    auto doc = ReadBody("<path d='M0 50a50 50 0 1050 50'/>", &error);
+    ASSERT_TRUE(doc) << error;
+    Segment last;
+    ArtRef art = Front(*doc);
+    ASSERT_EQ(GetSegments(*doc, art, SegmentCount(*doc, art) - 1, 1, &last), Status::Ok);
+    EXPECT_EQ(last.p, (Point{50, 0})); // ends exactly where it was told
+}
+
+TEST(ShapeImport, ShapesOfNoSizeDrawNothing) {
+    for (const char* body : {"<rect width='0' height='10'/>", "<circle r='0'/>",
+                             "<ellipse rx='0' ry='3'/>", "<polyline points=''/>"}) {
+        std::string error;
+        auto doc = ReadBody(body, &error);
+        ASSERT_TRUE(doc) << body << ": " << error;
+        EXPECT_FALSE(Front(*doc)) << body;
+    }
+}
+
+TEST(ShapeImport, LengthsTakeUnits) {
+    auto doc = ReadBody("<rect x='1in' y='0' width='2.54cm' height='12pt'/>");
+    ASSERT_TRUE(doc);
+    // User units are points here, and CSS has 96 px an inch: 1in = 96 units.
+    ExpectRect(Bounds(*doc, Front(*doc)), {96, 100, 192, 100 - 16});
+}
+
+// ---- Paint ----------------------------------------------------------------------------------
+
+struct PaintCase {
+    const char* attributes;
+    bool painted;
+    double red, green, blue;
+};
+
+void PrintTo(const PaintCase& c, std::ostream* os) {
+    *os << c.attributes;
+}
+
+class PaintImport : public testing::TestWithParam<PaintCase> {};
+
+TEST_P(PaintImport, FillBecomesRgbOrNone) {
+    const PaintCase& c = GetParam();
+    std::string error;
+    auto doc = ReadBody(std::string("<path d='M0 0 H10 V10 Z' ") + c.attributes + "/>", &error);
+    ASSERT_TRUE(doc) << error;
+    PathStyle style = GetStyle(*doc, Front(*doc));
+    EXPECT_EQ(style.fill_paint, c.painted);
+    if (!c.painted) return;
+    ASSERT_EQ(style.fill.color.kind, ColorKind::Three);
+    EXPECT_NEAR(style.fill.color.red, c.red, 1e-12);
+    EXPECT_NEAR(style.fill.color.green, c.green, 1e-12);
+    EXPECT_NEAR(style.fill.color.blue, c.blue, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, PaintImport,
+    testing::Values(PaintCase{"", true, 0, 0, 0}, // SVG fills black unless told
+                    PaintCase{"fill='#f00'", true, 1, 0, 0},
+                    PaintCase{"fill='#00FF00'", true, 0, 1, 0},
+                    PaintCase{"fill='#0000ffff'", true, 0, 0, 1},
+                    PaintCase{"fill='rgb(0, 0, 255)'", true, 0, 0, 1},
+                    PaintCase{"fill='rgb(100%,0%,50%)'", true, 1, 0, 0.5},
+                    PaintCase{"fill='rgba(255,0,0,1)'", true, 1, 0, 0},
+                    PaintCase{"fill='navy'", true, 0, 0, 128 / 255.0},
+                    PaintCase{"fill='DarkOrange'", true, 1, 140 / 255.0, 0},
+                    PaintCase{"fill='hsl(120, 100%, 50%)'", true, 0, 1, 0},
+                    PaintCase{"fill='none'", false, 0, 0, 0},
+                    PaintCase{"fill='transparent'", false, 0, 0, 0},
+                    PaintCase{"fill='#ff000000'", false, 0, 0, 0},
+                    PaintCase{"fill='red' fill-opacity='0'", false, 0, 0, 0},
+                    PaintCase{"fill='currentColor' color='#0000ff'", true, 0, 0, 1},
+                    PaintCase{"fill='url(#missing) #ff0000'", true, 1, 0, 0},
+                    PaintCase{"fill='url(#missing)'", false, 0, 0, 0},
+                    PaintCase{"fill='red' style='fill:#00f'", true, 0, 0, 1},
+                    PaintCase{"style='fill: #00f !important ; stroke:none'", true, 0, 0, 1},
+                    PaintCase{"fill='#fff icc-color(x, 0.1)'", true, 1, 1, 1},
+                    PaintCase{"fill='bluish'", true, 0, 0, 0})); // ignored, as renderers do
+
+TEST(PaintImport, InheritsFromGroupsAndCurrentColor) {
+    std::string error;
+    auto doc = ReadBody("<g fill='currentColor' color='#00ff00' stroke='#f00' stroke-width='3'>"
+                        "<g color='#0000ff'><path d='M0 0 H10 V10 Z'/></g></g>",
+                        &error);
+    ASSERT_TRUE(doc) << error;
+    ArtRef path = Kids(*doc, Front(*doc))[0];
+    path = Kids(*doc, path)[0];
+    PathStyle s = GetStyle(*doc, path);
+    EXPECT_EQ(s.fill.color.blue, 1); // currentColor takes the colour where it is used
+    EXPECT_EQ(s.stroke.color.red, 1);
+    EXPECT_EQ(s.stroke.width, 3);
+}
+
+TEST(PaintImport, StrokePropertiesScaleWithTheTransform) {
+    std::string error;
+    auto doc =
+        ReadBody("<g transform='scale(2)'><path d='M0 0 H10 V10 Z' stroke='#000' stroke-width='2' "
+                 "stroke-dasharray='3,1 2' stroke-dashoffset='1' stroke-linecap='round' "
+                 "stroke-linejoin='bevel' stroke-miterlimit='10' fill-rule='evenodd'/></g>",
+                 &error);
+    ASSERT_TRUE(doc) << error;
+    PathStyle s = GetStyle(*doc, Kids(*doc, Front(*doc))[0]);
+    EXPECT_TRUE(s.stroke_paint);
+    EXPECT_EQ(s.stroke.width, 4);
+    EXPECT_EQ(s.stroke.dash, (std::vector<double>{6, 2, 4}));
+    EXPECT_EQ(s.stroke.dash_offset, 2);
+    EXPECT_EQ(s.stroke.cap, LineCap::Round);
+    EXPECT_EQ(s.stroke.join, LineJoin::Bevel);
+    EXPECT_EQ(s.stroke.miter_limit, 10);
+    EXPECT_TRUE(s.even_odd);
+}
+
+TEST(PaintImport, GradientsFollowHrefChainsIntoTheGradientList) {
+    std::string error;
+    auto doc = ReadBody(
+        "<defs><linearGradient id='stops'><stop offset='0' stop-color='#f00'/>"
+        "<stop offset='50%' style='stop-color:#00f;stop-opacity:0.5'/></linearGradient>"
+        "<linearGradient id='g' xlink:href='#stops' gradientUnits='userSpaceOnUse' x1='10' "
+        "y1='0' x2='10' y2='20' gradientTransform='translate(5,0)'/>"
+        "<radialGradient id='r' xlink:href='#stops' cx='0.5' cy='0.5' r='0.5' fx='1'/></defs>"
+        "<path d='M0 0 H10 V10 Z' fill='url(#g)' stroke='url(#r)'/>",
+        &error);
+    ASSERT_TRUE(doc) << error;
+    PathStyle s = GetStyle(*doc, Front(*doc));
+    ASSERT_EQ(s.fill.color.kind, ColorKind::Gradient);
+    const GradientPaint& g = s.fill.color.gradient;
+    const Gradient* gradient = GetGradient(*doc, g.gradient);
+    ASSERT_TRUE(gradient);
+    EXPECT_EQ(gradient->name, "g");
+    ASSERT_EQ(gradient->stops.size(), 2u);
+    EXPECT_EQ(gradient->stops[1].ramp_point, 50);
+    EXPECT_EQ(gradient->stops[1].opacity, 0.5);
+    EXPECT_EQ(gradient->stops[1].color.blue, 1);
+    // The vector runs down the page from (15, 100), 20 points long.
+    Point start = {g.matrix.a * g.origin.h + g.matrix.c * g.origin.v + g.matrix.tx,
+                   g.matrix.b * g.origin.h + g.matrix.d * g.origin.v + g.matrix.ty};
+    EXPECT_EQ(start, (Point{15, 100}));
+    EXPECT_EQ(g.length, 20);
+    EXPECT_EQ(g.angle, 90); // in the gradient's own space, whose y runs down
+    EXPECT_EQ(g.matrix.d, -1);
+
+    ASSERT_EQ(s.stroke.color.kind, ColorKind::Gradient);
+    const GradientPaint& r = s.stroke.color.gradient;
+    EXPECT_EQ(GetGradient(*doc, r.gradient)->type, GradientType::Radial);
+    EXPECT_EQ(r.length, 0.5); // in bounding-box units, which the matrix scales by 10
+    EXPECT_EQ(r.matrix.a, 10);
+    EXPECT_EQ(r.highlight_length, 1);
+    EXPECT_EQ(doc->state.gradient_order.size(), 2u);
+}
+
+TEST(PaintImport, OurAttributesCarryWhatRgbCannot) {
+    std::string error;
+    auto doc = ReadBody(
+        "<qm:document><qm:custom-color name='White ink' spot='true' cmyk='0 0 0 0'/>"
+        "</qm:document>"
+        "<path d='M0 0 H10 V10 Z' fill='#00ffff' qm:fill-cmyk='1 0 0 0.5' stroke='#ccc' "
+        "qm:stroke-gray='0.2' qm:fill-overprint='true'/>"
+        "<path d='M0 0 H10 V10 Z' fill='#fff' qm:fill-custom='White ink' qm:fill-tint='0.25'/>",
+        &error);
+    ASSERT_TRUE(doc) << error;
+    std::vector<ArtRef> art = Kids(*doc, FirstArtOfLayer(*doc, NthLayer(*doc, 0)));
+    ASSERT_EQ(art.size(), 2u);
+    PathStyle spot = GetStyle(*doc, art[0]);
+    ASSERT_EQ(spot.fill.color.kind, ColorKind::Custom);
+    EXPECT_EQ(spot.fill.color.tint, 0.25);
+    const CustomColor* ink = GetCustomColor(*doc, spot.fill.color.custom);
+    ASSERT_TRUE(ink);
+    EXPECT_EQ(ink->name, "White ink");
+    EXPECT_TRUE(ink->spot);
+    EXPECT_EQ(ink->definition.kind, ColorKind::Four);
+    PathStyle process = GetStyle(*doc, art[1]);
+    EXPECT_EQ(process.fill.color.kind, ColorKind::Four);
+    EXPECT_EQ(process.fill.color.black, 0.5);
+    EXPECT_TRUE(process.fill.overprint);
+    EXPECT_EQ(process.stroke.color.kind, ColorKind::Gray);
+    EXPECT_EQ(process.stroke.color.gray, 0.2);
+}
+
+TEST(PaintImport, AppearanceAttributes) {
+    std::string error;
+    auto doc = ReadBody(
+        "<g opacity='0.5' style='mix-blend-mode:multiply;isolation:isolate' "
+        "sodipodi:insensitive='true'><path d='M0 0 H10 V10 Z' display='none' qm:knockout='true'>"
+        "<qm:tag name='job' type='string' value='42'/></path>"
+        "<path d='M0 0 H1 V1 Z' visibility='hidden'/></g>",
+        &error);
+    ASSERT_TRUE(doc) << error;
+    const Art* g = GetArt(*doc, Front(*doc));
+    EXPECT_EQ(g->opacity, 0.5);
+    EXPECT_EQ(g->blend_mode, 1);
+    EXPECT_TRUE(g->isolated);
+    EXPECT_EQ(g->attributes, kLocked);
+    std::vector<ArtRef> kids = Kids(*doc, Front(*doc));
+    EXPECT_EQ(GetArt(*doc, kids[0])->attributes, kHidden); // visibility: hidden
+    const Art* p = GetArt(*doc, kids[1]);
+    EXPECT_EQ(p->attributes, kHidden); // display: none
+    EXPECT_TRUE(p->knockout);
+    ASSERT_TRUE(GetTag(*doc, kids[1], "job"));
+    EXPECT_EQ(GetTag(*doc, kids[1], "job")->value, "42");
+}
+
+// ---- Transforms -----------------------------------------------------------------------------
+
+struct TransformCase {
+    const char* transform;
+    Point anchor; // where (10, 10) lands on the page
+};
+
+void PrintTo(const TransformCase& c, std::ostream* os) {
+    *os << c.transform;
+}
+
+class TransformImport : public testing::TestWithParam<TransformCase> {};
+
+TEST_P(TransformImport, MapsThePoint) {
+    std::string error;
+    auto doc = ReadBody(std::string("<g transform='") + GetParam().transform +
+                            "'><path d='M10 10 L11 10'/></g>",
+                        &error);
+    ASSERT_TRUE(doc) << error;
+    Segment s;
+    ASSERT_EQ(GetSegments(*doc, Kids(*doc, Front(*doc))[0], 0, 1, &s), Status::Ok);
+    EXPECT_NEAR(s.p.h, GetParam().anchor.h, 1e-9);
+    EXPECT_NEAR(s.p.v, GetParam().anchor.v, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Functions, TransformImport,
+    testing::Values(TransformCase{"translate(5,6)", {15, 84}},
+                    TransformCase{"translate(5)", {15, 90}}, TransformCase{"scale(2,3)", {20, 70}},
+                    TransformCase{"rotate(90)", {-10, 90}},
+                    TransformCase{"rotate(90 10 0)", {0, 100}},
+                    TransformCase{"skewX(45)", {20, 90}}, TransformCase{"skewY(45)", {10, 80}},
+                    TransformCase{"matrix(1,0,0,1,3,4)", {13, 86}},
+                    TransformCase{"translate(10) scale(2)", {30, 80}},
+                    TransformCase{" translate( 10 , 0 ) , scale(2) ", {30, 80}}));
+
+TEST(TransformImport, NestedGroupsCompose) {
+    auto doc = ReadBody("<g transform='translate(10,0)'><g transform='scale(2)'>"
+                        "<path d='M10 10 L11 10' transform='translate(1,1)'/></g></g>");
+    ASSERT_TRUE(doc);
+    ArtRef inner = Kids(*doc, Front(*doc))[0];
+    Segment s;
+    GetSegments(*doc, Kids(*doc, inner)[0], 0, 1, &s);
+    EXPECT_EQ(s.p, (Point{32, 78}));
+}
+
+TEST(TransformImport, ViewBoxScalesAndUnitsBecomePoints) {
+    std::string error;
+    auto doc = qmio::ReadSvg("<svg xmlns='http://www.w3.org/2000/svg' width='210mm' "
+                             "height='297mm' viewBox='0 0 210 297'><path d='M210 0 L0 297'/>"
+                             "</svg>",
+                             "", &error);
+    ASSERT_TRUE(doc) << error;
+    double w = 210 * 72 / 25.4, h = 297 * 72 / 25.4;
+    ExpectRect(doc->state.artboard, {0, h, w, 0});
+    Segment s[2];
+    GetSegments(*doc, Front(*doc), 0, 2, s);
+    EXPECT_NEAR(s[0].p.h, w, 1e-9);
+    EXPECT_NEAR(s[0].p.v, h, 1e-9);
+    EXPECT_NEAR(s[1].p.v, 0, 1e-9);
+
+    // Without a viewBox user units are pixels, three quarters of a point.
+    doc = qmio::ReadSvg("<svg xmlns='http://www.w3.org/2000/svg' width='400' height='200'>"
+                        "<path d='M400 0 L0 0'/></svg>",
+                        "", &error);
+    ASSERT_TRUE(doc) << error;
+    ExpectRect(doc->state.artboard, {0, 150, 300, 0});
+    GetSegments(*doc, Front(*doc), 0, 1, s);
+    EXPECT_EQ(s[0].p, (Point{300, 150}));
+}
+
+// ---- Layers ---------------------------------------------------------------------------------
+
+TEST(LayerImport, InkscapeLayersStackFromTheFileBottomUp) {
+    std::string error;
+    auto doc = ReadBody(
+        "<sodipodi:namedview id='nv'/><metadata><title>x</title></metadata>"
+        "<path d='M0 0 H1 V1 Z'/>"
+        "<g inkscape:groupmode='layer' inkscape:label='Back' style='display:none'>"
+        "<g inkscape:groupmode='layer' inkscape:label='Sub'><path d='M0 0 H1 V1 Z'/></g></g>"
+        "<g inkscape:groupmode='layer' inkscape:label='Middle' sodipodi:insensitive='true' "
+        "qm:printed='false' qm:preview='false' qm:template='true' opacity='0.5'/>"
+        "<g inkscape:groupmode='layer' inkscape:label='Top' transform='translate(5,0)'>"
+        "<path d='M0 0 H1 V1 Z'/></g>",
+        &error);
+    ASSERT_TRUE(doc) << error;
+    ASSERT_EQ(CountLayers(*doc), 4);
+    auto layer = [&](int i) { return GetLayer(*doc, NthLayer(*doc, i)); };
+    EXPECT_EQ(layer(0)->title, "Top");
+    EXPECT_EQ(layer(1)->title, "Middle");
+    EXPECT_EQ(layer(2)->title, "Back");
+    EXPECT_EQ(layer(3)->title, "Layer 1"); // drawing outside layers gets one of its own
+    EXPECT_TRUE(layer(0)->visible && layer(0)->editable && layer(0)->printed);
+    EXPECT_FALSE(layer(2)->visible);
+    EXPECT_TRUE(layer(2)->editable);
+    EXPECT_FALSE(layer(1)->editable);
+    EXPECT_FALSE(layer(1)->printed);
+    EXPECT_FALSE(layer(1)->preview);
+    EXPECT_TRUE(layer(1)->is_template);
+    EXPECT_EQ(GetArt(*doc, layer(1)->group)->opacity, 0.5);
+    EXPECT_EQ(GetArt(*doc, layer(2)->group)->attributes, 0u); // hidden is the layer's
+    // A layer inside a layer is a group.
+    ArtRef sub = Front(*doc, 2);
+    EXPECT_EQ(GetArt(*doc, sub)->type, ArtType::Group);
+    EXPECT_EQ(Bounds(*doc, Front(*doc, 0)).left, 5);
+    EXPECT_EQ(doc->state.current_layer, NthLayer(*doc, 0));
+}
+
+TEST(LayerImport, LooseDrawingBetweenLayersKeepsItsPlaceInTheStack) {
+    auto doc = ReadBody("<g inkscape:groupmode='layer' inkscape:label='A'/>"
+                        "<circle r='1'/><rect width='1' height='1'/>"
+                        "<g inkscape:groupmode='layer' inkscape:label='B'/>");
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(CountLayers(*doc), 3);
+    EXPECT_EQ(GetLayer(*doc, NthLayer(*doc, 1))->title, "Layer 2");
+    // Later elements paint on top: the rect is the front child.
+    std::vector<ArtRef> loose = Kids(*doc, FirstArtOfLayer(*doc, NthLayer(*doc, 1)));
+    ASSERT_EQ(loose.size(), 2u);
+    EXPECT_EQ(SegmentCount(*doc, loose[0]), 4);
+    EXPECT_EQ(Bounds(*doc, loose[0]).right, 1);
+    EXPECT_EQ(Bounds(*doc, loose[1]).left, -1);
+}
+
+TEST(LayerImport, AnEmptyDrawingHasOneEmptyLayer) {
+    auto doc = ReadBody("<defs/><title>nothing</title><!-- a comment -->");
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(CountLayers(*doc), 1);
+    EXPECT_FALSE(Front(*doc));
+}
+
+// ---- Text -----------------------------------------------------------------------------------
+
+TEST(TextImport, InkscapeTextBecomesOneFrameWithItsLines) {
+    std::string error;
+    auto doc =
+        ReadBody("<text xml:space='preserve' style='font-size:12px;line-height:1.25;font-family:"
+                 "\"DejaVu Serif\", serif;fill:#1a1a1a;stroke:none' x='20' y='30'><tspan "
+                 "sodipodi:role='line' x='20' y='30' style='stroke-width:0.26'>Hello, world</tspan>"
+                 "<tspan sodipodi:role='line' x='20' y='45'>Second</tspan></text>",
+                 &error);
+    ASSERT_TRUE(doc) << error;
+    const Art* t = GetArt(*doc, Front(*doc));
+    ASSERT_EQ(t->type, ArtType::TextFrame);
+    EXPECT_EQ(t->text->text, "Hello, world\nSecond");
+    EXPECT_EQ(t->text->font_family, "DejaVu Serif");
+    EXPECT_EQ(t->text->font_size, 12);
+    EXPECT_EQ(t->text->matrix, (Matrix{1, 0, 0, 1, 20, 70}));
+    PathStyle s = GetStyle(*doc, Front(*doc));
+    EXPECT_TRUE(s.fill_paint);
+    EXPECT_EQ(s.fill.color.red, 0x1a / 255.0);
+    EXPECT_FALSE(s.stroke_paint);
+}
+
+TEST(TextImport, WhiteSpaceFollowsSvgRules) {
+    auto doc = ReadBody("<text x='0' y='10'>\n  two   words\t here  </text>"
+                        "<text x='0' y='10' xml:space='preserve'> kept  as\tis </text>");
+    ASSERT_TRUE(doc);
+    std::vector<ArtRef> kids = Kids(*doc, FirstArtOfLayer(*doc, NthLayer(*doc, 0)));
+    EXPECT_EQ(GetArt(*doc, kids[0])->text->text, " kept  as\tis ");
+    EXPECT_EQ(GetArt(*doc, kids[1])->text->text, "two words here");
+}
+
+TEST(TextImport, SizeAndPositionComeThroughTransforms) {
+    auto doc = ReadBody("<g transform='translate(10,10) scale(2)'><text font-size='6pt' "
+                        "dy='1'>x</text></g>");
+    ASSERT_TRUE(doc);
+    const Art* t = GetArt(*doc, Kids(*doc, Front(*doc))[0]);
+    EXPECT_EQ(t->text->font_size, 8); // user units: 6pt is 8 px
+    EXPECT_EQ(t->text->matrix, (Matrix{2, 0, 0, 2, 10, 88}));
+}
+
+// ---- Images ---------------------------------------------------------------------------------
+
+std::string DataUrl(const std::string& png);
+
+TEST(ImageImport, EmbeddedPngBecomesRasterArt) {
+    std::string png = iotest::MakePng(2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {1, 2, 3, 4, 5, 6, 7, 8});
+    std::string error;
+    auto doc = ReadBody("<image x='10' y='20' width='20' height='5' preserveAspectRatio='none' "
+                        "xlink:href='" +
+                            DataUrl(png) + "'/>",
+                        &error);
+    ASSERT_TRUE(doc) << error;
+    const Art* r = GetArt(*doc, Front(*doc));
+    ASSERT_EQ(r->type, ArtType::Raster);
+    EXPECT_EQ(r->raster_info.width, 2);
+    EXPECT_EQ(r->raster_info.color_space, 0x11);
+    EXPECT_EQ(*r->pixels, (std::vector<uint8_t>{4, 1, 2, 3, 8, 5, 6, 7}));
+    // Pixel space runs down from the top left; each pixel is 10 x 5 points here.
+    EXPECT_EQ(r->matrix, (Matrix{10, 0, 0, -5, 10, 80}));
+}
+
+TEST(ImageImport, AspectRatioIsKeptByDefault) {
+    std::string png = iotest::MakePng(2, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 255});
+    auto doc = ReadBody("<image width='20' height='20' href='" + DataUrl(png) + "'/>");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(GetArt(*doc, Front(*doc))->matrix, (Matrix{10, 0, 0, -10, 0, 95}));
+}
+
+TEST(ImageImport, LinkedPngBecomesPlacedArtWithAnAbsolutePath) {
+    auto folder = std::filesystem::temp_directory_path() / "qmio-linked";
+    std::filesystem::create_directories(folder / "pics");
+    std::ofstream(folder / "pics" / "a b.png", std::ios::binary)
+        << iotest::MakePng(4, 2, PNG_COLOR_TYPE_GRAY, 8, std::vector<uint8_t>(8, 0));
+    std::string error;
+    auto doc = qmio::ReadSvg(iotest::Svg("<image x='0' y='0' width='8' height='4' "
+                                         "xlink:href='pics/a%20b.png'/>"),
+                             folder.string(), &error);
+    ASSERT_TRUE(doc) << error;
+    const Art* p = GetArt(*doc, Front(*doc));
+    ASSERT_EQ(p->type, ArtType::Placed);
+    EXPECT_EQ(p->file, (folder / "pics" / "a b.png").string());
+    EXPECT_EQ(p->size, (Point{4, 2}));
+    EXPECT_EQ(p->matrix, (Matrix{2, 0, 0, -2, 0, 100}));
+
+    doc = qmio::ReadSvg(iotest::Svg("<image width='8' height='4' xlink:href='gone.png'/>"),
+                        folder.string(), &error);
+    EXPECT_FALSE(doc);
+    EXPECT_NE(error.find("gone.png cannot be read"), std::string::npos) << error;
+    std::filesystem::remove_all(folder);
+}
+
+// ---- Symbols, use and clipping --------------------------------------------------------------
+
+TEST(UseImport, SymbolsBecomeDocumentSymbolsAndUsesInstances) {
+    std::string error;
+    auto doc = ReadBody("<defs><symbol id='star'><title>Star</title><rect width='4' height='4' "
+                        "fill='#f00'/></symbol></defs><use xlink:href='#star' x='10' y='20'/>",
+                        &error);
+    ASSERT_TRUE(doc) << error;
+    ASSERT_EQ(doc->state.symbol_order.size(), 1u);
+    const Symbol* star = GetSymbol(*doc, doc->state.symbol_order[0]);
+    EXPECT_EQ(star->name, "Star");
+    ExpectRect(Bounds(*doc, Kids(*doc, star->art)[0]), {0, 100, 4, 96});
+    const Art* use = GetArt(*doc, Front(*doc));
+    ASSERT_EQ(use->type, ArtType::Symbol);
+    EXPECT_EQ(use->symbol, doc->state.symbol_order[0]);
+    EXPECT_EQ(use->matrix, (Matrix{1, 0, 0, 1, 10, -20}));
+}
+
+TEST(UseImport, OtherElementsAreCopiedInAGroup) {
+    std::string error;
+    auto doc = ReadBody("<g fill='#00f'><rect id='r' width='4' height='4'/></g>"
+                        "<use xlink:href='#r' x='10' fill='#f00'/>",
+                        &error);
+    ASSERT_TRUE(doc) << error;
+    ArtRef copy = Front(*doc);
+    ASSERT_EQ(GetArt(*doc, copy)->type, ArtType::Group);
+    ArtRef rect = Kids(*doc, copy)[0];
+    ExpectRect(Bounds(*doc, rect), {10, 100, 14, 96});
+    EXPECT_EQ(GetStyle(*doc, rect).fill.color.red, 1); // styles come from the use
+}
+
+TEST(ClipImport, ClipPathsBecomeTheFrontChildrenOfAClippedGroup) {
+    std::string error;
+    auto doc = ReadBody("<clipPath id='c'><rect width='50' height='50' fill='red'/>"
+                        "<circle cx='80' cy='80' r='5' clip-rule='evenodd'/></clipPath>"
+                        "<g clip-path='url(#c)'><circle cx='50' cy='50' r='40'/></g>"
+                        "<path d='M0 0 H10 V10 Z' clip-path='url(#c)'/>",
+                        &error);
+    ASSERT_TRUE(doc) << error;
+    std::vector<ArtRef> top = Kids(*doc, FirstArtOfLayer(*doc, NthLayer(*doc, 0)));
+    ASSERT_EQ(top.size(), 2u);
+    for (ArtRef group : top) {
+        EXPECT_TRUE(GetArt(*doc, group)->clipped);
+        std::vector<ArtRef> kids = Kids(*doc, group);
+        ASSERT_EQ(kids.size(), 3u);
+        PathStyle first = GetStyle(*doc, kids[0]), second = GetStyle(*doc, kids[1]);
+        EXPECT_TRUE(first.clip && second.clip);
+        EXPECT_FALSE(first.fill_paint || first.stroke_paint); // clip paths paint nothing
+        EXPECT_TRUE(first.even_odd);
+        EXPECT_FALSE(GetStyle(*doc, kids[2]).clip);
+        ExpectRect(Bounds(*doc, group), {0, 100, 85, 15}); // what the clip paths cover
+    }
+}
+
+std::string DataUrl(const std::string& png) {
+    static const char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out = "data:image/png;base64,";
+    for (size_t i = 0; i < png.size(); i += 3) {
+        uint32_t n = uint8_t(png[i]) << 16;
+        if (i + 1 < png.size()) n |= uint8_t(png[i + 1]) << 8;
+        if (i + 2 < png.size()) n |= uint8_t(png[i + 2]);
+        out += kAlphabet[n >> 18];
+        out += kAlphabet[(n >> 12) & 63];
+        out += i + 1 < png.size() ? kAlphabet[(n >> 6) & 63] : '=';
+        out += i + 2 < png.size() ? kAlphabet[n & 63] : '=';
+    }
+    return out;
+}
+
+} // namespace

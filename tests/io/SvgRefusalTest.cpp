@@ -1,0 +1,167 @@
+// Bad and unsupported SVG: each small input is refused with one line that says why, and no
+// document comes out of it.
+#include <gtest/gtest.h>
+
+#include "IoTestSupport.h"
+
+namespace {
+
+struct Refusal {
+    const char* name;
+    std::string svg; // a whole file
+    const char* reason;
+};
+
+std::string Body(const std::string& body) {
+    return iotest::Svg(body);
+}
+
+std::string Nested(int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += "<g>";
+        close += "</g>";
+    }
+    return Body(open + "<path d='M0 0 H1 V1 Z'/>" + close);
+}
+
+const Refusal kRefusals[] = {
+    // Not XML, not SVG
+    {"empty", "", "line 1: no document element found"},
+    {"unclosed", "<svg xmlns='http://www.w3.org/2000/svg' width='1' height='1'>\n<g>\n</svg>",
+     "line 3: start-end tags mismatch"},
+    {"garbage", "<svg", "line 1:"},
+    {"not svg", "<html xmlns='http://www.w3.org/1999/xhtml'/>", "not an SVG document"},
+    {"no size", "<svg xmlns='http://www.w3.org/2000/svg'/>", "no size"},
+    {"absurd size", "<svg xmlns='http://www.w3.org/2000/svg' width='1e9pt' height='10'/>",
+     "a page size out of range"},
+    {"bad viewBox", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 -1 5'/>", "bad viewBox"},
+    {"entities",
+     "<!DOCTYPE svg [<!ENTITY a 'aaaa'>]><svg xmlns='http://www.w3.org/2000/svg' width='1' "
+     "height='1'/>",
+     "a DOCTYPE that declares entities is not supported"},
+    {"external entity",
+     "<!DOCTYPE svg [<!ENTITY x SYSTEM 'file:///etc/passwd'>]><svg "
+     "xmlns='http://www.w3.org/2000/svg' width='1' height='1'><text>&x;</text></svg>",
+     "entities"},
+    {"style sheet PI", "<?xml-stylesheet href='a.css'?>" + Body(""),
+     "style sheets are not supported"},
+    // Numbers and sizes
+    {"huge number", Body("<path d='M1e400 0 L1 1'/>"), "bad path data at character 2"},
+    {"huge coordinate", Body("<path d='M1e300 0 L1 1'/>"), "coordinates out of range"},
+    {"huge transform", Body("<g transform='scale(1e300)'/>"), "a transform out of range"},
+    {"bad transform", Body("<g transform='spin(3)'/>"), "bad transform"},
+    {"deep nesting", Nested(300), "deeper than 256 levels"},
+    {"use of itself", Body("<g id='a'><use xlink:href='#a'/></g>"),
+     "a use element that shows itself"},
+    {"use of nothing", Body("<use xlink:href='#nothing'/>"), "which is not there"},
+    {"use of a file", Body("<use xlink:href='other.svg#a'/>"), "other files"},
+    // Paths
+    {"empty path", Body("<path d=''/>"), "a path without segments"},
+    {"path without d", Body("<path/>"), "a path without segments"},
+    {"bad path", Body("<path d='M 0 0 L 1'/>"), "bad path data"},
+    {"path not starting with M", Body("<path d='L 1 1'/>"), "bad path data at character 1"},
+    {"odd points", Body("<polygon points='0 0 1'/>"), "bad points"},
+    {"negative rect", Body("<rect width='-1' height='1'/>"), "negative size"},
+    {"bad length", Body("<rect width='1furlong' height='1'/>"), "bad width"},
+    // Visual features the document cannot hold
+    {"mask", Body("<path d='M0 0 H1 V1 Z' mask='url(#m)'/>"), "masks are not supported"},
+    {"filter", Body("<g style='filter:url(#blur)'/>"), "filters are not supported"},
+    {"marker", Body("<path d='M0 0 H1' marker-end='url(#arrow)'/>"), "markers are not supported"},
+    {"pattern",
+     Body("<pattern id='p' width='2' height='2'/><rect width='5' height='5' "
+          "fill='url(#p)'/>"),
+     "pattern fills are not supported"},
+    {"foreignObject", Body("<foreignObject width='5' height='5'/>"), "foreignObject"},
+    {"switch", Body("<switch><rect width='1' height='1'/></switch>"), "switch"},
+    {"nested svg", Body("<svg width='5' height='5'/>"), "nested svg elements"},
+    {"style sheet", Body("<style>rect { fill: red }</style>"), "style sheets are not supported"},
+    {"fill opacity", Body("<rect width='1' height='1' fill-opacity='0.5'/>"),
+     "semi-transparent fills are not supported"},
+    {"rgba stroke", Body("<rect width='1' height='1' stroke='rgba(0,0,0,0.5)'/>"),
+     "semi-transparent strokes are not supported"},
+    {"repeating gradient",
+     Body("<linearGradient id='g' spreadMethod='repeat'><stop offset='0'/><stop offset='1' "
+          "stop-color='#fff'/></linearGradient><rect width='1' height='1' fill='url(#g)'/>"),
+     "repeating gradients are not supported"},
+    {"non-uniform stroke",
+     Body("<rect width='1' height='1' stroke='#000' "
+          "transform='scale(1,2)'/>"),
+     "strokes under a non-uniform scale are not supported"},
+    {"long dash",
+     Body("<rect width='1' height='1' stroke='#000' stroke-dasharray='1 2 3 4 5 "
+          "6 7 8'/>"),
+     "more than 6 lengths"},
+    {"blend mode", Body("<g style='mix-blend-mode:plus-lighter'/>"), "an unknown blend mode"},
+    {"missing clip", Body("<g clip-path='url(#c)'/>"), "not a clip path"},
+    {"empty clip", Body("<clipPath id='c'/><g clip-path='url(#c)'/>"), "an empty clip path"},
+    {"clip units",
+     Body("<clipPath id='c' clipPathUnits='objectBoundingBox'><rect width='1' "
+          "height='1'/></clipPath><g clip-path='url(#c)'/>"),
+     "bounding-box units"},
+    {"text on a path", Body("<text><textPath href='#p'>x</textPath></text>"),
+     "text on a path is not supported"},
+    {"mixed text", Body("<text>a<tspan fill='red'>b</tspan></text>"), "more than one style"},
+    {"bold text", Body("<text font-weight='bold'>a</text>"), "bold text is not supported"},
+    {"centred text", Body("<text text-anchor='middle'>a</text>"), "centred"},
+    {"rotated text", Body("<text rotate='10'>a</text>"), "rotated characters"},
+    {"per-character x", Body("<text x='1 2 3'>abc</text>"), "a position for each character"},
+    {"symbol viewBox", Body("<symbol id='s' viewBox='0 0 1 1'/>"), "symbols with a viewBox"},
+    // Images
+    {"jpeg", Body("<image width='1' height='1' href='data:image/jpeg;base64,/9j/'/>"),
+     "images other than PNG are not supported (image/jpeg)"},
+    {"bad base64", Body("<image width='1' height='1' href='data:image/png;base64,iVBO*'/>"),
+     "bad base64 image data"},
+    {"not png data", Body("<image width='1' height='1' href='data:image/png;base64,AAAA'/>"),
+     "embedded image: not a PNG image"},
+    {"remote image", Body("<image width='1' height='1' href='https://example.com/a.png'/>"),
+     "linked images must be local files"},
+    {"slice",
+     Body("<image width='1' height='2' preserveAspectRatio='xMidYMid slice' "
+          "href='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAAAAAA6fptVAAAA"
+          "CklEQVR4nGNgAAAAAgABSK+kcQAAAABJRU5ErkJggg=='/>"),
+     "slice"},
+    // Our own attributes
+    {"unknown custom colour", Body("<rect width='1' height='1' qm:fill-custom='Gold'/>"),
+     "the custom colour \"Gold\" is not defined"},
+    {"bad cmyk", Body("<rect width='1' height='1' qm:fill-cmyk='1 0 0'/>"), "bad qm:fill-cmyk"},
+    {"cmyk out of range", Body("<rect width='1' height='1' qm:fill-cmyk='2 0 0 0'/>"),
+     "paint values out of range"},
+    {"bad art type", Body("<g qm:type='teapot'/>"), "an unknown qm:type"},
+    {"bad tag", Body("<g><qm:tag name='' type='string' value='x'/></g>"), "a bad tag"},
+};
+
+TEST(SvgRefusal, EachBadInputIsRefusedWithItsReason) {
+    for (const Refusal& r : kRefusals) {
+        std::string error;
+        auto doc = qmio::ReadSvg(r.svg, "/pictures", &error);
+        EXPECT_FALSE(doc) << r.name;
+        EXPECT_NE(error.find(r.reason), std::string::npos) << r.name << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << r.name << ": " << error;
+    }
+}
+
+TEST(SvgRefusal, ErrorsGiveTheLineOfTheElement) {
+    std::string error;
+    EXPECT_FALSE(qmio::ReadSvg(iotest::Svg("\n\n<g>\n<rect width='1' height='1' "
+                                           "mask='url(#m)'/></g>"),
+                               "", &error));
+    EXPECT_EQ(error, "line 4: masks are not supported");
+}
+
+TEST(SvgRefusal, WhatDrawsNothingIsIgnored) {
+    const char* bodies[] = {
+        "<metadata><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'/></metadata>",
+        "<sodipodi:namedview pagecolor='#fff'><inkscape:grid/></sodipodi:namedview>",
+        "<title>t</title><desc>d</desc><!-- c --><script>alert(1)</script><style/>",
+        "<defs><mask id='m'/><filter id='f'/><marker id='k'/><pattern id='p'/></defs>",
+        "<rect width='1' height='1'><animate attributeName='x' to='5'/><set to='1'/></rect>",
+        "<foo:bar xmlns:foo='urn:foo'><mask/></foo:bar><unknown-element/>",
+    };
+    for (const char* body : bodies) {
+        std::string error;
+        EXPECT_TRUE(iotest::ReadBody(body, &error)) << body << ": " << error;
+    }
+}
+
+} // namespace
