@@ -13,7 +13,8 @@
 #define kPlacedFileUnreadableErr 'PLF!'
 
 typedef struct AIPlacedSuite {
-    /* Maps the picture (width by height points from the origin) to the page. */
+    /* Maps the picture's own space (its width and height from the origin, x right, y down)
+     * to the page. */
     AIErr (*GetPlacedMatrix)(AIArtHandle placed, AIRealMatrix* matrix);
     AIErr (*SetPlacedMatrix)(AIArtHandle placed, const AIRealMatrix* matrix);
     /* The linked file's path; kSPBufferTooSmallError when it does not fit. */
