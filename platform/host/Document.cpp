@@ -6,20 +6,23 @@ namespace {
 
 AIErr GetDocumentRulerUnits(ASInt16* units) {
     if (!units) return kSPBadParameterError;
-    if (!g_host->has_document) return kNoDocumentErr;
-    *units = g_host->ruler_units;
+    if (!g_host->document) return kNoDocumentErr;
+    *units = g_host->document->state.ruler_units;
     return kSPNoError;
 }
 
 AIErr SetDocumentRulerUnits(ASInt16 units) {
-    if (!g_host->has_document) return kNoDocumentErr;
-    g_host->ruler_units = units >= kInchesUnits && units <= kQUnits ? units : kUndefinedUnits;
+    if (!g_host->document) return kNoDocumentErr;
+    g_host->document->state.ruler_units =
+        units >= kInchesUnits && units <= kQUnits ? units : kUndefinedUnits;
     return kSPNoError;
 }
 
-// The document holds no art yet, so a command has nothing to take back.
+// Back to the state the current command started from; may be called again.
 AIErr UndoChanges() {
-    return g_host->has_document ? kSPNoError : kNoDocumentErr;
+    if (!g_host->document) return kNoDocumentErr;
+    if (g_host->undo_snapshot) qmdoc::Restore(*g_host->document, *g_host->undo_snapshot);
+    return kSPNoError;
 }
 
 AIDocumentSuite document_suite;
@@ -30,7 +33,7 @@ AIUndoSuite undo_suite;
 void RegisterDocumentSuites(Host& host) {
     QM_SERVE(kAIDocumentSuite, document_suite, GetDocumentRulerUnits, GetDocumentRulerUnits);
     QM_SERVE(kAIDocumentSuite, document_suite, SetDocumentRulerUnits, SetDocumentRulerUnits);
-    RegisterSuite(host, kAIDocumentSuite, &document_suite);
+    ServeSuite(host, kAIDocumentSuite, {16, 16, 16, 17}, {Layout(document_suite)});
     QM_SERVE(kAIUndoSuite, undo_suite, UndoChanges, UndoChanges);
-    RegisterSuite(host, kAIUndoSuite, &undo_suite);
+    ServeSuite(host, kAIUndoSuite, {8, 8, 9, 9}, {Layout(undo_suite)});
 }

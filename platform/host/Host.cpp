@@ -1,5 +1,6 @@
 // Creating and ending the host, and the host's view of the programs plug-ins start.
 #include "HostInternal.h"
+#include "suites/Suites.h"
 
 #include "process_start.h"
 
@@ -22,6 +23,7 @@ void RegisterSuites(Host& host) {
     RegisterUserSuite(host);
     RegisterDocumentSuites(host);
     RegisterWindowSuites(host);
+    RegisterArtworkSuites(host);
 }
 
 // Readies everything that can fail, before the host becomes the process's host.
@@ -55,6 +57,7 @@ Host* host_create(const HostConfig& config, std::string* error) {
         return nullptr;
     }
     g_host = host.get();
+    InitHostPlugin(*host);
     RegisterSuites(*host);
     return host.release();
 }

@@ -7,7 +7,9 @@
 #pragma once
 
 #include "HostAPI.h"
+#include "document/DocumentModel.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,12 +49,19 @@ bool host_plugin_loaded(Host* host, int index);      // false between unload and
 // non-zero result of a plug-in, 0 when all returned 0.
 SPErr host_startup(Host* host);
 SPErr host_application_started(Host* host); // "AI Application Started Notifier"
-// Opens an empty document named name (ruler units points) and sends the document-opened
-// notification.
+// Makes document (or a new empty one) the current document, named name, and sends the
+// document-opened notification.
 SPErr host_open_document(Host* host, const std::string& name);
-// "AI Menu"/"AI Go" to the owner of the first item named item_name. Unknown or disabled
-// items: kSPBadParameterError with the reason in *error. Failure counting starts at the first
-// menu command.
+SPErr host_open_document(Host* host, const std::string& name,
+                         std::unique_ptr<qmdoc::Document> document);
+qmdoc::Document* host_document(Host* host); // null before a document is opened
+// Selects as the host's Select All does: every object that is neither hidden nor locked, nor
+// inside art that is, on visible, unlocked layers, at any depth. False without a document.
+bool host_select_all(Host* host);
+// "AI Menu"/"AI Go" to the owner of the first item named item_name (the host itself for its
+// own items). Unknown or disabled items: kSPBadParameterError with the reason in *error.
+// The command is one undoable step: it snapshots the document for UndoChanges, and failure
+// counting starts with it at the latest; menu messages plug-ins send inside it take neither.
 SPErr host_menu_command(Host* host, const std::string& item_name, std::string* error);
 // "AI Menu"/"AI Update" to the owner of every item that asked for updates.
 SPErr host_update_menus(Host* host);
@@ -99,6 +108,14 @@ void host_offer_suite_version(Host* host, const std::string& name, int version);
 // Adds a suite of the test's own (e.g. an "ADM Basic Suite" a plug-in must overwrite).
 void host_add_suite(Host* host, const std::string& name, int version, const void* table);
 int host_suite_acquisitions(Host* host, const std::string& name); // outstanding
+// Every table the registry holds, for the check that no served slot is null.
+struct HostSuiteTable {
+    std::string name;
+    int version;
+    const void* table;
+    size_t size; // bytes
+};
+std::vector<HostSuiteTable> host_suite_tables(Host* host);
 
 // ---- Call log and failure injection ---------------------------------------------------------
 struct HostCall {

@@ -2,12 +2,15 @@
 #pragma once
 
 #include "Host.h"
+#include "document/DocumentModel.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,8 +42,9 @@ struct _AIMenuItem {
     std::string name;
     _AIMenuGroup* group;
     std::u32string text;
-    SPPlugin* plugin; // null for the host's own items
+    SPPlugin* plugin; // the host's own items: the host's plug-in (Host::self)
     ASInt32 options;
+    SPErr (*command)(Host& host) = nullptr; // what the host's own item runs
     bool enabled = true;
     bool checked = false;
 };
@@ -71,6 +75,7 @@ struct SuiteEntry {
     std::string name;
     int version;
     const void* table;
+    size_t size; // bytes of the table: its slots, for the check that none is null
     int acquired = 0;
 };
 
@@ -104,10 +109,15 @@ struct Host {
     std::map<void*, size_t> blocks;
     std::set<_AIUnicodeString*> strings;
 
-    // the current document
-    bool has_document = false;
+    // The host as a plug-in: the owner of its own menu items, so that other plug-ins can send
+    // them the menu message as they would to any item's plug-in.
+    SPPlugin self;
+
+    // the current document, and the state the current command can be taken back to
+    std::unique_ptr<qmdoc::Document> document;
     std::string document_name;
-    ASInt16 ruler_units = kPointsUnits;
+    std::optional<qmdoc::Snapshot> undo_snapshot;
+    int command_depth = 0; // host-started commands running (nested ones take no snapshot)
 
     // call log and failure injection
     FILE* call_log = nullptr;
@@ -145,9 +155,28 @@ template <class T> T* FindOwned(const std::vector<std::unique_ptr<T>>& owned, co
 }
 
 // Registry (SuiteRegistry.cpp)
-void RegisterSuite(Host& host, const char* name, const void* table);
-void RegisterSuiteAt(Host& host, const char* name, int version, const void* table);
-int SuiteVersionForHost(const char* name, int host_version);
+// The versions of a suite the host serves when it stands in for host versions 21, 22, 23 and
+// 24 (earlier hosts serve the 21 version, later ones the 24 version). Each suite records its
+// own beside its registration.
+struct SuiteVersions {
+    int v21, v22, v23, v24;
+};
+// One table layout; it serves the versions from `from` up to the next layout's `from`.
+struct SuiteLayout {
+    int from;
+    const void* table;
+    size_t size;
+};
+template <class T> SuiteLayout Layout(int from, const T& table) {
+    return {from, &table, sizeof(T)};
+}
+template <class T> SuiteLayout Layout(const T& table) {
+    return {0, &table, sizeof(T)};
+}
+// Serves the suite at the version of the host's version, from the layout of that version.
+void ServeSuite(Host& host, const char* name, SuiteVersions versions,
+                std::initializer_list<SuiteLayout> layouts);
+void RegisterSuiteAt(Host& host, const char* name, int version, const void* table, size_t size);
 extern const SPBasicSuite* g_basic_suite;
 
 // Each suite file serves its tables (registered at the host's version).
@@ -173,6 +202,10 @@ bool LoadPluginCode(SPPlugin& plugin, std::string* error, bool* library_only = n
 void UnloadPluginCode(SPPlugin& plugin);
 
 // Messages (Messages.cpp)
+// A menu item of the host's own, run by the menu message like any plug-in's item.
+_AIMenuItem* AddHostMenuItem(Host& host, const std::string& group, const std::string& name,
+                             const std::string& text, SPErr (*command)(Host& host));
+void InitHostPlugin(Host& host);
 SPErr DeliverMessage(Host& host, SPPlugin& plugin, const char* caller, const char* selector,
                      void* message);
 void FillMessageData(Host& host, SPPlugin& plugin, SPMessageData& data);

@@ -103,6 +103,6 @@ void RegisterWindowSuites(Host& host) {
     QM_SERVE(kAIContextSuite, suite, GetPlatformAppWindow, GetPlatformAppWindow);
     QM_SERVE(kAIContextSuite, suite, PushAppContext, PushAppContext);
     QM_SERVE(kAIContextSuite, suite, PopAppContext, PopAppContext);
-    RegisterSuite(host, kAIContextSuite, &suite);
+    ServeSuite(host, kAIContextSuite, {8, 9, 9, 10}, {Layout(suite)});
     RegisterPanelSuite(host);
 }

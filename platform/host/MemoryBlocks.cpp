@@ -106,18 +106,18 @@ void RegisterBasicSuites(Host& host) {
     QM_SERVE(kSPBasicSuite, basic_suite, FreeBlock, BasicFreeBlock);
     QM_SERVE(kSPBasicSuite, basic_suite, ReallocateBlock, BasicReallocateBlock);
     QM_SERVE(kSPBasicSuite, basic_suite, Undefined, BasicUndefined);
-    RegisterSuite(host, kSPBasicSuite, &basic_suite);
+    ServeSuite(host, kSPBasicSuite, {4, 4, 4, 4}, {Layout(basic_suite)});
 
     QM_SERVE(kSPBlocksSuite, blocks_suite, AllocateBlock, BlocksAllocateBlock);
     QM_SERVE(kSPBlocksSuite, blocks_suite, FreeBlock, BlocksFreeBlock);
     QM_SERVE(kSPBlocksSuite, blocks_suite, ReallocateBlock, BlocksReallocateBlock);
-    RegisterSuite(host, kSPBlocksSuite, &blocks_suite);
+    ServeSuite(host, kSPBlocksSuite, {2, 2, 2, 2}, {Layout(blocks_suite)});
 
     QM_SERVE(kAIBlockSuite, block_suite, AllocateBlock, AIAllocateBlock);
     QM_SERVE(kAIBlockSuite, block_suite, DisposeBlock, AIDisposeBlock);
     QM_SERVE(kAIBlockSuite, block_suite, ReallocateBlock, AIReallocateBlock);
     QM_SERVE(kAIBlockSuite, block_suite, SizeOfMemoryBlock, AISizeOfMemoryBlock);
-    RegisterSuite(host, kAIBlockSuite, &block_suite);
+    ServeSuite(host, kAIBlockSuite, {4, 4, 4, 4}, {Layout(block_suite)});
 }
 
 size_t host_live_blocks(Host* host) {

@@ -182,7 +182,7 @@ void RegisterMenuSuite(Host& host) {
     QM_SERVE(kAIMenuSuite, suite, CountMenuGroups, CountMenuGroups);
     QM_SERVE(kAIMenuSuite, suite, GetNthMenuGroup, GetNthMenuGroup);
     QM_SERVE(kAIMenuSuite, suite, GetMenuGroupName, GetMenuGroupName);
-    RegisterSuite(host, kAIMenuSuite, &suite);
+    ServeSuite(host, kAIMenuSuite, {11, 11, 11, 11}, {Layout(suite)});
 }
 
 // ---- Test and qmhost seams ------------------------------------------------------------------
@@ -191,7 +191,8 @@ std::vector<HostMenuItem> host_menu_items(Host* host) {
     std::vector<HostMenuItem> items;
     for (const auto& item : host->menu_items)
         items.push_back({item->name, item->group->name, ToUtf8(item->text),
-                         item->plugin ? item->plugin->name : "", item->options, item->enabled,
+                         item->plugin != &host->self ? item->plugin->name : "", item->options,
+                         item->enabled,
                          item->checked});
     return items;
 }
@@ -212,17 +213,7 @@ SPErr host_add_menu_group(Host* host, const std::string& name, const std::string
 
 SPErr host_add_menu_item(Host* host, const std::string& group, const std::string& name,
                          const std::string& text) {
-    _AIMenuGroup* found = FindGroup(group);
-    std::u32string decoded;
-    if (!found || name.empty() || !FromUtf8(text, &decoded)) return kSPBadParameterError;
-    auto item = std::make_unique<_AIMenuItem>();
-    item->name = name;
-    item->group = found;
-    item->text = decoded;
-    item->plugin = nullptr;
-    item->options = 0;
-    host->menu_items.push_back(std::move(item));
-    return kSPNoError;
+    return AddHostMenuItem(*host, group, name, text, nullptr) ? kSPNoError : kSPBadParameterError;
 }
 
 SPErr host_add_submenu_group(Host* host, const std::string& name, const std::string& item_name) {

@@ -4,9 +4,11 @@
 #include "HostInternal.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 SPPlugin* FindPlugin(Host& host, SPPluginRef ref) {
+    if (ref == &host.self) return &host.self;
     return FindOwned(host.plugins, ref);
 }
 
@@ -68,10 +70,31 @@ SPErr Notify(Host& host, const char* type) {
 }
 
 SPErr SendMenu(Host& host, _AIMenuItem& item, const char* selector) {
-    if (!item.plugin) return kSPNoError; // the host's own items do nothing here
     AIMenuMessage message{};
     message.menuItem = &item;
     return DeliverMessage(host, *item.plugin, kCallerAIMenu, selector, &message);
+}
+
+// The host's own plug-in: runs the command of the host's item the menu message names.
+SPErr HostEntry(const char* caller, const char* selector, void* message) {
+    if (std::strcmp(caller, kCallerAIMenu) != 0 || std::strcmp(selector, kSelectorAIGoMenuItem))
+        return kSPNoError;
+    auto* item = FindOwned(g_host->menu_items, static_cast<AIMenuMessage*>(message)->menuItem);
+    if (!item || item->plugin != &g_host->self) return kSPBadParameterError;
+    return item->command ? item->command(*g_host) : kSPNoError;
+}
+
+// The outermost command the host starts is one step the user can take back: it takes the
+// snapshot UndoChanges returns to, and failure counting runs from it on. Messages plug-ins
+// send each other inside it belong to it.
+void BeginCommand(Host& host) {
+    if (host.command_depth++ > 0) return;
+    host.counting = true;
+    if (host.document) host.undo_snapshot = qmdoc::TakeSnapshot(*host.document);
+}
+
+void EndCommand(Host& host) {
+    if (--host.command_depth == 0) host.undo_snapshot.reset();
 }
 
 SPPlugin* PluginAt(Host* host, int index) {
@@ -186,11 +209,44 @@ SPErr host_application_started(Host* host) {
     return Notify(*host, kAIApplicationStartedNotifier);
 }
 
+void InitHostPlugin(Host& host) {
+    host.self.name = "qmhost";
+    host.self.entry = HostEntry;
+    host.self.started = true;
+}
+
+_AIMenuItem* AddHostMenuItem(Host& host, const std::string& group, const std::string& name,
+                             const std::string& text, SPErr (*command)(Host& host)) {
+    _AIMenuGroup* found = nullptr;
+    for (auto& known : host.menu_groups)
+        if (known->name == group) found = known.get();
+    std::u32string decoded;
+    if (!found || name.empty() || !FromUtf8(text, &decoded)) return nullptr;
+    auto item = std::make_unique<_AIMenuItem>();
+    item->name = name;
+    item->group = found;
+    item->text = decoded;
+    item->plugin = &host.self;
+    item->options = 0;
+    item->command = command;
+    host.menu_items.push_back(std::move(item));
+    return host.menu_items.back().get();
+}
+
 SPErr host_open_document(Host* host, const std::string& name) {
-    host->has_document = true;
+    return host_open_document(host, name, qmdoc::NewDocument());
+}
+
+SPErr host_open_document(Host* host, const std::string& name,
+                         std::unique_ptr<qmdoc::Document> document) {
+    if (!document) return kSPBadParameterError;
+    host->document = std::move(document);
     host->document_name = name;
-    host->ruler_units = kPointsUnits;
     return Notify(*host, kAIDocumentOpenedNotifier);
+}
+
+qmdoc::Document* host_document(Host* host) {
+    return host->document.get();
 }
 
 SPErr host_menu_command(Host* host, const std::string& item_name, std::string* error) {
@@ -200,12 +256,14 @@ SPErr host_menu_command(Host* host, const std::string& item_name, std::string* e
             if (error) *error = "menu item \"" + item_name + "\" is disabled";
             return kSPBadParameterError;
         }
-        if (item->plugin && !item->plugin->started) {
+        if (!item->plugin->started) {
             if (error) *error = "menu item \"" + item_name + "\" belongs to a stopped plug-in";
             return kSPBadParameterError;
         }
-        host->counting = true;
-        return SendMenu(*host, *item, kSelectorAIGoMenuItem);
+        BeginCommand(*host);
+        SPErr result = SendMenu(*host, *item, kSelectorAIGoMenuItem);
+        EndCommand(*host);
+        return result;
     }
     if (error) *error = "no menu item \"" + item_name + "\"";
     return kSPBadParameterError;
@@ -216,8 +274,7 @@ SPErr host_update_menus(Host* host) {
     size_t count = host->menu_items.size();
     for (size_t i = 0; i < count; ++i) {
         _AIMenuItem& item = *host->menu_items[i];
-        if (!(item.options & kMenuItemWantsUpdateOption) || !item.plugin || !item.plugin->started)
-            continue;
+        if (!(item.options & kMenuItemWantsUpdateOption) || !item.plugin->started) continue;
         SPErr result = SendMenu(*host, item, kSelectorAIUpdateMenuItem);
         if (result && !first) first = result;
     }

@@ -72,7 +72,7 @@ void RegisterNotifierSuite(Host& host) {
     QM_SERVE(kAINotifierSuite, suite, GetNotifierPlugin, GetNotifierPlugin);
     QM_SERVE(kAINotifierSuite, suite, CountNotifiers, CountNotifiers);
     QM_SERVE(kAINotifierSuite, suite, GetNthNotifier, GetNthNotifier);
-    RegisterSuite(host, kAINotifierSuite, &suite);
+    ServeSuite(host, kAINotifierSuite, {4, 4, 4, 4}, {Layout(suite)});
 }
 
 std::vector<HostNotifier> host_notifiers(Host* host) {

@@ -80,5 +80,5 @@ void RegisterPanelSuite(Host& host) {
     QM_SERVE(kAIPanelSuite, suite, IsShown, IsShown);
     QM_SERVE(kAIPanelSuite, suite, GetPlatformWindow, GetPlatformWindow);
     QM_SERVE(kAIPanelSuite, suite, GetUserData, GetUserData);
-    RegisterSuite(host, kAIPanelSuite, &suite);
+    ServeSuite(host, kAIPanelSuite, {3, 3, 4, 4}, {Layout(suite)});
 }

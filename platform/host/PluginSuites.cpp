@@ -140,26 +140,26 @@ void RegisterPluginSuites(Host& host) {
     QM_SERVE(kSPAccessSuite, access_suite, GetCurrentPlugin, GetCurrentPlugin);
     QM_SERVE(kSPAccessSuite, access_suite, AcquirePlugin, AcquirePlugin);
     QM_SERVE(kSPAccessSuite, access_suite, ReleasePlugin, ReleasePlugin);
-    RegisterSuite(host, kSPAccessSuite, &access_suite);
+    ServeSuite(host, kSPAccessSuite, {3, 3, 3, 3}, {Layout(access_suite)});
 
     QM_SERVE(kSPPluginsSuite, plugins_suite, GetPluginName, GetPluginName);
     QM_SERVE(kSPPluginsSuite, plugins_suite, SetPluginName, SetPluginName);
     QM_SERVE(kSPPluginsSuite, plugins_suite, GetPluginFileSpecification,
              GetPluginFileSpecification);
-    RegisterSuite(host, kSPPluginsSuite, &plugins_suite);
+    ServeSuite(host, kSPPluginsSuite, {6, 6, 6, 6}, {Layout(plugins_suite)});
 
     QM_SERVE(kSPInterfaceSuite, interface_suite, SendMessage, SendMessage);
     QM_SERVE(kSPInterfaceSuite, interface_suite, SetupMessage, SetupMessage);
     QM_SERVE(kSPInterfaceSuite, interface_suite, EmptyMessage, EmptyMessage);
-    RegisterSuite(host, kSPInterfaceSuite, &interface_suite);
+    ServeSuite(host, kSPInterfaceSuite, {2, 2, 2, 2}, {Layout(interface_suite)});
 
     QM_SERVE(kAIPluginSuite, plugin_suite, SetPluginOptions, SetPluginOptions);
     QM_SERVE(kAIPluginSuite, plugin_suite, GetPluginOptions, GetPluginOptions);
     QM_SERVE(kAIPluginSuite, plugin_suite, GetPluginName, AIGetPluginName);
-    RegisterSuite(host, kAIPluginSuite, &plugin_suite);
+    ServeSuite(host, kAIPluginSuite, {5, 5, 5, 5}, {Layout(plugin_suite)});
 
     QM_SERVE(kAIRuntimeSuite, runtime_suite, GetAppName, GetAppName);
     QM_SERVE(kAIRuntimeSuite, runtime_suite, GetAppMajorVersion, GetAppMajorVersion);
     QM_SERVE(kAIRuntimeSuite, runtime_suite, GetAppMinorVersion, GetAppMinorVersion);
-    RegisterSuite(host, kAIRuntimeSuite, &runtime_suite);
+    ServeSuite(host, kAIRuntimeSuite, {12, 12, 12, 13}, {Layout(runtime_suite)});
 }

@@ -186,7 +186,7 @@ void RegisterPreferenceSuite(Host& host) {
     QM_SERVE(kAIPreferenceSuite, suite, GetStringPreference, GetStringPreference);
     QM_SERVE(kAIPreferenceSuite, suite, PutStringPreference, PutStringPreference);
     QM_SERVE(kAIPreferenceSuite, suite, RemovePreference, RemovePreference);
-    RegisterSuite(host, kAIPreferenceSuite, &suite);
+    ServeSuite(host, kAIPreferenceSuite, {6, 7, 7, 7}, {Layout(suite)});
 }
 
 bool host_set_pref(Host* host, const std::string& assignment, std::string* error) {

@@ -1,16 +1,25 @@
-// Every function the host serves goes through one wrapper: it counts the call, lets failure
-// injection answer in its place, keeps exceptions from crossing into the plug-in and logs the
-// call with its result. A suite table is filled with QM_SERVE(suite name, table, slot, impl),
-// where impl has exactly the slot's signature.
+// Every slot the host serves goes through one wrapper, fixed per (suite, slot): it counts the
+// call, lets failure injection answer in its place, keeps exceptions from crossing into the
+// plug-in and logs the call with its result under the slot's own name, so one implementation
+// may sit in several tables (two layouts of a suite, say) and still be told apart.
+//
+//   QM_SERVE(suite name, table, slot, impl)   a slot that returns an error code
+//   QM_SERVE_UNCOUNTED(...)                   logged, never counted (suite acquisition)
+//   QM_SERVE_PURE(table, slot, impl)          booleans, void and arithmetic: served plainly,
+//                                             neither logged nor counted
+// impl has exactly the slot's signature.
 #pragma once
 
 #include "HostInternal.h"
 
 #include <new>
+#include <type_traits>
 
-template <auto Impl> struct ServedCall;
+template <class Slot, auto Impl> struct ServedCall;
 
-template <typename R, typename... A, R (*Impl)(A...)> struct ServedCall<Impl> {
+template <class Slot, typename R, typename... A, R (*Impl)(A...)> struct ServedCall<Slot, Impl> {
+    static_assert(std::is_same_v<R, ASErr>,
+                  "only slots returning an error code are wrapped; use QM_SERVE_PURE");
     static inline const char* suite = "";
     static inline const char* function = "";
     static inline bool countable = true;
@@ -21,28 +30,36 @@ template <typename R, typename... A, R (*Impl)(A...)> struct ServedCall<Impl> {
         SPErr injected = 0;
         if (InjectedFailure(host, suite, function, position, &injected)) {
             LogCall(host, suite, function, position, injected, true);
-            return R(injected);
+            return injected;
         }
         R result;
         try {
             result = Impl(args...);
         } catch (const std::bad_alloc&) {
-            result = R(kSPOutOfMemoryError);
+            result = kSPOutOfMemoryError;
         } catch (...) {
-            result = R(kCantHappenErr);
+            result = kCantHappenErr;
         }
-        LogCall(host, suite, function, position, SPErr(result), false);
+        LogCall(host, suite, function, position, result, false);
         return result;
     }
 };
 
-template <auto Impl> auto Served(const char* suite, const char* function, bool countable = true) {
-    ServedCall<Impl>::suite = suite;
-    ServedCall<Impl>::function = function;
-    ServedCall<Impl>::countable = countable;
-    return &ServedCall<Impl>::Call;
+template <class Slot, auto Impl>
+auto Served(const char* suite, const char* function, bool countable) {
+    ServedCall<Slot, Impl>::suite = suite;
+    ServedCall<Slot, Impl>::function = function;
+    ServedCall<Slot, Impl>::countable = countable;
+    return &ServedCall<Slot, Impl>::Call;
 }
 
-#define QM_SERVE(suiteName, table, slot, impl) (table).slot = Served<impl>(suiteName, #slot)
+// The local struct makes each expansion its own slot type.
+#define QM_SERVE_AS(suiteName, table, slot, impl, countable)                                       \
+    do {                                                                                           \
+        struct Slot {};                                                                            \
+        (table).slot = Served<Slot, impl>(suiteName, #slot, countable);                            \
+    } while (0)
+#define QM_SERVE(suiteName, table, slot, impl) QM_SERVE_AS(suiteName, table, slot, impl, true)
 #define QM_SERVE_UNCOUNTED(suiteName, table, slot, impl)                                           \
-    (table).slot = Served<impl>(suiteName, #slot, false)
+    QM_SERVE_AS(suiteName, table, slot, impl, false)
+#define QM_SERVE_PURE(table, slot, impl) ((table).slot = (impl))

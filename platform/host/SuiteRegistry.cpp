@@ -8,54 +8,37 @@
 
 namespace {
 
-// Versions of the suites this host serves, for host versions 21 to 24.
-struct SuiteVersions {
-    const char* name;
-    int v21, v22, v23, v24;
-};
-
-const SuiteVersions kSuiteVersions[] = {
-    {kSPBasicSuite, 4, 4, 4, 4},         {kSPBlocksSuite, 2, 2, 2, 2},
-    {kSPAccessSuite, 3, 3, 3, 3},        {kSPPluginsSuite, 6, 6, 6, 6},
-    {kSPInterfaceSuite, 2, 2, 2, 2},     {kAIRuntimeSuite, 12, 12, 12, 13},
-    {kAINotifierSuite, 4, 4, 4, 4},      {kAIMenuSuite, 11, 11, 11, 11},
-    {kAIPanelSuite, 3, 3, 4, 4},         {kAIContextSuite, 8, 9, 9, 10},
-    {kAIPreferenceSuite, 6, 7, 7, 7},    {kAIUserSuite, 14, 15, 16, 17},
-    {kAIUnicodeStringSuite, 8, 8, 8, 8}, {kAIBlockSuite, 4, 4, 4, 4},
-    {kAIUndoSuite, 8, 8, 9, 9},          {kAIDocumentSuite, 16, 16, 16, 17},
-    {kAIPluginSuite, 5, 5, 5, 5},
-};
-
 SuiteEntry* FindEntry(Host& host, const char* name, int version) {
     for (auto& entry : host.suites)
         if (entry.version == version && entry.name == name) return &entry;
     return nullptr;
 }
 
+int VersionForHost(SuiteVersions versions, int host_version) {
+    if (host_version <= 21) return versions.v21;
+    if (host_version == 22) return versions.v22;
+    if (host_version == 23) return versions.v23;
+    return versions.v24;
+}
+
 } // namespace
 
-// Hosts before 21 serve the 21 versions, hosts after 24 the 24 versions.
-int SuiteVersionForHost(const char* name, int host_version) {
-    for (const auto& row : kSuiteVersions) {
-        if (std::strcmp(row.name, name) != 0) continue;
-        if (host_version <= 21) return row.v21;
-        if (host_version == 22) return row.v22;
-        if (host_version == 23) return row.v23;
-        return row.v24;
-    }
-    return 0;
-}
-
-void RegisterSuiteAt(Host& host, const char* name, int version, const void* table) {
+void RegisterSuiteAt(Host& host, const char* name, int version, const void* table, size_t size) {
     if (SuiteEntry* entry = FindEntry(host, name, version)) {
         entry->table = table;
+        entry->size = size;
         return;
     }
-    host.suites.push_back({name, version, table});
+    host.suites.push_back({name, version, table, size});
 }
 
-void RegisterSuite(Host& host, const char* name, const void* table) {
-    RegisterSuiteAt(host, name, SuiteVersionForHost(name, host.config.host_version), table);
+void ServeSuite(Host& host, const char* name, SuiteVersions versions,
+                std::initializer_list<SuiteLayout> layouts) {
+    int version = VersionForHost(versions, host.config.host_version);
+    const SuiteLayout* chosen = nullptr;
+    for (const auto& layout : layouts)
+        if (layout.from <= version && (!chosen || layout.from > chosen->from)) chosen = &layout;
+    if (chosen) RegisterSuiteAt(host, name, version, chosen->table, chosen->size);
 }
 
 // ---- SP Basic's acquisition slots -----------------------------------------------------------
@@ -95,15 +78,23 @@ void host_withhold_suite(Host* host, const std::string& name) {
 
 void host_offer_suite_version(Host* host, const std::string& name, int version) {
     const void* table = nullptr;
+    size_t size = 0;
     for (const auto& entry : host->suites)
-        if (entry.name == name) table = entry.table;
+        if (entry.name == name) table = entry.table, size = entry.size;
     if (!table) return;
     host_withhold_suite(host, name);
-    host->suites.push_back({name, version, table});
+    host->suites.push_back({name, version, table, size});
 }
 
 void host_add_suite(Host* host, const std::string& name, int version, const void* table) {
-    RegisterSuiteAt(*host, name.c_str(), version, table);
+    RegisterSuiteAt(*host, name.c_str(), version, table, 0);
+}
+
+std::vector<HostSuiteTable> host_suite_tables(Host* host) {
+    std::vector<HostSuiteTable> tables;
+    for (const auto& entry : host->suites)
+        tables.push_back({entry.name, entry.version, entry.table, entry.size});
+    return tables;
 }
 
 int host_suite_acquisitions(Host* host, const std::string& name) {

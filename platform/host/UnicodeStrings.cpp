@@ -138,5 +138,5 @@ void RegisterUnicodeStringSuite(Host& host) {
     QM_SERVE(kAIUnicodeStringSuite, suite, GetLength, GetLength);
     QM_SERVE(kAIUnicodeStringSuite, suite, GetPlatformString, GetPlatformString);
     QM_SERVE(kAIUnicodeStringSuite, suite, GetWideString, GetWideString);
-    RegisterSuite(host, kAIUnicodeStringSuite, &suite);
+    ServeSuite(host, kAIUnicodeStringSuite, {8, 8, 8, 8}, {Layout(suite)});
 }

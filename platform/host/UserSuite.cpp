@@ -60,7 +60,7 @@ void RegisterUserSuite(Host& host) {
     QM_SERVE(kAIUserSuite, suite, GetDirectoryDialog, GetDirectoryDialog);
     QM_SERVE(kAIUserSuite, suite, PutFileDialog, PutFileDialog);
     QM_SERVE(kAIUserSuite, suite, GetLocaleCode, GetLocaleCode);
-    RegisterSuite(host, kAIUserSuite, &suite);
+    ServeSuite(host, kAIUserSuite, {14, 15, 16, 17}, {Layout(suite)});
 }
 
 void host_queue_file_dialog_answer(Host* host, const std::string& path) {

@@ -82,7 +82,7 @@ TEST_F(Qmhost, RefusesBadUseWithAOneLineReason) {
     } cases[] = {
         {{"--menu", "Nope"}, 1, "qmhost: no menu item \"Nope\"\n"},
         {{"--frobnicate"}, 2, "qmhost: unknown option --frobnicate\n"},
-        {{"--open", "x.svg"}, 2, "qmhost: --open is not available in this build yet\n"},
+        {{"--export-eps", "x.eps"}, 2, "qmhost: --export-eps is not available in this build yet\n"},
         {{"--menu"}, 2, "qmhost: --menu needs a value\n"},
         {{"--fail-call", "0"}, 2, "--fail-call wants N[:CODE]"},
         {{"--fail-call", "3:TOOLONG"}, 2, "--fail-call wants N[:CODE]"},
@@ -91,6 +91,10 @@ TEST_F(Qmhost, RefusesBadUseWithAOneLineReason) {
         {{"--pref", "NoDot=1"}, 1, "is not PREFIX.KEY=VALUE"},
         {{"--host-version", "13"}, 1, "qmhost: start-up failed with code 28673\n"},
         {{"--fail-call", "100", "--menu", "Test Probe"}, 1, "--fail-call 100: the run made only"},
+        {{"--fail-startup-call", "x"}, 2, "--fail-startup-call wants N[:CODE]"},
+        {{"--save", "x.svg"}, 1, "qmhost: --save: no document is open\n"},
+        {{"--select-all"}, 1, "qmhost: --select-all: no document is open\n"},
+        {{"--open", "/nonexistent/a.svg"}, 1, "qmhost: /nonexistent/a.svg: "},
         {{"--log-calls", "/dev/full", "--menu", "Test Hello"},
          1,
          "qmhost: /dev/full: cannot write the call log\n"},
@@ -111,6 +115,42 @@ TEST_F(Qmhost, InjectsAFailureAndLogsTheCalls) {
     EXPECT_TRUE(Has(log, "2\tAI Menu Suite\tCountMenuItems\t1146045247 'DOC?'\tinjected\n")) << log;
     run = Start({"--fail-call", "3:0x7001", "--menu", "Test Probe"});
     EXPECT_TRUE(Has(run.err, "alert: event: probe 0 0 28673\n")) << run.err;
+}
+
+TEST_F(Qmhost, RunsStepsInTheOrderWrittenAndSkipsTheRestAfterAFailure) {
+    Outcome run =
+        Start({"--menu", "Test Hello", "--open", temp / "missing.svg", "--menu", "Test Hello"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Has(run.err, "alert: event: go hello 1\n")) << run.err;
+    EXPECT_FALSE(Has(run.err, "go hello 2")) << run.err;
+    EXPECT_TRUE(Has(run.err, "qmhost: " + temp / "missing.svg")) << run.err;
+}
+
+TEST_F(Qmhost, FailureCountingCanStartWithThePluginsFirstCall) {
+    // The test plug-in's third call at start-up adds its menu group.
+    Outcome run = Start({"--fail-startup-call", "3:DOC?", "--list-menus"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Has(run.err, "qmhost: start-up failed with code 1146045247 ('DOC?')\n"))
+        << run.err;
+    EXPECT_EQ(run.out, ""); // the steps after it did not run
+}
+
+TEST_F(Qmhost, ASavedDocumentReopensToTheSameBytes) {
+    std::ofstream(temp / "in.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' "
+           "xmlns:inkscape='http://www.inkscape.org/namespaces/inkscape' width='100' "
+           "height='80'><g inkscape:groupmode='layer' inkscape:label='Art'>"
+           "<rect x='10' y='10' width='30' height='20' fill='#ff0000'/></g>"
+           "<g inkscape:groupmode='layer' inkscape:label='Cut' style='display:none'>"
+           "<circle cx='50' cy='40' r='15' fill='none' stroke='#000' stroke-width='0.5'/>"
+           "</g></svg>";
+    Outcome run = Start({"--open", temp / "in.svg", "--select-all", "--save", temp / "a.svg"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = Start({"--open", temp / "a.svg", "--save", temp / "b.svg"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string first = ReadFile(temp / "a.svg");
+    EXPECT_TRUE(Has(first, "Cut")) << first;
+    EXPECT_EQ(first, ReadFile(temp / "b.svg"));
 }
 
 TEST_F(Qmhost, StoresPreferencesGivenOnTheCommandLine) {

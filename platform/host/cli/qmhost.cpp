@@ -1,45 +1,92 @@
 // qmhost: runs the plug-ins in the stand-in host from the command line.
 //
-// Loads every plug-in of the plug-ins folder, sends start-up and the application-started
-// notification, runs each --menu item in order and sends shutdown. Exit status 0 when every
+// Setup options apply wherever they stand. Then: load every plug-in of the plug-ins folder,
+// send start-up and the application-started notification, run the steps in the order written
+// (the first failing step skips the rest) and always send shutdown. Exit status 0 when every
 // step ran; otherwise 1 (2 for a usage error) with a one-line reason on standard error.
 #include "Host.h"
+#include "io/DocumentFiles.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-const char kUsage[] =
-    "usage: qmhost [--host-version N] [--plugins DIR] [--prefs FILE] [--locale en_US]\n"
-    "              [--pref PREFIX.KEY=VALUE]... [--dialogs ok|cancel] [--menu \"ITEM NAME\"]...\n"
-    "              [--list-menus] [--log-calls FILE] [--fail-call N[:CODE]]\n"
-    "\n"
-    "Plug-ins come from the build's plugins folder unless --plugins names one; preferences\n"
-    "from $XDG_CONFIG_HOME/Quillmarch/qmhost-preferences.json unless --prefs names a file.\n"
-    "--log-calls writes a line per suite call: POSITION, SUITE, FUNCTION, RESULT (tab-separated;\n"
-    "POSITION is what --fail-call counts from the first --menu, \"-\" for calls not counted).\n"
-    "--fail-call makes that call fail with CODE: a number or four characters such as DOC?;\n"
-    "the default is the host's generic failure CANT.\n";
+struct OptionInfo {
+    const char* name;
+    const char* value; // what the value is, for the usage text; null: takes none
+    bool step;         // runs in order after start-up, else applies to the whole run
+    bool available;    // false: its feature is not in this build yet
+    const char* help;
+};
 
-// Options of the full contract that this build does not carry out yet.
-const char* const kNotYet[] = {"--open", "--select-all", "--save-file",
-                               "--save", "--export-eps", "--render"};
+const OptionInfo kOptions[] = {
+    {"--host-version", "N", false, true, "the host version stood in for (default 23)"},
+    {"--plugins", "DIR", false, true, "the plug-ins folder (default: the build's)"},
+    {"--prefs", "FILE", false, true, "the preference store"},
+    {"--pref", "PREFIX.KEY=VALUE", false, true, "sets a preference before start-up"},
+    {"--locale", "NAME", false, true, "the host's locale (default en_US)"},
+    {"--dialogs", "ok|cancel", false, true, "answers every modal dialog"},
+    {"--save-file", "PATH", false, true, "answers the next save-file dialog (queued)"},
+    {"--log-calls", "FILE", false, true, "one line per suite call the plug-ins make"},
+    {"--fail-call", "N[:CODE]", false, true, "the Nth counted call from the first step fails"},
+    {"--fail-startup-call", "N[:CODE]", false, true,
+     "the Nth counted call from the plug-ins' first call fails"},
+    {"--open", "DOC.svg|IMAGE.png", true, true, "opens a document"},
+    {"--select-all", nullptr, true, true, "selects visible, unlocked art, as Select All does"},
+    {"--menu", "\"ITEM NAME\"", true, true, "runs a menu command"},
+    {"--save", "DOC.svg", true, true, "saves the document (canonical SVG)"},
+    {"--export-eps", "OUT.eps", true, false, "saves a copy as EPS"},
+    {"--render", "OUT.png", true, false, "renders the document"},
+    {"--list-menus", nullptr, true, true, "prints the menu items"},
+};
+
+const OptionInfo* FindOption(const std::string& name) {
+    for (const auto& option : kOptions)
+        if (name == option.name) return &option;
+    return nullptr;
+}
+
+std::string UsageText() {
+    std::string text = "usage: qmhost [setup options] [steps]\n\nsetup (anywhere):\n";
+    for (bool steps : {false, true}) {
+        if (steps) text += "\nsteps (in order, after start-up):\n";
+        for (const auto& option : kOptions) {
+            if (option.step != steps) continue;
+            std::string left = std::string("  ") + option.name;
+            if (option.value) left += std::string(" ") + option.value;
+            left.resize(std::max<size_t>(left.size() + 1, 34), ' ');
+            text +=
+                left + option.help + (option.available ? "" : " (not in this build yet)") + "\n";
+        }
+    }
+    text += "\nCODE is a number or four characters such as DOC?; the default is CANT.\n"
+            "--log-calls lines are POSITION, SUITE, FUNCTION, RESULT (tab-separated; POSITION\n"
+            "is what --fail-call counts, \"-\" for calls not counted).\n";
+    return text;
+}
+
+struct Step {
+    std::string name, value;
+};
 
 struct Options {
     HostConfig config;
     std::string plugins;
     std::vector<std::string> prefs;
-    std::vector<std::string> menus;
+    std::vector<std::string> save_files;
+    std::vector<Step> steps;
     HostDialogAnswer dialogs = HostDialogAnswer::None;
-    bool list_menus = false;
     long fail_call = 0;
+    std::string fail_option; // which of the two forms gave it
+    bool fail_from_startup = false;
     SPErr fail_code = kCantHappenErr;
 };
 
@@ -97,70 +144,66 @@ std::string DefaultPrefsFile() {
     return (folder / "qmhost-preferences.json").string();
 }
 
+void ApplySetup(Options& options, const std::string& name, const std::string& value) {
+    long number;
+    if (name == "--host-version") {
+        if (!ParseLong(value, &number) || number < 1 || number > 99)
+            Usage("--host-version wants a version number, not \"" + value + "\"");
+        options.config.host_version = int(number);
+    } else if (name == "--plugins") {
+        options.plugins = value;
+    } else if (name == "--prefs") {
+        options.config.prefs_file = value;
+    } else if (name == "--locale") {
+        options.config.locale = value;
+    } else if (name == "--pref") {
+        options.prefs.push_back(value);
+    } else if (name == "--save-file") {
+        options.save_files.push_back(value);
+    } else if (name == "--log-calls") {
+        options.config.call_log_file = value;
+    } else if (name == "--dialogs") {
+        if (value == "ok")
+            options.dialogs = HostDialogAnswer::Ok;
+        else if (value == "cancel")
+            options.dialogs = HostDialogAnswer::Cancel;
+        else
+            Usage("--dialogs wants ok or cancel, not \"" + value + "\"");
+    } else if (name == "--fail-call" || name == "--fail-startup-call") {
+        size_t colon = value.find(':');
+        if (!ParseLong(value.substr(0, colon), &options.fail_call) || options.fail_call < 1 ||
+            (colon != std::string::npos && !ParseCode(value.substr(colon + 1), &options.fail_code)))
+            Usage(name + " wants N[:CODE], not \"" + value + "\"");
+        options.fail_option = name;
+        options.fail_from_startup = name == "--fail-startup-call";
+    }
+}
+
 Options Parse(int argc, char** argv) {
     Options options;
     options.config.batch = true;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
+            std::fputs(UsageText().c_str(), stdout);
             std::exit(0);
         }
-        if (arg == "--list-menus") {
-            options.list_menus = true;
-            continue;
+        const OptionInfo* option = FindOption(arg);
+        if (!option) Usage("unknown option " + arg);
+        if (!option->available) Usage(arg + " is not available in this build yet");
+        std::string value;
+        if (option->value) {
+            if (i + 1 >= argc) Usage(arg + " needs a value");
+            value = argv[++i];
         }
-        for (const char* option : kNotYet)
-            if (arg == option) Usage(arg + " is not available in this build yet");
-        bool takes_value = arg == "--host-version" || arg == "--plugins" || arg == "--prefs" ||
-                           arg == "--locale" || arg == "--pref" || arg == "--menu" ||
-                           arg == "--log-calls" || arg == "--fail-call" || arg == "--dialogs";
-        if (!takes_value) Usage("unknown option " + arg);
-        if (i + 1 >= argc) Usage(arg + " needs a value");
-        std::string value = argv[++i];
-        long number;
-        if (arg == "--host-version") {
-            if (!ParseLong(value, &number) || number < 1 || number > 99)
-                Usage("--host-version wants a version number, not \"" + value + "\"");
-            options.config.host_version = int(number);
-        } else if (arg == "--plugins") {
-            options.plugins = value;
-        } else if (arg == "--prefs") {
-            options.config.prefs_file = value;
-        } else if (arg == "--locale") {
-            options.config.locale = value;
-        } else if (arg == "--pref") {
-            options.prefs.push_back(value);
-        } else if (arg == "--menu") {
-            options.menus.push_back(value);
-        } else if (arg == "--log-calls") {
-            options.config.call_log_file = value;
-        } else if (arg == "--dialogs") {
-            if (value == "ok")
-                options.dialogs = HostDialogAnswer::Ok;
-            else if (value == "cancel")
-                options.dialogs = HostDialogAnswer::Cancel;
-            else
-                Usage("--dialogs wants ok or cancel, not \"" + value + "\"");
-        } else if (arg == "--fail-call") {
-            size_t colon = value.find(':');
-            if (!ParseLong(value.substr(0, colon), &options.fail_call) || options.fail_call < 1 ||
-                (colon != std::string::npos &&
-                 !ParseCode(value.substr(colon + 1), &options.fail_code)))
-                Usage("--fail-call wants N[:CODE], not \"" + value + "\"");
-        }
+        if (option->step)
+            options.steps.push_back({arg, value});
+        else
+            ApplySetup(options, arg, value);
     }
     if (options.plugins.empty()) options.plugins = DefaultPluginsFolder();
     if (options.config.prefs_file.empty()) options.config.prefs_file = DefaultPrefsFile();
     return options;
-}
-
-void ListMenus(Host* host) {
-    host_update_menus(host);
-    for (const auto& item : host_menu_items(host)) {
-        std::printf("%s\t%s\t%s%s%s\n", item.name.c_str(), item.text.c_str(), item.group.c_str(),
-                    item.enabled ? "" : "\tdisabled", item.checked ? "\tchecked" : "");
-    }
 }
 
 std::string CodeText(SPErr code) {
@@ -169,6 +212,59 @@ std::string CodeText(SPErr code) {
     for (int i = 0; i < 4; ++i)
         if (chars[i] < 32 || chars[i] > 126) return text;
     return text + " ('" + chars + "')";
+}
+
+// ---- Steps: each returns the reason it failed, empty when it ran ---------------------------
+
+std::string ListMenus(Host* host) {
+    host_update_menus(host);
+    for (const auto& item : host_menu_items(host)) {
+        std::printf("%s\t%s\t%s%s%s\n", item.name.c_str(), item.text.c_str(), item.group.c_str(),
+                    item.enabled ? "" : "\tdisabled", item.checked ? "\tchecked" : "");
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return "cannot write the menu list";
+    return "";
+}
+
+std::string Open(Host* host, const std::string& path) {
+    std::string error;
+    auto document = qmio::OpenDocument(path, &error);
+    if (!document) return error;
+    // A document saved by the host keeps the file it came from; others are known by this one.
+    if (document->state.file_path.empty()) {
+        std::error_code ec;
+        document->state.file_path = std::filesystem::absolute(path, ec).lexically_normal();
+    }
+    std::string name = std::filesystem::path(path).filename();
+    if (SPErr result = host_open_document(host, name, std::move(document)))
+        return "the document-opened notification failed with code " + CodeText(result);
+    return "";
+}
+
+std::string Save(Host* host, const std::string& path) {
+    qmdoc::Document* document = host_document(host);
+    if (!document) return "--save: no document is open";
+    std::string error;
+    return qmio::SaveSvg(*document, path, &error) ? "" : error;
+}
+
+std::string Menu(Host* host, const std::string& item) {
+    std::string error;
+    SPErr result = host_menu_command(host, item, &error);
+    if (!error.empty()) return error;
+    if (result) return "menu item \"" + item + "\" failed with code " + CodeText(result);
+    return "";
+}
+
+std::string RunStep(Host* host, const Step& step) {
+    if (step.name == "--open") return Open(host, step.value);
+    if (step.name == "--select-all") {
+        return host_select_all(host) ? "" : "--select-all: no document is open";
+    }
+    if (step.name == "--menu") return Menu(host, step.value);
+    if (step.name == "--save") return Save(host, step.value);
+    if (step.name == "--list-menus") return ListMenus(host);
+    return step.name + " is not available in this build yet";
 }
 
 } // namespace
@@ -191,26 +287,21 @@ int main(int argc, char** argv) {
     std::string failure; // the first step that did not run
     for (const auto& pref : options.prefs)
         if (!host_set_pref(host, pref, &error)) Fail(error);
+    for (const auto& path : options.save_files)
+        host_queue_file_dialog_answer(host, path);
     if (host_load_plugins(host, options.plugins, &error) < 0) Fail(error);
     if (options.fail_call) host_fail_call(host, options.fail_call, options.fail_code);
+    if (options.fail_from_startup) host_start_counting(host);
 
     SPErr result = host_startup(host);
     if (result) failure = "start-up failed with code " + CodeText(result);
     if (failure.empty() && (result = host_application_started(host)))
         failure = "the application-started notification failed with code " + CodeText(result);
     host_set_dialog_script(host, options.dialogs);
-    for (const auto& menu : options.menus) {
+    host_start_counting(host);
+    for (const auto& step : options.steps) {
         if (!failure.empty()) break;
-        result = host_menu_command(host, menu, &error);
-        if (!error.empty())
-            failure = error;
-        else if (result)
-            failure = "menu item \"" + menu + "\" failed with code " + CodeText(result);
-    }
-    if (options.list_menus) {
-        ListMenus(host);
-        if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && failure.empty())
-            failure = "cannot write the menu list";
+        failure = RunStep(host, step);
     }
     if ((result = host_shutdown(host)) && failure.empty())
         failure = "shutdown failed with code " + CodeText(result);
@@ -219,8 +310,9 @@ int main(int argc, char** argv) {
     if (failure.empty() && host_dialog_failures(host))
         failure = "a dialog did not end as the --dialogs script said";
     if (failure.empty() && options.fail_call > host_counted_calls(host))
-        failure = "--fail-call " + std::to_string(options.fail_call) + ": the run made only " +
-                  std::to_string(host_counted_calls(host)) + " counted calls";
+        failure = options.fail_option + " " + std::to_string(options.fail_call) +
+                  ": the run made only " + std::to_string(host_counted_calls(host)) +
+                  " counted calls";
     host_destroy(host);
     if (!failure.empty()) Fail(failure);
     return 0;

@@ -1,0 +1,5 @@
+#include "Suites.h"
+
+void RegisterArtworkSuites(Host& host) {
+    (void)host;
+}
