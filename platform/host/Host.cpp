@@ -21,7 +21,6 @@ void RegisterSuites(Host& host) {
     RegisterPreferenceSuite(host);
     RegisterUnicodeStringSuite(host);
     RegisterUserSuite(host);
-    RegisterDocumentSuites(host);
     RegisterWindowSuites(host);
     RegisterArtworkSuites(host);
 }

@@ -71,6 +71,15 @@ struct _AIUnicodeString {
     std::u32string text;
 };
 
+// An art set: handles of the current document's objects, some perhaps gone since.
+struct _AIArtSet {
+    std::vector<qmdoc::ArtRef> art;
+};
+
+struct _AIFilePath {
+    std::string path; // UTF-8
+};
+
 struct SuiteEntry {
     std::string name;
     int version;
@@ -118,6 +127,9 @@ struct Host {
     std::string document_name;
     std::optional<qmdoc::Snapshot> undo_snapshot;
     int command_depth = 0; // host-started commands running (nested ones take no snapshot)
+    // art sets and file paths handed out, until the plug-in disposes of them
+    std::vector<std::unique_ptr<_AIArtSet>> art_sets;
+    std::vector<std::unique_ptr<_AIFilePath>> file_paths;
 
     // call log and failure injection
     FILE* call_log = nullptr;
@@ -188,7 +200,6 @@ void RegisterNotifierSuite(Host& host);      // Notifiers.cpp
 void RegisterPreferenceSuite(Host& host);    // Preferences.cpp
 void RegisterUnicodeStringSuite(Host& host); // UnicodeStrings.cpp
 void RegisterUserSuite(Host& host);          // UserSuite.cpp
-void RegisterDocumentSuites(Host& host);     // Document.cpp: AI Document, AI Undo
 void RegisterWindowSuites(Host& host);       // MainWindow.cpp: AI Context; Panels.cpp: AI Panel
 void RegisterPanelSuite(Host& host);
 

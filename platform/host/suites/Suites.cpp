@@ -1,5 +1,15 @@
 #include "Suites.h"
 
 void RegisterArtworkSuites(Host& host) {
-    (void)host;
+    RegisterArtSuite(host);
+    RegisterArtSetSuite(host);
+    RegisterGroupSuite(host);
+    RegisterLayerSuite(host);
+    RegisterTagSuite(host);
+    RegisterBlendStyleSuite(host);
+    RegisterArtStyleSuite(host);
+    RegisterDocumentSuite(host);
+    RegisterFileFormatSuite(host);
+    RegisterFilePathSuite(host);
+    RegisterUndoSuite(host);
 }

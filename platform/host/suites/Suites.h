@@ -5,3 +5,16 @@
 #include "HostInternal.h"
 
 void RegisterArtworkSuites(Host& host); // Suites.cpp: every suite below
+
+// Art, layers, appearance, and the document as a file.
+void RegisterArtSuite(Host& host);
+void RegisterArtSetSuite(Host& host);
+void RegisterGroupSuite(Host& host);
+void RegisterLayerSuite(Host& host);
+void RegisterTagSuite(Host& host);
+void RegisterBlendStyleSuite(Host& host);
+void RegisterArtStyleSuite(Host& host);
+void RegisterDocumentSuite(Host& host);
+void RegisterFileFormatSuite(Host& host);
+void RegisterFilePathSuite(Host& host);
+void RegisterUndoSuite(Host& host);

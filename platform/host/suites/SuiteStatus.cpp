@@ -1,0 +1,47 @@
+#include "SuiteStatus.h"
+
+AIErr ToError(qmdoc::Status status) {
+    switch (status) {
+    case qmdoc::Status::Ok:
+        return kSPNoError;
+    case qmdoc::Status::BadHandle:
+        return kAIBadHandleErr;
+    case qmdoc::Status::BadParameter:
+        return kSPBadParameterError;
+    case qmdoc::Status::OutOfRange:
+        return kAIIndexOutOfRangeErr;
+    case qmdoc::Status::TooManySegments:
+        return kAITooManySegmentsErr;
+    case qmdoc::Status::NotFound:
+        return kAINotFoundErr;
+    case qmdoc::Status::CantDispose:
+        return kAICantDisposeErr;
+    }
+    return kCantHappenErr;
+}
+
+qmdoc::Art* FindArt(AIArtHandle art, AIErr* error) {
+    qmdoc::Document* doc = CurrentDocument();
+    qmdoc::Art* found = doc ? qmdoc::EditArt(*doc, ToArt(art)) : nullptr;
+    *error = !doc ? kNoDocumentErr : !found ? kAIBadHandleErr : kSPNoError;
+    return found;
+}
+
+qmdoc::Layer* FindLayer(AILayerHandle layer, AIErr* error) {
+    qmdoc::Document* doc = CurrentDocument();
+    qmdoc::Layer* found = doc ? qmdoc::EditLayer(*doc, ToLayer(layer)) : nullptr;
+    *error = !doc ? kNoDocumentErr : !found ? kAIBadHandleErr : kSPNoError;
+    return found;
+}
+
+AIErr CheckArt(AIArtHandle art) {
+    AIErr error;
+    FindArt(art, &error);
+    return error;
+}
+
+AIErr CheckLayer(AILayerHandle layer) {
+    AIErr error;
+    FindLayer(layer, &error);
+    return error;
+}
