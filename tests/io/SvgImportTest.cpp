@@ -192,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PaintCase{"fill='red' style='fill:#00f'", true, 0, 0, 1},
                     PaintCase{"style='fill: #00f !important ; stroke:none'", true, 0, 0, 1},
                     PaintCase{"fill='#fff icc-color(x, 0.1)'", true, 1, 1, 1},
-                    PaintCase{"fill='bluish'", true, 0, 0, 0})); // ignored, as renderers do
+                    PaintCase{"fill='bluish'", true, 0, 0, 0},
+                    PaintCase{"fill='#ff00000000'", true, 0, 0, 0})); // ignored, as renderers do
 
 TEST(PaintImport, InheritsFromGroupsAndCurrentColor) {
     std::string error;

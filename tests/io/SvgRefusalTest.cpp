@@ -128,6 +128,8 @@ const Refusal kRefusals[] = {
     {"cmyk out of range", Body("<rect width='1' height='1' qm:fill-cmyk='2 0 0 0'/>"),
      "paint values out of range"},
     {"bad art type", Body("<g qm:type='teapot'/>"), "an unknown qm:type"},
+    {"inverted artboard", Body("<qm:document artboard='619 127 2 0'/>"),
+     "an artboard of no or absurd size"},
     {"bad tag", Body("<g><qm:tag name='' type='string' value='x'/></g>"), "a bad tag"},
 };
 

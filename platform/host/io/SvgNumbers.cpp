@@ -16,11 +16,20 @@ bool IsDigit(char c) {
 
 } // namespace
 
-std::string FormatNumber(double value) {
-    if (value == 0) return "0";
+void AppendNumber(std::string& out, double value) {
+    if (value == 0) {
+        out += '0';
+        return;
+    }
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    out.append(buffer, result.ptr);
+}
+
+std::string FormatNumber(double value) {
+    std::string text;
+    AppendNumber(text, value);
+    return text;
 }
 
 std::string FormatNumbers(const std::vector<double>& values) {

@@ -10,6 +10,7 @@ namespace qmio {
 
 // Shortest round-trip form; negative zero is written "0".
 std::string FormatNumber(double value);
+void AppendNumber(std::string& out, double value);
 // Numbers joined by single spaces.
 std::string FormatNumbers(const std::vector<double>& values);
 

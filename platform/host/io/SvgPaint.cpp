@@ -181,6 +181,7 @@ Rgb FromBytes(uint32_t rgb) {
 }
 
 bool ParseHex(std::string_view hex, Rgb* rgb, double* alpha) {
+    if (hex.size() != 3 && hex.size() != 4 && hex.size() != 6 && hex.size() != 8) return false;
     int digits[8];
     for (size_t i = 0; i < hex.size(); ++i)
         if ((digits[i] = HexDigit(hex[i])) < 0) return false;
@@ -188,7 +189,6 @@ bool ParseHex(std::string_view hex, Rgb* rgb, double* alpha) {
         return shortForm ? digits[i] * 17 : digits[2 * i] * 16 + digits[2 * i + 1];
     };
     bool shortForm = hex.size() == 3 || hex.size() == 4;
-    if (!shortForm && hex.size() != 6 && hex.size() != 8) return false;
     *rgb = {byte(0, shortForm) / 255.0, byte(1, shortForm) / 255.0, byte(2, shortForm) / 255.0};
     *alpha = hex.size() == 4 || hex.size() == 8 ? byte(3, shortForm) / 255.0 : 1;
     return true;

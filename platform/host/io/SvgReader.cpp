@@ -213,6 +213,8 @@ class Reader {
     const Namespaces* Scope(pugi::xml_node node, const Namespaces* outer);
     const Namespaces* ScopeFor(pugi::xml_node node);
     bool IsSvg(pugi::xml_node node, std::string_view local, const Namespaces* ns = nullptr);
+    // Our own document data: custom colours, gradients, swatches, the artboard and the like.
+    pugi::xml_node DocumentData(pugi::xml_node root);
     void SetUpPage(pugi::xml_node root, const Attributes& attrs);
 
     SvgStyle Cascade(const Attributes& attrs, const SvgStyle& parent) const;
@@ -239,8 +241,9 @@ class Reader {
     void Element(pugi::xml_node node, ArtRef parent, const Context& outer);
     void Group(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
     void Fill(pugi::xml_node node, const Attributes& a, ArtRef art, const Context& ctx);
+    // ns: the element's namespace scope.
     void Common(ArtRef art, pugi::xml_node node, const Attributes& a, const SvgStyle& style,
-                bool leaf);
+                const Namespaces* ns, bool leaf);
     void Tags(pugi::xml_node node, ArtRef art, const Namespaces* ns);
     void Clip(pugi::xml_node node, const std::string& id, ArtRef group, const Context& ctx);
     // placed: clipping paths read where they stand, not through the uses that name them;
@@ -291,14 +294,19 @@ class Reader {
     SvgStyle root_style_;
     bool own_file_ = false; // the file carries our document data
     size_t objects_ = 0;
+    size_t elements_ = 0;
 };
 
 // ---- Errors -------------------------------------------------------------------------------
 
 void Reader::FailAt(ptrdiff_t offset, const std::string& message) const {
-    if (offset < 0 || size_t(offset) > bytes_.size()) throw ReadError{message};
+    // One line, of a readable length, whatever the file put in the values it quotes.
+    std::string text = message.substr(0, 200);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    if (offset < 0 || size_t(offset) > bytes_.size()) throw ReadError{text};
     long line = 1 + std::count(bytes_.begin(), bytes_.begin() + offset, '\n');
-    throw ReadError{"line " + std::to_string(line) + ": " + message};
+    throw ReadError{"line " + std::to_string(line) + ": " + text};
 }
 
 void Reader::Fail(pugi::xml_node node, const std::string& message) const {
@@ -369,6 +377,7 @@ void Reader::IndexIds() {
     pugi::xml_node root = xml_.document_element();
     for (pugi::xml_node n = root; n;) {
         if (n.type() == pugi::node_element) {
+            ++elements_;
             if (const char* id = n.attribute("id").value(); *id) ids_.try_emplace(id, n);
             std::string_view name = n.name();
             if (name == "symbol" || name.ends_with(":symbol")) symbol_nodes_.push_back(n);
@@ -405,8 +414,18 @@ const Namespaces* Reader::ScopeFor(pugi::xml_node node) {
     const Namespaces* scope = nullptr;
     for (auto n = chain.rbegin(); n != chain.rend(); ++n)
         scope = Scope(*n, scope);
+    if (!scope) scope = &no_declarations_;
     scope_cache_[node.internal_object()] = scope;
     return scope;
+}
+
+pugi::xml_node Reader::DocumentData(pugi::xml_node root) {
+    for (pugi::xml_node n : root.children()) {
+        if (n.type() != pugi::node_element) continue;
+        Name name = Split(n.name(), *ScopeFor(n), true);
+        if (name.ns == Ns::Qm && name.local == "document") return n;
+    }
+    return {};
 }
 
 bool Reader::IsSvg(pugi::xml_node node, std::string_view local, const Namespaces* ns) {
@@ -500,15 +519,16 @@ void Reader::SetUpPage(pugi::xml_node root, const Attributes& a) {
     }
     // The artboard: our own files say where it lies; other files put it at the origin.
     Rect board{0, h, w, 0};
-    for (pugi::xml_node n : root.children())
-        if (Split(n.name(), *ScopeFor(n), true).ns == Ns::Qm &&
-            Split(n.name(), *ScopeFor(n), true).local == "document")
-            if (const char* b = n.attribute("artboard").value(); *b) {
-                std::vector<double> v = Numbers(n, b, 4, "artboard");
-                for (double x : v)
-                    if (!(std::fabs(x) <= kMaxCoordinate)) Fail(n, "an artboard out of range");
-                board = {v[0], v[1], v[2], v[3]};
-            }
+    if (pugi::xml_node data = DocumentData(root); data)
+        if (const char* b = data.attribute("artboard").value(); *b) {
+            std::vector<double> v = Numbers(data, b, 4, "artboard");
+            for (double x : v)
+                if (!(std::fabs(x) <= kMaxCoordinate)) Fail(data, "an artboard out of range");
+            if (!(v[2] - v[0] > 0 && v[1] - v[3] > 0 && v[2] - v[0] <= kMaxPageSide &&
+                  v[1] - v[3] <= kMaxPageSide))
+                Fail(data, "an artboard of no or absurd size");
+            board = {v[0], v[1], v[2], v[3]};
+        }
     doc_->state.artboard = board;
     root_ = {sx, 0, 0, -sy, board.left + tx - sx * vx, board.top - ty + sy * vy};
     if (!Invert(root_, &root_inverse_)) Fail(root, "a page size out of range");
@@ -652,7 +672,7 @@ void Reader::Tags(pugi::xml_node node, ArtRef art, const Namespaces* ns) {
 }
 
 void Reader::Common(ArtRef art, pugi::xml_node node, const Attributes& a, const SvgStyle& style,
-                    bool leaf) {
+                    const Namespaces* ns, bool leaf) {
     Art* x = EditArt(*doc_, art);
     if (style.display_none || (leaf && !style.visible)) x->attributes |= kHidden;
     if (a.True(Ns::Sodipodi, "insensitive")) x->attributes |= kLocked;
@@ -671,7 +691,7 @@ void Reader::Common(ArtRef art, pugi::xml_node node, const Attributes& a, const 
     x->isolated = style.isolate;
     x->knockout = a.True(Ns::Qm, "knockout");
     x->art_style = a.Text(Ns::Qm, "art-style");
-    Tags(node, art, ScopeFor(node));
+    Tags(node, art, ns);
 }
 
 // ---- Layers -------------------------------------------------------------------------------
@@ -693,7 +713,7 @@ void Reader::Layer(pugi::xml_node node, LayerRef layer, const Context& outer) {
     ArtRef group = FirstArtOfLayer(*doc_, layer);
     SvgStyle art_style = ctx.style;
     art_style.display_none = false; // the layer's, not its group's
-    Common(group, node, a, art_style, false);
+    Common(group, node, a, art_style, ctx.ns, false);
     Art* g = EditArt(*doc_, group);
     g->attributes &= ~(kLocked | kHidden);
     if (a.True(Ns::Qm, "group-hidden")) g->attributes |= kHidden;
@@ -800,7 +820,7 @@ void Reader::Group(pugi::xml_node node, const Attributes& a, ArtRef parent, cons
     bool unknown = type == ArtType::Unknown;
     if (unknown) type = ArtType::Group;
     ArtRef art = NewArtIn(type, parent, node);
-    Common(art, node, a, ctx.style, false);
+    Common(art, node, a, ctx.style, ctx.ns, false);
     if (type == ArtType::PluginArt) {
         EditArt(*doc_, art)->plugin_name = a.Text(Ns::Qm, "plugin");
         ArtRef result = GetArt(*doc_, art)->plugin_result;
@@ -810,7 +830,7 @@ void Reader::Group(pugi::xml_node node, const Attributes& a, ArtRef parent, cons
             Attributes ra(n, *ns);
             if (ra.Text(Ns::Qm, "role") != "result") continue;
             Context rc = Child(n, ra, ctx, ns);
-            Common(result, n, ra, rc.style, false);
+            Common(result, n, ra, rc.style, rc.ns, false);
             Fill(n, ra, result, rc);
         }
     } else if (type == ArtType::Group || type == ArtType::CompoundPath) {
@@ -1038,7 +1058,7 @@ void Reader::Shape(pugi::xml_node node, const Attributes& a, std::string_view lo
             fill_path(NewArtIn(ArtType::Path, art, node, PaintOrder::InsideOnBottom), sp);
     }
     Check(SetStyle(*doc_, art, style), node, "paint values out of range");
-    Common(art, node, a, ctx.style, true);
+    Common(art, node, a, ctx.style, ctx.ns, true);
 }
 
 PathStyle Reader::BuildStyle(pugi::xml_node node, const Attributes& a, const Context& ctx,
@@ -1369,7 +1389,7 @@ void Reader::Text(pugi::xml_node node, const Attributes& a, ArtRef parent, const
     ArtRef art = NewArtIn(type ? ArtType::LegacyText : ArtType::TextFrame, parent, node);
     EditArt(*doc_, art)->text = data;
     Check(SetStyle(*doc_, art, style), node, "paint values out of range");
-    Common(art, node, a, ctx.style, true);
+    Common(art, node, a, ctx.style, ctx.ns, true);
 }
 
 // ---- Images and linked files --------------------------------------------------------------
@@ -1522,7 +1542,7 @@ void Reader::Image(pugi::xml_node node, const Attributes& a, ArtRef parent, cons
         x->raster_info = image.info;
         x->pixels = std::make_shared<const std::vector<uint8_t>>(std::move(image.pixels));
     }
-    Common(art, node, a, ctx.style, true);
+    Common(art, node, a, ctx.style, ctx.ns, true);
 }
 
 // ---- Symbols and use ----------------------------------------------------------------------
@@ -1541,7 +1561,7 @@ void Reader::Use(pugi::xml_node node, const Attributes& a, ArtRef parent, const 
     if (Trim(a.Href()).empty() && own_file_) {
         ArtRef art = NewArtIn(ArtType::Symbol, parent, node);
         EditArt(*doc_, art)->matrix = Multiply(ctx.ctm, root_inverse_);
-        Common(art, node, a, ctx.style, true);
+        Common(art, node, a, ctx.style, ctx.ns, true);
         return;
     }
     pugi::xml_node target = UseTarget(node, a);
@@ -1555,13 +1575,13 @@ void Reader::Use(pugi::xml_node node, const Attributes& a, ArtRef parent, const 
         x->symbol = symbols_[size_t(symbol->second)];
         // The symbol's art is in page space already; the instance maps it to its place.
         x->matrix = Multiply(place, root_inverse_);
-        Common(art, node, a, ctx.style, true);
+        Common(art, node, a, ctx.style, ctx.ns, true);
         if (ctx.symbol >= 0) symbol_uses_.emplace_back(ctx.symbol, symbol->second);
         return;
     }
     // Anything else shows as a copy of its own, in a group.
     ArtRef group = NewArtIn(ArtType::Group, parent, node);
-    Common(group, node, a, ctx.style, false);
+    Common(group, node, a, ctx.style, ctx.ns, false);
     Context c = ctx;
     c.ctm = place;
     c.ns = ScopeFor(target.parent());
@@ -1605,7 +1625,7 @@ void Reader::ReadSymbols() {
         if (!ctx.style.mask.empty() || !ctx.style.filter.empty())
             Fail(n, "masks and filters are not supported");
         ArtRef group = GetSymbol(*doc_, symbols_[index])->art;
-        Common(group, n, a, ctx.style, false);
+        Common(group, n, a, ctx.style, ctx.ns, false);
         Fill(n, a, group, ctx);
         ++index;
     }
@@ -1636,6 +1656,8 @@ std::unique_ptr<Document> Reader::Read() {
     Attributes a(root, *ns);
     SetUpPage(root, a);
     IndexIds();
+    // Most elements become one object: the arena grows once rather than step by step.
+    doc_->state.art.slots.reserve(std::min(elements_, kMaxObjects) + 16);
     root_style_ = Cascade(a, SvgStyle());
     const SvgStyle& rs = root_style_;
     if (rs.opacity != 1 || !rs.mask.empty() || !rs.filter.empty() || !rs.clip_path.empty() ||
@@ -1645,14 +1667,7 @@ std::unique_ptr<Document> Reader::Read() {
             "opacity, masks, filters, clipping or blending of the whole drawing are not supported");
     if (a.Get(Ns::None, "transform"))
         Fail(root, "a transform on the whole drawing is not supported");
-    pugi::xml_node data;
-    for (pugi::xml_node n : root.children()) {
-        Name child = Split(n.name(), *Scope(n, ns), true);
-        if (n.type() == pugi::node_element && child.ns == Ns::Qm && child.local == "document") {
-            data = n;
-            break;
-        }
-    }
+    pugi::xml_node data = DocumentData(root);
     if (data) ReadDocumentData(data);
     ReadSymbols();
     Context ctx;

@@ -21,6 +21,9 @@ namespace {
 
 using namespace qmdoc;
 
+// The distance between lines of text, in font sizes, as other programs are shown them.
+constexpr double kLeading = 1.2;
+
 std::string MatrixText(const Matrix& m) {
     return "matrix(" + FormatNumbers({m.a, m.b, m.c, m.d, m.tx, m.ty}) + ")";
 }
@@ -30,8 +33,16 @@ std::string FlippedMatrixText(const Matrix& m) {
     return MatrixText(Multiply(kFlip, m));
 }
 
+void AppendPoint(std::string& out, Point p) {
+    AppendNumber(out, p.h);
+    out += ' ';
+    AppendNumber(out, -p.v);
+}
+
 std::string PointText(Point p) {
-    return FormatNumber(p.h) + " " + FormatNumber(-p.v);
+    std::string text;
+    AppendPoint(text, p);
+    return text;
 }
 
 bool Straight(const Segment& from, const Segment& to) {
@@ -41,12 +52,19 @@ bool Straight(const Segment& from, const Segment& to) {
 void AppendSubpath(std::string& d, const std::vector<Segment>& s, bool closed) {
     if (s.empty()) return;
     if (!d.empty()) d += ' ';
-    d += "M" + PointText(s[0].p);
+    d += 'M';
+    AppendPoint(d, s[0].p);
     auto to = [&](const Segment& from, const Segment& next) {
-        if (Straight(from, next))
-            d += " L" + PointText(next.p);
-        else
-            d += " C" + PointText(from.out) + " " + PointText(next.in) + " " + PointText(next.p);
+        if (Straight(from, next)) {
+            d += " L";
+        } else {
+            d += " C";
+            AppendPoint(d, from.out);
+            d += ' ';
+            AppendPoint(d, next.in);
+            d += ' ';
+        }
+        AppendPoint(d, next.p);
     };
     for (size_t i = 1; i < s.size(); ++i)
         to(s[i - 1], s[i]);
@@ -160,7 +178,7 @@ class Writer {
     Color Checked(const Color& color) const;
 
     const Document& doc_;
-    XmlWriter symbols_{2}, gradients_{2}, body_{1};
+    XmlWriter out_, gradients_{2};
     std::unordered_map<uint32_t, int> gradient_index_, pattern_index_, symbol_index_;
 };
 
@@ -438,10 +456,11 @@ void Writer::WriteText(XmlWriter& x, const Art& art, const std::string& id, bool
         x.Text(lines[0]);
         return;
     }
+    // Each line placed on its own, so that an empty one still takes its place.
     for (size_t i = 0; i < lines.size(); ++i) {
         x.Start("tspan");
         x.Attr("x", "0");
-        x.Attr(i == 0 ? "y" : "dy", i == 0 ? "0" : "1.2em");
+        x.Attr("y", FormatNumber(double(i) * kLeading * t.font_size));
         x.Text(lines[i]);
         x.End();
     }
@@ -601,22 +620,22 @@ void Writer::WriteSymbols() {
     for (size_t i = 0; i < order.size(); ++i) {
         const Symbol* symbol = GetSymbol(doc_, order[i]);
         std::string id = "s" + std::to_string(i);
-        symbols_.Start("symbol");
-        symbols_.Attr("id", id);
-        symbols_.Attr("qm:name", symbol ? symbol->name : "");
+        out_.Start("symbol");
+        out_.Attr("id", id);
+        out_.Attr("qm:name", symbol ? symbol->name : "");
         // A symbol is drawn where its art lies, not clipped to a viewport of its own.
-        symbols_.Attr("overflow", "visible");
+        out_.Attr("overflow", "visible");
         if (const Art* art = symbol ? GetArt(doc_, symbol->art) : nullptr)
-            WriteGroup(symbols_, *art, symbol->art, id);
-        symbols_.End();
+            WriteGroup(out_, *art, symbol->art, id);
+        out_.End();
     }
 }
 
 void Writer::WriteLayer(int index) {
-    // Layers are written bottom first, into the same writer as the rest of the body.
+    // Called bottom layer first, as Inkscape stacks them.
     const Layer* layer = GetLayer(doc_, NthLayer(doc_, index));
     const Art* group = GetArt(doc_, layer->group);
-    XmlWriter& x = body_;
+    XmlWriter& x = out_;
     std::string id = "l" + std::to_string(index);
     x.Start("g");
     x.Attr("id", id);
@@ -642,32 +661,39 @@ void Writer::WriteLayer(int index) {
 }
 
 std::string Writer::Write() {
-    XmlWriter head(1);
-    WriteDocumentData(head);
-    WriteSymbols();
-    for (int i = CountLayers(doc_); i-- > 0;)
-        WriteLayer(i);
-
+    // Room for all of it up front: a large document grows no copies of itself.
+    size_t estimate = 4096;
+    for (const auto& slot : doc_.state.art.slots)
+        if (slot.generation)
+            estimate += 300 + (slot.value.path ? 100 * slot.value.path->segments.size() : 0);
+    out_.Reserve(estimate);
+    out_.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     const Rect& b = doc_.state.artboard;
     double w = b.right - b.left, h = b.top - b.bottom;
-    XmlWriter root;
-    root.Start("svg");
-    root.Attr("xmlns", std::string(kSvgNamespace));
-    root.Attr("xmlns:xlink", std::string(kXlinkNamespace));
-    root.Attr("xmlns:inkscape", std::string(kInkscapeNamespace));
-    root.Attr("xmlns:sodipodi", std::string(kSodipodiNamespace));
-    root.Attr("xmlns:qm", std::string(kQmNamespace));
-    root.Attr("version", "1.1");
-    root.Attr("width", FormatNumber(w) + "pt");
-    root.Attr("height", FormatNumber(h) + "pt");
+    out_.Start("svg");
+    out_.Attr("xmlns", kSvgNamespace);
+    out_.Attr("xmlns:xlink", kXlinkNamespace);
+    out_.Attr("xmlns:inkscape", kInkscapeNamespace);
+    out_.Attr("xmlns:sodipodi", kSodipodiNamespace);
+    out_.Attr("xmlns:qm", kQmNamespace);
+    out_.Attr("version", "1.1");
+    out_.Attr("width", FormatNumber(w) + "pt");
+    out_.Attr("height", FormatNumber(h) + "pt");
     // User space is the page flipped in y, one unit a point.
-    root.Attr("viewBox", FormatNumbers({b.left, -b.top, w, h}));
-    root.Raw(head.Output());
-    std::string defs = symbols_.Output() + gradients_.Output();
-    if (!defs.empty()) root.Raw("\n  <defs>" + defs + "\n  </defs>");
-    root.Raw(body_.Output());
-    root.End();
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + root.Output() + "\n";
+    out_.Attr("viewBox", FormatNumbers({b.left, -b.top, w, h}));
+    WriteDocumentData(out_);
+    for (int i = CountLayers(doc_); i-- > 0;)
+        WriteLayer(i);
+    // Definitions last: the paths' gradients are known once the layers are written.
+    if (!doc_.state.symbol_order.empty() || !gradients_.Output().empty()) {
+        out_.Start("defs");
+        WriteSymbols();
+        out_.Raw(gradients_.Output());
+        out_.End();
+    }
+    out_.End();
+    out_.Raw("\n");
+    return out_.Take();
 }
 
 } // namespace

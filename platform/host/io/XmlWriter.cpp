@@ -9,31 +9,33 @@ namespace {
 // Escapes for attribute values (quote and whitespace kept as references, so a reader's value
 // normalisation cannot change them) or text. NUL cannot be carried by XML and is dropped.
 void Escape(std::string& out, std::string_view text, bool attribute) {
-    for (char c : text) {
-        switch (c) {
-        case '&':
+    auto plain = [attribute](char c) {
+        unsigned char u = static_cast<unsigned char>(c);
+        return c != '&' && c != '<' && c != '>' && (c != '"' || !attribute) &&
+               (u >= 0x20 || (!attribute && (c == '\n' || c == '\t')));
+    };
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t run = i;
+        while (run < text.size() && plain(text[run]))
+            ++run;
+        out.append(text.data() + i, run - i);
+        if (run == text.size()) break;
+        char c = text[run];
+        if (c == '&')
             out += "&amp;";
-            break;
-        case '<':
+        else if (c == '<')
             out += "&lt;";
-            break;
-        case '>':
+        else if (c == '>')
             out += "&gt;";
-            break;
-        case '"':
-            out += attribute ? "&quot;" : "\"";
-            break;
-        case '\0':
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20 && (attribute || (c != '\n' && c != '\t'))) {
-                char ref[8];
-                std::snprintf(ref, sizeof ref, "&#%d;", c);
-                out += ref;
-            } else {
-                out += c;
-            }
+        else if (c == '"')
+            out += "&quot;";
+        else if (c != '\0') {
+            char ref[8];
+            std::snprintf(ref, sizeof ref, "&#%d;", c);
+            out += ref;
         }
+        i = run + 1;
     }
 }
 
@@ -81,7 +83,7 @@ void XmlWriter::Text(std::string_view text) {
 
 void XmlWriter::Raw(std::string_view xml) {
     CloseStartTag();
-    stack_.back().children = true;
+    if (!stack_.empty()) stack_.back().children = true;
     out_ += xml;
 }
 

@@ -18,9 +18,11 @@ class XmlWriter {
     void Inline();
     void Text(std::string_view text);
     void End();
-    // Raw, already well-formed XML as content of the current element.
+    // Raw, already well-formed XML as content of the current element (or before the first).
     void Raw(std::string_view xml);
+    void Reserve(size_t bytes) { out_.reserve(bytes); }
     const std::string& Output() const { return out_; }
+    std::string Take() { return std::move(out_); }
 
   private:
     struct Open {
