@@ -4,6 +4,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include "IoTestSupport.h"
 
@@ -108,6 +109,15 @@ TEST_F(DocumentFiles, AFailedSaveLeavesNothingBehind) {
     EXPECT_FALSE(qmio::SaveSvg(*doc, (folder_ / "none" / "a.svg").string(), &error));
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
     EXPECT_EQ(Listing(), std::vector<std::string>{"taken.svg"});
+    // A folder that may not be written in (the superuser may write anywhere).
+    fs::create_directory(folder_ / "locked");
+    fs::permissions(folder_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    if (geteuid() != 0) {
+        EXPECT_FALSE(qmio::SaveSvg(*doc, (folder_ / "locked" / "a.svg").string(), &error));
+        EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+        EXPECT_TRUE(fs::is_empty(folder_ / "locked"));
+    }
+    fs::permissions(folder_ / "locked", fs::perms::owner_all);
 }
 
 } // namespace

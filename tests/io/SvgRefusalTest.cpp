@@ -25,6 +25,17 @@ std::string Nested(int depth) {
     return Body(open + "<path d='M0 0 H1 V1 Z'/>" + close);
 }
 
+// A gradient below 300 groups in the definitions, which the drawing walk never enters.
+std::string DeepReference() {
+    std::string open, close;
+    for (int i = 0; i < 300; ++i) {
+        open += "<g>";
+        close += "</g>";
+    }
+    return Body("<defs>" + open + "<linearGradient id='deep'><stop/></linearGradient>" + close +
+                "</defs><rect width='1' height='1' fill='url(#deep)'/>");
+}
+
 const Refusal kRefusals[] = {
     // Not XML, not SVG
     {"empty", "", "line 1: no document element found"},
@@ -107,6 +118,11 @@ const Refusal kRefusals[] = {
     {"rotated text", Body("<text rotate='10'>a</text>"), "rotated characters"},
     {"per-character x", Body("<text x='1 2 3'>abc</text>"), "a position for each character"},
     {"symbol viewBox", Body("<symbol id='s' viewBox='0 0 1 1'/>"), "symbols with a viewBox"},
+    {"symbol of itself",
+     Body("<symbol id='a'><use xlink:href='#b'/></symbol><symbol id='b'><use xlink:href='#a'/>"
+          "</symbol><use xlink:href='#a'/>"),
+     "a symbol that contains itself"},
+    {"deep reference", DeepReference(), "deeper than 256 levels"},
     // Images
     {"jpeg", Body("<image width='1' height='1' href='data:image/jpeg;base64,/9j/'/>"),
      "images other than PNG are not supported (image/jpeg)"},

@@ -409,8 +409,12 @@ const Namespaces* Reader::ScopeFor(pugi::xml_node node) {
     auto it = scope_cache_.find(node.internal_object());
     if (it != scope_cache_.end()) return it->second;
     std::vector<pugi::xml_node> chain;
-    for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent())
+    for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent()) {
+        // What lies deeper is refused anyway; the limit keeps lookups from deep inside cheap.
+        if (chain.size() > size_t(kMaxDepth))
+            Fail(node, "the drawing nests deeper than 256 levels");
         chain.push_back(n);
+    }
     const Namespaces* scope = nullptr;
     for (auto n = chain.rbegin(); n != chain.rend(); ++n)
         scope = Scope(*n, scope);
@@ -469,7 +473,7 @@ Context Reader::Child(pugi::xml_node node, const Attributes& attrs, const Contex
 }
 
 ArtRef Reader::NewArtIn(ArtType type, ArtRef parent, pugi::xml_node node, PaintOrder order) {
-    if (++objects_ > kMaxObjects) Fail(node, "more than 4000000 objects");
+    if (++objects_ > kMaxObjects) Fail(node, "more than 1000000 objects");
     ArtRef art;
     Check(NewArt(*doc_, type, order, parent, &art), node, "the object cannot go there");
     return art;
