@@ -169,6 +169,9 @@ std::vector<HostStartedProcess> host_started_processes(Host* host);
 
 size_t host_live_blocks(Host* host);  // host memory blocks not yet freed
 size_t host_live_strings(Host* host); // Unicode strings handed out and not yet disposed
+// What GetAppFreeMemory (AI Runtime Suite) reports instead of the system's available memory;
+// a negative value reports the system's again.
+void host_set_free_memory(Host* host, int64_t bytes);
 
 // ---- Preferences ----------------------------------------------------------------------------
 // "PREFIX.KEY=VALUE": VALUE as JSON when it reads as a JSON number, true/false or a quoted

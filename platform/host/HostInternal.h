@@ -150,6 +150,9 @@ struct Host {
     // processes
     std::string process_record_file;
 
+    // memory
+    int64_t free_memory = -1; // reported free memory; negative: the system's
+
     // GTK
     bool gui = false;
     void* main_window = nullptr; // GtkWidget*

@@ -3,7 +3,10 @@
 #include "ServedCall.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -128,6 +131,24 @@ AIErr GetAppMinorVersion(ASInt32* minor) {
     return kSPNoError;
 }
 
+// The system's available memory (MemAvailable), unless a test set its own figure.
+AIErr GetAppFreeMemory(uint64_t* bytes) {
+    if (!bytes) return kSPBadParameterError;
+    if (g_host->free_memory >= 0) {
+        *bytes = uint64_t(g_host->free_memory);
+        return kSPNoError;
+    }
+    std::ifstream meminfo("/proc/meminfo");
+    std::string line;
+    unsigned long long kilobytes;
+    while (std::getline(meminfo, line))
+        if (std::sscanf(line.c_str(), "MemAvailable: %llu kB", &kilobytes) == 1) {
+            *bytes = uint64_t(kilobytes) * 1024;
+            return kSPNoError;
+        }
+    return kCantHappenErr;
+}
+
 SPAccessSuite access_suite;
 SPPluginsSuite plugins_suite;
 SPInterfaceSuite interface_suite;
@@ -161,5 +182,10 @@ void RegisterPluginSuites(Host& host) {
     QM_SERVE(kAIRuntimeSuite, runtime_suite, GetAppName, GetAppName);
     QM_SERVE(kAIRuntimeSuite, runtime_suite, GetAppMajorVersion, GetAppMajorVersion);
     QM_SERVE(kAIRuntimeSuite, runtime_suite, GetAppMinorVersion, GetAppMinorVersion);
+    QM_SERVE(kAIRuntimeSuite, runtime_suite, GetAppFreeMemory, GetAppFreeMemory);
     ServeSuite(host, kAIRuntimeSuite, {12, 12, 12, 13}, {Layout(runtime_suite)});
+}
+
+void host_set_free_memory(Host* host, int64_t bytes) {
+    host->free_memory = bytes;
 }

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <vector>
 
 using nlohmann::json;
 
@@ -141,6 +142,45 @@ AIErr RemovePreference(const char* prefix, const char* key) {
     return SavePreferenceFile(*g_host) ? kSPNoError : kCantHappenErr;
 }
 
+// A block is kept as {"block": "<two hex digits a byte>"}, which no other kind of preference
+// looks like.
+AIErr GetBlockPreference(const char* prefix, const char* key, void* buffer, size_t size) {
+    const json* found = Find(prefix, key);
+    if (!buffer && size > 0) return kSPBadParameterError;
+    if (!found) return kAIPreferenceNotFoundErr;
+    auto hex = found->is_object() ? found->find("block") : found->end();
+    if (!found->is_object() || hex == found->end() || !hex->is_string())
+        return kAIPreferenceTypeErr;
+    const std::string& digits = hex->get_ref<const std::string&>();
+    if (digits.size() != 2 * size) return kAIPreferenceTypeErr;
+    auto nibble = [](char c) {
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
+    };
+    std::vector<unsigned char> bytes(size);
+    for (size_t i = 0; i < size; ++i) {
+        int high = nibble(digits[2 * i]), low = nibble(digits[2 * i + 1]);
+        if (high < 0 || low < 0) return kAIPreferenceTypeErr;
+        bytes[i] = static_cast<unsigned char>(high << 4 | low);
+    }
+    if (size > 0) std::memcpy(buffer, bytes.data(), size);
+    return kSPNoError;
+}
+
+AIErr PutBlockPreference(const char* prefix, const char* key, const void* buffer, size_t size) {
+    if (!buffer && size > 0) return kSPBadParameterError;
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (size_t i = 0; i < size; ++i) {
+        unsigned char byte = static_cast<const unsigned char*>(buffer)[i];
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 15];
+    }
+    return Put(prefix, key, json{{"block", hex}});
+}
+
 AIPreferenceSuite suite;
 
 } // namespace
@@ -186,6 +226,8 @@ void RegisterPreferenceSuite(Host& host) {
     QM_SERVE(kAIPreferenceSuite, suite, GetStringPreference, GetStringPreference);
     QM_SERVE(kAIPreferenceSuite, suite, PutStringPreference, PutStringPreference);
     QM_SERVE(kAIPreferenceSuite, suite, RemovePreference, RemovePreference);
+    QM_SERVE(kAIPreferenceSuite, suite, GetBlockPreference, GetBlockPreference);
+    QM_SERVE(kAIPreferenceSuite, suite, PutBlockPreference, PutBlockPreference);
     ServeSuite(host, kAIPreferenceSuite, {6, 7, 7, 7}, {Layout(suite)});
 }
 

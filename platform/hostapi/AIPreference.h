@@ -23,6 +23,11 @@ typedef struct AIPreferenceSuite {
     /* kAIConversionErr for text that is not UTF-8. */
     AIErr (*PutStringPreference)(const char* prefix, const char* key, const char* value);
     AIErr (*RemovePreference)(const char* prefix, const char* key);
+    /* A block of bytes stored as it is. The get copies exactly size bytes: a stored block of
+     * another size is kAIPreferenceTypeErr, with buffer untouched. */
+    AIErr (*GetBlockPreference)(const char* prefix, const char* key, void* buffer, size_t size);
+    AIErr (*PutBlockPreference)(const char* prefix, const char* key, const void* buffer,
+                                size_t size);
 } AIPreferenceSuite;
 
 #endif

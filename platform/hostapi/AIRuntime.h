@@ -13,6 +13,8 @@ typedef struct AIRuntimeSuite {
     /* The host's major version, e.g. 23. */
     AIErr (*GetAppMajorVersion)(ASInt32* major);
     AIErr (*GetAppMinorVersion)(ASInt32* minor);
+    /* Bytes of memory the host could still take: what the system reports as available. */
+    AIErr (*GetAppFreeMemory)(uint64_t* bytes);
 } AIRuntimeSuite;
 
 #endif
