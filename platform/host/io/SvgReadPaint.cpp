@@ -1,0 +1,343 @@
+// Paint into the document: our own colour lists and attributes, SVG paint forms, gradients
+// and the stroke, baked onto the page.
+#include <algorithm>
+#include <cmath>
+
+#include "SvgNames.h"
+#include "SvgNumbers.h"
+#include "SvgReader.h"
+
+namespace qmio::svgread {
+
+// ---- Document data of our own -------------------------------------------------------------
+
+bool Reader::ReadQmColor(pugi::xml_node node, const Attributes& a, Ns ns, std::string_view prefix,
+                         Color* color) const {
+    std::string p(prefix);
+    auto get = [&](const char* key) { return a.Get(ns, p + key); };
+    std::string what = (ns == Ns::Qm ? "qm:" : "") + p;
+    Color c;
+    if (const char* name = get("custom")) {
+        c.kind = ColorKind::Custom;
+        c.custom = CustomColorByName(*doc_, name);
+        if (!c.custom) Fail(node, "the custom colour \"" + std::string(name) + "\" is not defined");
+        if (const char* tint = get("tint")) c.tint = Number(node, tint, what + "tint");
+    } else if (const char* cmyk = get("cmyk")) {
+        std::vector<double> v = Numbers(node, cmyk, 4, what + "cmyk");
+        c.kind = ColorKind::Four;
+        c.cyan = v[0], c.magenta = v[1], c.yellow = v[2], c.black = v[3];
+    } else if (const char* gray = get("gray")) {
+        c.kind = ColorKind::Gray;
+        c.gray = Number(node, gray, what + "gray");
+    } else if (const char* rgb = get("rgb")) {
+        std::vector<double> v = Numbers(node, rgb, 3, what + "rgb");
+        c.kind = ColorKind::Three;
+        c.red = v[0], c.green = v[1], c.blue = v[2];
+    } else if (const char* gradient = get("gradient")) {
+        double index = Number(node, gradient, what + "gradient");
+        if (index < 0 || index >= double(qm_gradients_.size()) || index != std::floor(index))
+            Fail(node, "bad " + what + "gradient");
+        std::vector<double> g =
+            Numbers(node, a.Text(ns, p + "gradient-paint"), 12, what + "gradient-paint");
+        c.kind = ColorKind::Gradient;
+        c.gradient = {qm_gradients_[size_t(index)],           {g[0], g[1]}, g[2], g[3],
+                      {g[6], g[7], g[8], g[9], g[10], g[11]}, g[4],         g[5]};
+    } else if (const char* pattern = get("pattern")) {
+        double index = Number(node, pattern, what + "pattern");
+        if (index < 0 || index >= double(qm_patterns_.size()) || index != std::floor(index))
+            Fail(node, "bad " + what + "pattern");
+        c.kind = ColorKind::Pattern;
+        c.pattern = qm_patterns_[size_t(index)];
+    } else {
+        return false;
+    }
+    *color = c;
+    return true;
+}
+
+void Reader::ReadDocumentData(pugi::xml_node node) {
+    own_file_ = true;
+    const Namespaces* ns = ScopeFor(node);
+    Attributes a(node, *ns);
+    DocumentState& s = doc_->state;
+    if (const char* units = a.Get(Ns::None, "ruler-units")) {
+        double u = Number(node, units, "ruler-units");
+        if (u != std::floor(u) || std::fabs(u) > 32767) Fail(node, "bad ruler-units");
+        s.ruler_units = int16_t(u);
+    }
+    s.file_path = a.Text(Ns::None, "file-path");
+    s.file_format = a.Text(Ns::None, "file-format");
+    s.file_format_parameters = a.Text(Ns::None, "file-format-parameters");
+    for (pugi::xml_node n : node.children()) {
+        if (n.type() != pugi::node_element) continue;
+        const Namespaces* cns = Scope(n, ns);
+        Name name = Split(n.name(), *cns, true);
+        if (name.ns != Ns::Qm) continue;
+        Attributes c(n, *cns);
+        if (name.local == "custom-color") {
+            CustomColor color;
+            color.name = c.Text(Ns::None, "name");
+            color.display_name = c.Text(Ns::None, "display-name");
+            color.spot = c.Text(Ns::None, "spot") != "false";
+            ReadQmColor(n, c, Ns::None, "", &color.definition);
+            Check(NewCustomColor(*doc_, color, nullptr), n, "a bad custom colour");
+        } else if (name.local == "gradient") {
+            Gradient g;
+            g.name = c.Text(Ns::None, "name");
+            std::string_view type = c.Text(Ns::None, "type");
+            if (type != "linear" && type != "radial") Fail(n, "bad gradient type");
+            g.type = type == "radial" ? GradientType::Radial : GradientType::Linear;
+            for (pugi::xml_node stop : n.children()) {
+                const Namespaces* sns = Scope(stop, cns);
+                if (Split(stop.name(), *sns, true).local != "stop") continue;
+                Attributes sa(stop, *sns);
+                GradientStop st;
+                st.ramp_point = Number(stop, sa.Text(Ns::None, "ramp"), "ramp");
+                if (const char* m = sa.Get(Ns::None, "midpoint"))
+                    st.midpoint = Number(stop, m, "midpoint");
+                if (const char* o = sa.Get(Ns::None, "opacity"))
+                    st.opacity = Number(stop, o, "opacity");
+                ReadQmColor(stop, sa, Ns::None, "", &st.color);
+                g.stops.push_back(st);
+            }
+            GradientRef ref;
+            Check(NewGradient(*doc_, g, &ref), n, "a bad gradient");
+            qm_gradients_.push_back(ref);
+        } else if (name.local == "pattern") {
+            Pattern p;
+            p.name = c.Text(Ns::None, "name");
+            ReadQmColor(n, c, Ns::None, "", &p.first_color);
+            PatternRef ref;
+            Check(NewPattern(*doc_, p, &ref), n, "a bad pattern");
+            qm_patterns_.push_back(ref);
+        } else if (name.local == "swatch") {
+            Swatch sw;
+            sw.name = c.Text(Ns::None, "name");
+            ReadQmColor(n, c, Ns::None, "", &sw.color);
+            Check(InsertSwatch(*doc_, -1, sw), n, "a bad swatch");
+        } else if (name.local == "current-style") {
+            Context ctx;
+            ctx.ctm = root_;
+            ctx.ns = cns;
+            ctx.style = Cascade(c, root_style_);
+            PathStyle style = BuildStyle(n, c, ctx, nullptr);
+            // The document checks a style where it is set: on a path made for the purpose.
+            ArtRef probe = NewArtIn(ArtType::Path, {}, n, PaintOrder::AboveAll);
+            Check(SetStyle(*doc_, probe, style), n, "a bad current style");
+            DisposeArt(*doc_, probe);
+            --objects_;
+            s.current_style = style;
+        }
+    }
+}
+
+PathStyle Reader::BuildStyle(pugi::xml_node node, const Attributes& a, const Context& ctx,
+                             const Box* bounds, bool object_space) {
+    const SvgStyle& st = ctx.style;
+    PathStyle s;
+    // Paths that clip in other programs' files carry no paint of their own here.
+    bool unpainted = ctx.in_clip && !own_file_;
+    s.fill_paint =
+        !unpainted && Paint(node, a, st.fill, st.fill_opacity, "fill", ctx, bounds, &s.fill.color);
+    s.stroke_paint = !unpainted && Paint(node, a, st.stroke, st.stroke_opacity, "stroke", ctx,
+                                         bounds, &s.stroke.color);
+    s.fill.overprint = a.True(Ns::Qm, "fill-overprint");
+    s.stroke.overprint = a.True(Ns::Qm, "stroke-overprint");
+    s.even_odd = ctx.in_clip ? st.clip_even_odd : st.fill_even_odd;
+
+    // Stroke widths are one number on the page: the scale must be the same both ways.
+    const Matrix& m = ctx.ctm;
+    double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    double scale = object_space ? 1 : std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+    bool uniform = object_space || (std::fabs(sx - sy) <= 1e-6 * std::max(sx, sy) &&
+                                    std::fabs(m.a * m.c + m.b * m.d) <= 1e-6 * sx * sy);
+    if (s.stroke_paint && !uniform)
+        Fail(node, "strokes under a non-uniform scale are not supported");
+    StrokeStyle& k = s.stroke;
+    k.width = st.stroke_width * scale;
+    double total = 0;
+    for (double d : st.dash) {
+        if (d < 0) Fail(node, "a negative dash length");
+        total += d;
+    }
+    if (total > 0) {
+        if (st.dash.size() > 6)
+            Fail(node, "dash patterns of more than 6 lengths are not supported");
+        for (double d : st.dash)
+            k.dash.push_back(d * scale);
+    }
+    k.dash_offset = st.dash_offset * scale;
+    k.cap = st.cap;
+    k.join = st.join;
+    k.miter_limit = st.miter_limit;
+    s.clip = ctx.in_clip || a.True(Ns::Qm, "clip");
+    s.lock_clip = a.True(Ns::Qm, "lock-clip");
+    if (const char* r = a.Get(Ns::Qm, "resolution"))
+        s.resolution = Number(node, r, "qm:resolution");
+    if (!std::isfinite(k.width) || !std::isfinite(k.dash_offset) || k.width > kMaxCoordinate)
+        Fail(node, "a stroke out of range");
+    return s;
+}
+
+bool Reader::Solid(pugi::xml_node node, Rgb rgb, double alpha, std::string_view which,
+                   Color* color) const {
+    if (alpha == 0) return false;
+    if (alpha != 1) Fail(node, "semi-transparent " + std::string(which) + "s are not supported");
+    color->kind = ColorKind::Three;
+    color->red = rgb.red, color->green = rgb.green, color->blue = rgb.blue;
+    return true;
+}
+
+bool Reader::Paint(pugi::xml_node node, const Attributes& a, const SvgPaint& paint, double opacity,
+                   std::string_view which, const Context& ctx, const Box* bounds, Color* color) {
+    if (paint.kind == SvgPaint::None) return false;
+    if (ReadQmColor(node, a, Ns::Qm, std::string(which) + "-", color)) return true;
+    SvgPaint::Kind kind = paint.kind;
+    Rgb rgb = paint.rgb;
+    double alpha = paint.alpha;
+    if (kind == SvgPaint::Url) {
+        auto it = ids_.find(paint.url);
+        if (it != ids_.end()) {
+            if (IsSvg(it->second, "linearGradient") || IsSvg(it->second, "radialGradient"))
+                return GradientPaint(node, it->second, opacity, which, ctx, bounds, color);
+            if (IsSvg(it->second, "pattern")) Fail(node, "pattern fills are not supported");
+        }
+        kind = paint.fallback; // what SVG paints where the reference is missing
+        rgb = paint.fallback_rgb;
+        alpha = paint.fallback_alpha;
+    }
+    if (kind == SvgPaint::None) return false;
+    if (kind == SvgPaint::CurrentColor) {
+        rgb = ctx.style.color;
+        alpha = ctx.style.color_alpha;
+    }
+    return Solid(node, rgb, alpha * opacity, which, color);
+}
+
+bool Reader::GradientPaint(pugi::xml_node node, pugi::xml_node gradient, double opacity,
+                           std::string_view which, const Context& ctx, const Box* bounds,
+                           Color* color) {
+    // The element and those it takes attributes and stops from through href.
+    std::vector<pugi::xml_node> chain;
+    std::vector<Attributes> attrs;
+    for (pugi::xml_node g = gradient; g;) {
+        if (!IsSvg(g, "linearGradient") && !IsSvg(g, "radialGradient")) break;
+        if (std::find(chain.begin(), chain.end(), g) != chain.end() || chain.size() > 32)
+            Fail(g, "gradients that refer to each other in a loop");
+        chain.push_back(g);
+        attrs.emplace_back(g, *ScopeFor(g));
+        std::string_view href = attrs.back().Href();
+        auto it = href.starts_with("#") ? ids_.find(href.substr(1)) : ids_.end();
+        g = it == ids_.end() ? pugi::xml_node() : it->second;
+    }
+    auto get = [&](std::string_view name) -> const char* {
+        for (const Attributes& at : attrs)
+            if (const char* v = at.Get(Ns::None, name)) return v;
+        return nullptr;
+    };
+    if (const char* spread = get("spreadMethod"); spread && std::string_view(spread) != "pad")
+        Fail(node, "repeating gradients are not supported");
+    bool bbox_units =
+        !get("gradientUnits") || std::string_view(get("gradientUnits")) != "userSpaceOnUse";
+    Matrix transform;
+    if (const char* t = get("gradientTransform"); t && !ParseTransform(t, &transform))
+        Fail(gradient, "bad gradientTransform");
+
+    std::vector<GradientStop> stops;
+    for (pugi::xml_node g : chain) {
+        for (pugi::xml_node s : g.children()) {
+            if (!IsSvg(s, "stop")) continue;
+            Attributes sa(s, *ScopeFor(s));
+            SvgStyle ss = Cascade(sa, root_style_);
+            double offset = 0;
+            std::string_view o = Trim(sa.Text(Ns::None, "offset"));
+            bool percent = !o.empty() && o.back() == '%';
+            if (!o.empty() && !ParseNumber(percent ? o.substr(0, o.size() - 1) : o, &offset))
+                Fail(s, "bad stop offset");
+            offset = std::clamp(percent ? offset / 100 : offset, 0.0, 1.0);
+            if (!stops.empty()) offset = std::max(offset, stops.back().ramp_point / 100);
+            GradientStop stop;
+            stop.ramp_point = offset * 100;
+            stop.opacity = ss.stop_alpha * ss.stop_opacity;
+            stop.color.kind = ColorKind::Three;
+            stop.color.red = ss.stop_color.red, stop.color.green = ss.stop_color.green;
+            stop.color.blue = ss.stop_color.blue;
+            stops.push_back(stop);
+        }
+        if (!stops.empty()) break;
+    }
+    if (opacity == 0 || stops.empty()) return false;
+    if (opacity != 1) Fail(node, "semi-transparent " + std::string(which) + "s are not supported");
+    auto solid = [&](const GradientStop& s) {
+        Rgb rgb{s.color.red, s.color.green, s.color.blue};
+        return Solid(node, rgb, s.opacity, which, color);
+    };
+    if (stops.size() == 1) return solid(stops[0]);
+
+    Matrix units;
+    if (bbox_units) {
+        if (!bounds) Fail(node, "gradients in bounding-box units on text are not supported");
+        double w = bounds->x1 - bounds->x0, h = bounds->y1 - bounds->y0;
+        if (w <= 0 || h <= 0) return false; // SVG draws nothing there
+        units = {w, 0, 0, h, bounds->x0, bounds->y0};
+    }
+    auto coord = [&](std::string_view name, const char* fallback, Axis axis) {
+        const char* v = get(name);
+        std::string_view text = Trim(v ? v : fallback);
+        double value = 0;
+        if (bbox_units && text.ends_with("%")) {
+            if (!ParseNumber(text.substr(0, text.size() - 1), &value))
+                Fail(gradient, "bad " + std::string(name));
+            return value / 100;
+        }
+        if (!ParseLength(text, axis, ctx.style.font_size, viewport_, &value))
+            Fail(gradient, "bad " + std::string(name));
+        return value;
+    };
+    bool radial = IsSvg(gradient, "radialGradient");
+    qmdoc::GradientPaint paint;
+    paint.matrix = Multiply(ctx.ctm, Multiply(units, transform));
+    CheckMatrix(paint.matrix, node);
+    constexpr double kDegrees = 180 / std::numbers::pi;
+    if (radial) {
+        double cx = coord("cx", "50%", Axis::X), cy = coord("cy", "50%", Axis::Y);
+        double r = coord("r", "50%", Axis::Other);
+        const char* fx = get("fx");
+        const char* fy = get("fy");
+        double focus_x = fx ? coord("fx", "0", Axis::X) : cx;
+        double focus_y = fy ? coord("fy", "0", Axis::Y) : cy;
+        if (get("fr") && coord("fr", "0", Axis::Other) != 0)
+            Fail(node, "gradients with a focal radius are not supported");
+        if (r < 0) return false;
+        if (r == 0) return solid(stops.back());
+        paint.origin = {cx, cy};
+        paint.length = r;
+        paint.highlight_length = std::hypot(focus_x - cx, focus_y - cy) / r;
+        paint.highlight_angle = std::atan2(focus_y - cy, focus_x - cx) * kDegrees;
+    } else {
+        double x1 = coord("x1", "0%", Axis::X), y1 = coord("y1", "0%", Axis::Y);
+        double x2 = coord("x2", "100%", Axis::X), y2 = coord("y2", "0%", Axis::Y);
+        double length = std::hypot(x2 - x1, y2 - y1);
+        if (length == 0) return solid(stops.back());
+        paint.origin = {x1, y1};
+        paint.length = length;
+        paint.angle = std::atan2(y2 - y1, x2 - x1) * kDegrees;
+    }
+    std::string_view id = gradient.attribute("id").value();
+    auto known = svg_gradients_.find(id);
+    if (known == svg_gradients_.end()) {
+        Gradient g;
+        g.name = std::string(id);
+        g.type = radial ? GradientType::Radial : GradientType::Linear;
+        g.stops = stops;
+        GradientRef ref;
+        Check(NewGradient(*doc_, g, &ref), gradient, "a bad gradient");
+        known = svg_gradients_.emplace(id, ref).first;
+    }
+    paint.gradient = known->second;
+    color->kind = ColorKind::Gradient;
+    color->gradient = paint;
+    return true;
+}
+
+} // namespace qmio::svgread

@@ -1,0 +1,108 @@
+// Symbols and use: definitions into document symbols, uses into instances or copies.
+#include <functional>
+
+#include "SvgNames.h"
+#include "SvgReader.h"
+
+namespace qmio::svgread {
+
+// ---- Symbols and use ----------------------------------------------------------------------
+
+pugi::xml_node Reader::UseTarget(pugi::xml_node node, const Attributes& a) {
+    std::string_view href = Trim(a.Href());
+    if (!href.starts_with("#")) Fail(node, "references into other files are not supported");
+    auto it = ids_.find(href.substr(1));
+    if (it == ids_.end()) Fail(node, "use refers to " + std::string(href) + ", which is not there");
+    if (expanding_.count(node.internal_object())) Fail(node, "a use element that shows itself");
+    return it->second;
+}
+
+void Reader::Use(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx) {
+    // A symbol instance whose symbol is gone keeps its place in our own files.
+    if (Trim(a.Href()).empty() && own_file_) {
+        ArtRef art = NewArtIn(ArtType::Symbol, parent, node);
+        EditArt(*doc_, art)->matrix = Multiply(ctx.ctm, root_inverse_);
+        Common(art, node, a, ctx.style, ctx.ns, true);
+        return;
+    }
+    pugi::xml_node target = UseTarget(node, a);
+    Matrix place = Multiply(ctx.ctm, Translation(Length(node, a, "x", Axis::X, 0, ctx),
+                                                 Length(node, a, "y", Axis::Y, 0, ctx)));
+    CheckMatrix(place, node);
+    auto symbol = symbol_index_.find(target.attribute("id").value());
+    if (IsSvg(target, "symbol") && symbol != symbol_index_.end()) {
+        ArtRef art = NewArtIn(ArtType::Symbol, parent, node);
+        Art* x = EditArt(*doc_, art);
+        x->symbol = symbols_[size_t(symbol->second)];
+        // The symbol's art is in page space already; the instance maps it to its place.
+        x->matrix = Multiply(place, root_inverse_);
+        Common(art, node, a, ctx.style, ctx.ns, true);
+        if (ctx.symbol >= 0) symbol_uses_.emplace_back(ctx.symbol, symbol->second);
+        return;
+    }
+    // Anything else shows as a copy of its own, in a group.
+    ArtRef group = NewArtIn(ArtType::Group, parent, node);
+    Common(group, node, a, ctx.style, ctx.ns, false);
+    Context c = ctx;
+    c.ctm = place;
+    c.ns = ScopeFor(target.parent());
+    expanding_.insert(node.internal_object());
+    Element(target, group, c);
+    expanding_.erase(node.internal_object());
+}
+
+void Reader::ReadSymbols() {
+    for (size_t i = 0; i < symbol_nodes_.size(); ++i) {
+        pugi::xml_node n = symbol_nodes_[i];
+        if (!IsSvg(n, "symbol")) continue;
+        Attributes a(n, *ScopeFor(n));
+        std::string name;
+        if (const char* qm = a.Get(Ns::Qm, "name"))
+            name = qm;
+        else if (const char* label = a.Get(Ns::Inkscape, "label"))
+            name = label;
+        else if (pugi::xml_node title = n.child("title"))
+            name = title.text().get();
+        else
+            name = a.Text(Ns::None, "id");
+        if (name.empty() && !a.Get(Ns::Qm, "name")) name = "Symbol " + std::to_string(i + 1);
+        SymbolRef ref;
+        Check(NewSymbol(*doc_, name, &ref), n, "a bad symbol");
+        symbol_index_.try_emplace(n.attribute("id").value(), int(symbols_.size()));
+        symbols_.push_back(ref);
+    }
+    size_t index = 0;
+    for (pugi::xml_node n : symbol_nodes_) {
+        if (!IsSvg(n, "symbol")) continue;
+        const Namespaces* ns = ScopeFor(n);
+        Attributes a(n, *ns);
+        if (a.Get(Ns::None, "viewBox")) Fail(n, "symbols with a viewBox are not supported");
+        Context ctx;
+        ctx.ctm = root_;
+        ctx.ns = ns;
+        ctx.depth = 1;
+        ctx.symbol = int(index);
+        ctx.style = Cascade(a, root_style_);
+        if (!ctx.style.mask.empty() || !ctx.style.filter.empty())
+            Fail(n, "masks and filters are not supported");
+        ArtRef group = GetSymbol(*doc_, symbols_[index])->art;
+        Common(group, n, a, ctx.style, ctx.ns, false);
+        Fill(n, a, group, ctx);
+        ++index;
+    }
+    // A symbol that shows itself, at any depth, could never be drawn.
+    std::vector<int> state(symbols_.size(), 0); // 0 unseen, 1 on the path, 2 done
+    std::function<void(int)> visit = [&](int s) {
+        state[size_t(s)] = 1;
+        for (const auto& [from, to] : symbol_uses_) {
+            if (from != s) continue;
+            if (state[size_t(to)] == 1) throw ReadError{"a symbol that contains itself"};
+            if (state[size_t(to)] == 0) visit(to);
+        }
+        state[size_t(s)] = 2;
+    };
+    for (size_t s = 0; s < symbols_.size(); ++s)
+        if (state[s] == 0) visit(int(s));
+}
+
+} // namespace qmio::svgread

@@ -1,0 +1,152 @@
+// Text elements into text frames: one style, lines from positioned spans, SVG's white space.
+#include <algorithm>
+#include <cmath>
+
+#include "SvgNames.h"
+#include "SvgNumbers.h"
+#include "SvgReader.h"
+
+namespace qmio::svgread {
+
+namespace {
+
+bool SameTextLook(const SvgStyle& a, const SvgStyle& b) {
+    auto paint = [](const SvgPaint& p, const SvgPaint& q) {
+        return p.kind == q.kind && p.rgb == q.rgb && p.alpha == q.alpha && p.url == q.url;
+    };
+    // How a stroke is drawn matters only where there is one.
+    bool stroked = a.stroke.kind != SvgPaint::None;
+    bool same_stroke =
+        !stroked || (a.stroke_opacity == b.stroke_opacity && a.stroke_width == b.stroke_width &&
+                     a.dash == b.dash && a.cap == b.cap && a.join == b.join);
+    return paint(a.fill, b.fill) && paint(a.stroke, b.stroke) && same_stroke &&
+           a.fill_opacity == b.fill_opacity && a.color == b.color &&
+           a.font_family == b.font_family && a.font_size == b.font_size &&
+           a.font_weight == b.font_weight && a.font_style == b.font_style;
+}
+
+} // namespace
+
+// ---- Text ---------------------------------------------------------------------------------
+
+namespace {
+
+// SVG's white space handling: by default line breaks go, tabs become spaces and runs of
+// spaces one; preserved text keeps its spaces and tabs, line breaks becoming spaces.
+std::string Spaces(std::string_view raw, bool preserve) {
+    std::string out;
+    for (char c : raw) {
+        if (c == '\n' || c == '\r') {
+            if (preserve) out += ' ';
+            continue;
+        }
+        if (c == '\t' && !preserve) c = ' ';
+        if (!preserve && c == ' ' && !out.empty() && out.back() == ' ') continue;
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+void Reader::TextChars(pugi::xml_node node, std::string_view raw, const Context& ctx,
+                       TextGather& text) {
+    if (ctx.style.display_none) return;
+    const SvgStyle& st = ctx.style;
+    std::string chars = Spaces(raw, st.preserve_space);
+    if (chars.empty()) return;
+    if (!text.started) {
+        text.started = true;
+        text.lines.emplace_back();
+    }
+    if (!EqualsNoCase(st.text_anchor, "start"))
+        Fail(node, "text that is centred or set to the right is not supported");
+    if (!EqualsNoCase(st.font_weight, "normal") && st.font_weight != "400")
+        Fail(node, "bold text is not supported");
+    if (!EqualsNoCase(st.font_style, "normal")) Fail(node, "italic text is not supported");
+    if (!text.have_look) {
+        text.look = st;
+        text.have_look = true;
+    } else if (!SameTextLook(text.look, st)) {
+        Fail(node, "text in more than one style is not supported");
+    }
+    std::string& line = text.lines.back();
+    if (!st.preserve_space && !line.empty() && line.back() == ' ' && chars[0] == ' ')
+        chars.erase(0, 1);
+    line += chars;
+}
+
+void Reader::GatherText(pugi::xml_node node, const Context& ctx, TextGather& text) {
+    for (pugi::xml_node n : node.children()) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+            TextChars(node, n.value(), ctx, text);
+            continue;
+        }
+        if (n.type() != pugi::node_element) continue;
+        if (ctx.depth >= kMaxDepth) Fail(n, "the drawing nests deeper than 256 levels");
+        const Namespaces* ns = Scope(n, ctx.ns);
+        Name name = Split(n.name(), *ns, true);
+        if (name.ns != Ns::Svg) continue;
+        if (name.local == "textPath") Fail(n, "text on a path is not supported");
+        if (name.local == "tref") Fail(n, "text references (tref) are not supported");
+        if (name.local != "tspan" && name.local != "a") continue;
+        Attributes a(n, *ns);
+        Context c = Child(n, a, ctx, ns);
+        if (a.Get(Ns::None, "rotate")) Fail(n, "rotated characters are not supported");
+        std::vector<double> x, y;
+        if (!ParseNumberList(a.Text(Ns::None, "x"), &x) ||
+            !ParseNumberList(a.Text(Ns::None, "y"), &y) || x.size() > 1 || y.size() > 1)
+            Fail(n, "text with a position for each character is not supported");
+        // A span placed on its own starts a line.
+        bool placed = !x.empty() || !y.empty() || a.Get(Ns::None, "dy") ||
+                      a.Text(Ns::Sodipodi, "role") == "line";
+        if (placed && !text.started) {
+            if (!x.empty()) text.x = x[0];
+            if (!y.empty()) text.y = y[0];
+            text.started = true;
+            text.lines.emplace_back();
+        } else if (placed) {
+            text.lines.emplace_back();
+        }
+        GatherText(n, c, text);
+    }
+}
+
+void Reader::Text(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx) {
+    if (a.Get(Ns::None, "rotate")) Fail(node, "rotated characters are not supported");
+    TextGather text;
+    std::vector<double> x, y, dx, dy;
+    if (!ParseNumberList(a.Text(Ns::None, "x"), &x) ||
+        !ParseNumberList(a.Text(Ns::None, "y"), &y) ||
+        !ParseNumberList(a.Text(Ns::None, "dx"), &dx) ||
+        !ParseNumberList(a.Text(Ns::None, "dy"), &dy) || x.size() > 1 || y.size() > 1 ||
+        dx.size() > 1 || dy.size() > 1)
+        Fail(node, "text with a position for each character is not supported");
+    GatherText(node, ctx, text);
+    double px = (x.empty() ? text.x : x[0]) + (dx.empty() ? 0 : dx[0]);
+    double py = (y.empty() ? text.y : y[0]) + (dy.empty() ? 0 : dy[0]);
+    Context look = ctx;
+    if (text.have_look) look.style = text.look;
+    auto data = std::make_shared<TextData>();
+    for (size_t i = 0; i < text.lines.size(); ++i) {
+        std::string_view line = text.lines[i];
+        if (!look.style.preserve_space) line = Trim(line);
+        data->text += (i ? "\n" : "") + std::string(line);
+    }
+    const char* family = a.Get(Ns::Qm, "font-family");
+    data->font_family = family ? family : look.style.font_family;
+    data->font_size = look.style.font_size;
+    // Text space is y-up like the page; SVG's is y-down.
+    data->matrix = Multiply(ctx.ctm, Multiply(Translation(px, py), Scaling(1, -1)));
+    CheckMatrix(data->matrix, node);
+    if (!(data->font_size > 0) || data->font_size > kMaxCoordinate) Fail(node, "a bad font size");
+    PathStyle style = BuildStyle(node, a, look, nullptr, true);
+    const char* type = a.Get(Ns::Qm, "type");
+    if (type && std::string_view(type) != "legacy-text") Fail(node, "an unknown qm:type on text");
+    ArtRef art = NewArtIn(type ? ArtType::LegacyText : ArtType::TextFrame, parent, node);
+    EditArt(*doc_, art)->text = data;
+    Check(SetStyle(*doc_, art, style), node, "paint values out of range");
+    Common(art, node, a, ctx.style, ctx.ns, true);
+}
+
+} // namespace qmio::svgread

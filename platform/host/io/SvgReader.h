@@ -1,0 +1,203 @@
+// The SVG reader's parts: names resolved through namespace declarations, the context an
+// element is read in, and the reader whose members are spread over the SvgRead*.cpp files by
+// what they read.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "DocumentModel.h"
+#include "SvgGeometry.h"
+#include "SvgStyle.h"
+
+namespace qmio::svgread {
+
+using namespace qmdoc;
+
+struct ReadError {
+    std::string message;
+};
+
+// ---- Names --------------------------------------------------------------------------------
+
+enum class Ns { None, Svg, Xlink, Inkscape, Sodipodi, Qm, Xml, Other };
+
+// The namespace declarations in force at an element, the innermost last.
+struct Namespaces {
+    std::vector<std::pair<std::string_view, std::string_view>> declarations;
+
+    // element: an element's name, whose unprefixed form is SVG without a declaration.
+    Ns Resolve(std::string_view prefix, bool element) const;
+};
+
+struct Name {
+    Ns ns;
+    std::string_view local;
+};
+
+// A qualified name split and its prefix resolved.
+Name Split(std::string_view qname, const Namespaces& ns, bool element);
+
+class Attributes {
+  public:
+    Attributes(pugi::xml_node node, const Namespaces& ns) {
+        for (pugi::xml_attribute a : node.attributes()) {
+            std::string_view name = a.name();
+            if (name == "xmlns" || name.starts_with("xmlns:")) continue;
+            Name n = Split(name, ns, false);
+            entries_.push_back({n.ns, n.local, a.value()});
+        }
+    }
+    // Null when absent.
+    const char* Get(Ns ns, std::string_view local) const {
+        for (const Entry& e : entries_)
+            if (e.ns == ns && e.local == local) return e.value;
+        return nullptr;
+    }
+    std::string_view Text(Ns ns, std::string_view local) const {
+        const char* v = Get(ns, local);
+        return v ? v : "";
+    }
+    bool True(Ns ns, std::string_view local) const { return Text(ns, local) == "true"; }
+    // SVG 2's href, or xlink:href.
+    std::string_view Href() const {
+        const char* v = Get(Ns::None, "href");
+        return v ? v : Text(Ns::Xlink, "href");
+    }
+    template <class F> void ForEach(F f) const {
+        for (const Entry& e : entries_)
+            f(e.ns, e.local, std::string_view(e.value));
+    }
+
+  private:
+    struct Entry {
+        Ns ns;
+        std::string_view local;
+        const char* value;
+    };
+    std::vector<Entry> entries_;
+};
+
+struct Context {
+    Matrix ctm; // user space to page
+    SvgStyle style;
+    const Namespaces* ns = nullptr;
+    int depth = 0;
+    bool in_clip = false;
+    int symbol = -1; // the symbol whose art is being read
+};
+
+// One text frame being gathered from a text element and its spans.
+struct TextGather {
+    std::vector<std::string> lines;
+    bool started = false;
+    bool have_look = false;
+    SvgStyle look; // the style of the first characters
+    bool have_position = false;
+    double x = 0, y = 0;
+};
+
+class Reader {
+  public:
+    Reader(std::string_view bytes, const std::string& folder) : bytes_(bytes), folder_(folder) {}
+    std::unique_ptr<Document> Read();
+
+  private:
+    [[noreturn]] void Fail(pugi::xml_node node, const std::string& message) const;
+    [[noreturn]] void FailAt(ptrdiff_t offset, const std::string& message) const;
+    void Parse();
+    void IndexIds();
+    const Namespaces* Scope(pugi::xml_node node, const Namespaces* outer);
+    const Namespaces* ScopeFor(pugi::xml_node node);
+    bool IsSvg(pugi::xml_node node, std::string_view local, const Namespaces* ns = nullptr);
+    // Our own document data: custom colours, gradients, swatches, the artboard and the like.
+    pugi::xml_node DocumentData(pugi::xml_node root);
+    void SetUpPage(pugi::xml_node root, const Attributes& attrs);
+
+    SvgStyle Cascade(const Attributes& attrs, const SvgStyle& parent) const;
+    Context Child(pugi::xml_node node, const Attributes& attrs, const Context& outer,
+                  const Namespaces* ns) const;
+    ArtRef NewArtIn(ArtType type, ArtRef parent, pugi::xml_node node,
+                    PaintOrder order = PaintOrder::InsideOnTop);
+    void Check(Status status, pugi::xml_node node, const std::string& what) const;
+    Point Page(const Matrix& m, Point p, pugi::xml_node node) const;
+    void CheckMatrix(const Matrix& m, pugi::xml_node node) const;
+    double Number(pugi::xml_node node, std::string_view text, const std::string& what) const;
+    std::vector<double> Numbers(pugi::xml_node node, std::string_view text, size_t count,
+                                const std::string& what) const;
+    double Length(pugi::xml_node node, const Attributes& a, std::string_view name, Axis axis,
+                  double fallback, const Context& ctx) const;
+
+    void ReadDocumentData(pugi::xml_node node);
+    bool ReadQmColor(pugi::xml_node node, const Attributes& a, Ns ns, std::string_view prefix,
+                     Color* color) const;
+    void ReadSymbols();
+    void ReadLayers(pugi::xml_node root, const Context& ctx);
+    void Layer(pugi::xml_node node, LayerRef layer, const Context& outer);
+
+    void Element(pugi::xml_node node, ArtRef parent, const Context& outer);
+    void Group(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
+    void Fill(pugi::xml_node node, const Attributes& a, ArtRef art, const Context& ctx);
+    // ns: the element's namespace scope.
+    void Common(ArtRef art, pugi::xml_node node, const Attributes& a, const SvgStyle& style,
+                const Namespaces* ns, bool leaf);
+    void Tags(pugi::xml_node node, ArtRef art, const Namespaces* ns);
+    void Clip(pugi::xml_node node, const std::string& id, ArtRef group, const Context& ctx);
+    // placed: clipping paths read where they stand, not through the uses that name them;
+    // only_placed: read those alone.
+    void ClipContent(pugi::xml_node clip, ArtRef group, const Context& ctx,
+                     const std::unordered_set<const void*>& placed, bool only_placed);
+    int ClipChild(pugi::xml_node node, ArtRef group, const Context& outer);
+    void Shape(pugi::xml_node node, const Attributes& a, std::string_view local, ArtRef parent,
+               const Context& ctx);
+    std::string ShapeData(pugi::xml_node node, const Attributes& a, std::string_view local,
+                          const Context& ctx) const;
+    // object_space: widths stay as given (text, whose matrix scales them), else are scaled
+    // onto the page.
+    PathStyle BuildStyle(pugi::xml_node node, const Attributes& a, const Context& ctx,
+                         const Box* bounds, bool object_space = false);
+    bool Paint(pugi::xml_node node, const Attributes& a, const SvgPaint& paint, double opacity,
+               std::string_view which, const Context& ctx, const Box* bounds, Color* color);
+    bool Solid(pugi::xml_node node, Rgb rgb, double alpha, std::string_view which,
+               Color* color) const;
+    bool GradientPaint(pugi::xml_node node, pugi::xml_node gradient, double opacity,
+                       std::string_view which, const Context& ctx, const Box* bounds, Color* color);
+    void Text(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
+    void GatherText(pugi::xml_node node, const Context& ctx, TextGather& text);
+    void TextChars(pugi::xml_node node, std::string_view raw, const Context& ctx, TextGather& text);
+    void Image(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
+    std::string LinkedPath(pugi::xml_node node, std::string_view href) const;
+    void Use(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
+    pugi::xml_node UseTarget(pugi::xml_node node, const Attributes& a);
+
+    std::string_view bytes_;
+    std::string folder_;
+    pugi::xml_document xml_;
+    std::unique_ptr<Document> doc_;
+    std::unordered_map<std::string_view, pugi::xml_node> ids_;
+    std::vector<pugi::xml_node> symbol_nodes_;
+    std::unordered_map<std::string_view, int> symbol_index_;
+    std::vector<SymbolRef> symbols_;
+    std::vector<std::pair<int, int>> symbol_uses_; // symbol i's art shows symbol j
+    std::unordered_map<std::string_view, GradientRef> svg_gradients_;
+    std::vector<GradientRef> qm_gradients_;
+    std::vector<PatternRef> qm_patterns_;
+    std::deque<Namespaces> scopes_;
+    std::unordered_map<const void*, const Namespaces*> scope_cache_;
+    Namespaces no_declarations_;
+    std::unordered_set<const void*> expanding_; // use elements being expanded
+    Matrix root_, root_inverse_;
+    Viewport viewport_;
+    SvgStyle root_style_;
+    bool own_file_ = false; // the file carries our document data
+    size_t objects_ = 0;
+    size_t elements_ = 0;
+};
+
+} // namespace qmio::svgread
