@@ -173,6 +173,15 @@ size_t host_live_strings(Host* host); // Unicode strings handed out and not yet 
 // a negative value reports the system's again.
 void host_set_free_memory(Host* host, int64_t bytes);
 
+// ---- Pictures -------------------------------------------------------------------------------
+// Reads a picture file into raster pixels, or answers false with the reason. Embedding placed
+// art (AI Placed Suite MakePlacedObjectNative) reads the linked file through it; qmhost sets
+// the PNG reader of its file library. Without a reader, embedding answers
+// kPlacedFileUnreadableErr.
+using HostPictureReader = bool (*)(const std::string& path, qmdoc::RasterInfo* info,
+                                   std::vector<uint8_t>* pixels, std::string* error);
+void host_set_picture_reader(Host* host, HostPictureReader reader);
+
 // ---- Preferences ----------------------------------------------------------------------------
 // "PREFIX.KEY=VALUE": VALUE as JSON when it reads as a JSON number, true/false or a quoted
 // string, else the text as it is. Returns false with the reason for a malformed assignment.

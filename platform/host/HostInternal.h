@@ -150,8 +150,9 @@ struct Host {
     // processes
     std::string process_record_file;
 
-    // memory
+    // memory and pictures
     int64_t free_memory = -1; // reported free memory; negative: the system's
+    HostPictureReader picture_reader = nullptr;
 
     // GTK
     bool gui = false;

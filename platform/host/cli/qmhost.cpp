@@ -6,6 +6,7 @@
 // step ran; otherwise 1 (2 for a usage error) with a one-line reason on standard error.
 #include "Host.h"
 #include "io/DocumentFiles.h"
+#include "io/Png.h"
 
 #include <unistd.h>
 
@@ -14,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -226,6 +229,29 @@ std::string ListMenus(Host* host) {
     return "";
 }
 
+// Embedding a placed picture (AI Placed Suite) reads its PNG file.
+bool ReadPicture(const std::string& path, qmdoc::RasterInfo* info, std::vector<uint8_t>* pixels,
+                 std::string* error) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > qmio::kMaxPngBytes) {
+        *error = path + (ec ? ": cannot be read" : ": too large for a picture");
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in || !qmio::IsPng(bytes.str())) {
+        *error = path + ": not a PNG picture";
+        return false;
+    }
+    qmio::PngImage image;
+    if (!qmio::DecodePng(bytes.str(), &image, error)) return false;
+    *info = image.info;
+    *pixels = std::move(image.pixels);
+    return true;
+}
+
 std::string Open(Host* host, const std::string& path) {
     std::string error;
     auto document = qmio::OpenDocument(path, &error);
@@ -284,6 +310,7 @@ int main(int argc, char** argv) {
     std::string error;
     Host* host = host_create(options.config, &error);
     if (!host) Fail(error);
+    host_set_picture_reader(host, ReadPicture);
     std::string failure; // the first step that did not run
     for (const auto& pref : options.prefs)
         if (!host_set_pref(host, pref, &error)) Fail(error);

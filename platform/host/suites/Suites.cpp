@@ -12,4 +12,12 @@ void RegisterArtworkSuites(Host& host) {
     RegisterFileFormatSuite(host);
     RegisterFilePathSuite(host);
     RegisterUndoSuite(host);
+    RegisterPathSuite(host);
+    RegisterPathStyleSuite(host);
+    RegisterCustomColorSuite(host);
+    RegisterSwatchListSuite(host);
+    RegisterGradientSuite(host);
+    RegisterRealMathSuite(host);
+    RegisterRasterSuite(host);
+    RegisterPlacedSuite(host);
 }

@@ -18,3 +18,13 @@ void RegisterDocumentSuite(Host& host);
 void RegisterFileFormatSuite(Host& host);
 void RegisterFilePathSuite(Host& host);
 void RegisterUndoSuite(Host& host);
+
+// Paths and paint, arithmetic, rasters and placed pictures.
+void RegisterPathSuite(Host& host);
+void RegisterPathStyleSuite(Host& host);
+void RegisterCustomColorSuite(Host& host);
+void RegisterSwatchListSuite(Host& host);
+void RegisterGradientSuite(Host& host);
+void RegisterRealMathSuite(Host& host);
+void RegisterRasterSuite(Host& host);
+void RegisterPlacedSuite(Host& host);
