@@ -26,12 +26,6 @@ struct DocumentSuites : HostFixture {
     const AIUnicodeStringSuite* strings = nullptr;
     std::vector<AIUnicodeStringRef> made_strings;
 
-    template <typename Suite> const Suite* Get(const char* name, int version) {
-        const void* suite = nullptr;
-        EXPECT_EQ(host_basic_suite(host)->AcquireSuite(name, version, &suite), 0)
-            << name << " " << version;
-        return static_cast<const Suite*>(suite);
-    }
     // A host standing in for host version 23, with an empty document open.
     void SetUp() override {
         Create();

@@ -8,11 +8,6 @@
 namespace {
 
 struct Suites : HostFixture {
-    template <typename Suite> const Suite* Get(const char* name, int version) {
-        const void* suite = nullptr;
-        EXPECT_EQ(host_basic_suite(host)->AcquireSuite(name, version, &suite), 0) << name;
-        return static_cast<const Suite*>(suite);
-    }
     void SetUp() override {
         HostConfig config;
         config.locale = "ja_JP";

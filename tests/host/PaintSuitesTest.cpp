@@ -66,11 +66,6 @@ struct PaintSuites : HostFixture {
     const AIUnicodeStringSuite* strings = nullptr;
     std::vector<AIUnicodeStringRef> made_strings;
 
-    template <typename Suite> const Suite* Get(const char* name, int version) {
-        const void* suite = nullptr;
-        EXPECT_EQ(host_basic_suite(host)->AcquireSuite(name, version, &suite), 0) << name;
-        return static_cast<const Suite*>(suite);
-    }
     void Start(int host_version = 23) {
         HostConfig config;
         config.host_version = host_version;

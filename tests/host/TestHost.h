@@ -39,6 +39,13 @@ struct HostFixture : ::testing::Test {
         EXPECT_EQ(index, 0) << error;
         return index;
     }
+    // A suite of the host, as a plug-in acquires it.
+    template <typename Suite> const Suite* Get(const char* name, int version) {
+        const void* suite = nullptr;
+        EXPECT_EQ(host_basic_suite(host)->AcquireSuite(name, version, &suite), 0)
+            << name << " " << version;
+        return static_cast<const Suite*>(suite);
+    }
     // What the test plug-in reported, in order, since the last call.
     std::vector<std::string> Events() {
         std::vector<std::string> events;
