@@ -1,0 +1,68 @@
+// The host's one renderer, on cairo: rasterizing art, drawing art into image ports and
+// qmhost --render all paint the document through it, so they show the same picture.
+//
+// What is painted: paths and compound paths (fill, stroke with its dashes, caps and joins,
+// even-odd rule), clipped groups (by the union of their clipping paths, which paint nothing),
+// rasters, placed pictures (read through the caller's reader), text (by its glyph outlines),
+// symbol instances and the result art of plug-in art, with each object's opacity. Hidden
+// objects are left out. Colours become RGB as a plain PostScript interpreter converts them
+// (CMYK: 1 - min(1, C + K) and so on; grey: 1 - ink); a spot colour paints as its definition at
+// its tint; a pattern as its first colour; gradients as cairo ramps with the same midpoints the
+// EPS writer gives them. Blending modes and overprint are not shown. What cannot be painted
+// (an unreadable picture, a singular matrix, a vanished colour) is left out.
+#pragma once
+
+#include "document/DocumentModel.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qmgeo {
+
+// Pixels as cairo keeps them: one native-endian 32-bit word a pixel, alpha in the high byte,
+// colours premultiplied by alpha; rows top to bottom, no padding.
+struct Canvas {
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// cairo draws on surfaces up to this many pixels a side.
+constexpr int32_t kMaxCanvasSide = 32767;
+
+// A canvas of transparent pixels; sides from 1 to kMaxCanvasSide.
+Canvas NewCanvas(int32_t width, int32_t height);
+
+// A rectangle of the canvas, pixels, y downwards.
+struct PixelRect {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool Empty() const { return !(right > left && bottom > top); }
+};
+
+// Reads a picture file into raster pixels (as the host's picture reader does).
+using PictureReader = bool (*)(const std::string& path, qmdoc::RasterInfo* info,
+                               std::vector<uint8_t>* pixels, std::string* error);
+
+struct RenderOptions {
+    qmdoc::Matrix to_canvas{1, 0, 0, -1, 0, 0}; // page points to canvas pixels
+    bool antialias = true;                      // off: every pixel painted fully or not at all
+    PictureReader read_picture = nullptr;       // placed art; null: placed art is left out
+    PixelRect clip;                             // empty: the whole canvas
+};
+
+// Paints art, with everything inside it, over what the canvas holds.
+void DrawArt(const qmdoc::Document& doc, qmdoc::ArtRef art, Canvas& canvas,
+             const RenderOptions& options);
+
+// Paints the art of every visible layer, the bottom layer first.
+void DrawLayers(const qmdoc::Document& doc, Canvas& canvas, const RenderOptions& options);
+
+// The canvas as the document's ARGB rasters hold pixels: alpha, red, green, blue, one byte
+// each, colours not premultiplied; width * 4 bytes a row.
+std::vector<uint8_t> ArgbBytes(const Canvas& canvas);
+
+// The bounds of art as the renderer sees its geometry: the document's geometric bounds, with
+// text frames by their glyph outlines (stroke widths not counted). False when art has none.
+bool ArtExtent(const qmdoc::Document& doc, qmdoc::ArtRef art, qmdoc::Rect* bounds);
+
+} // namespace qmgeo

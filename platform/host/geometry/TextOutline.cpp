@@ -1,0 +1,236 @@
+#include "geometry/TextOutline.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+namespace qmgeo {
+
+namespace {
+
+using qmdoc::Point;
+using qmdoc::Segment;
+
+// Faces stay open for the life of the process: looking a family up through fontconfig and
+// opening its file costs far more than outlining a line of text.
+struct FontCache {
+    std::mutex mutex;
+    FT_Library library = nullptr;
+    std::map<std::string, FT_Face> faces; // by family as asked for
+};
+
+FontCache& Fonts() {
+    static FontCache cache;
+    return cache;
+}
+
+// The file and face index fontconfig chooses for family (its default font when none has it).
+bool FindFontFile(const std::string& family, std::string* file, int* index) {
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return false;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return false;
+    FcChar8* path = nullptr;
+    bool found = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path;
+    if (found) *file = reinterpret_cast<const char*>(path);
+    if (FcPatternGetInteger(match, FC_INDEX, 0, index) != FcResultMatch) *index = 0;
+    FcPatternDestroy(match);
+    return found;
+}
+
+// Called with the cache locked.
+FT_Face FaceFor(FontCache& cache, const std::string& family, std::string* error) {
+    auto known = cache.faces.find(family);
+    if (known != cache.faces.end()) return known->second;
+    if (!cache.library && FT_Init_FreeType(&cache.library) != 0) {
+        cache.library = nullptr;
+        *error = "the font library cannot start";
+        return nullptr;
+    }
+    std::string file;
+    int index = 0;
+    if (!FindFontFile(family, &file, &index)) {
+        *error = "no font for the family \"" + family + "\"";
+        return nullptr;
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Face(cache.library, file.c_str(), index, &face) != 0) {
+        *error = file + ": the font cannot be read";
+        return nullptr;
+    }
+    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
+        FT_Done_Face(face);
+        *error = file + ": the font has no outlines";
+        return nullptr;
+    }
+    cache.faces[family] = face;
+    return face;
+}
+
+// Code points of UTF-8 text; a byte that starts no valid sequence reads as U+FFFD.
+std::vector<char32_t> CodePoints(const std::string& text) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = text[i];
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        char32_t value = extra == 0 ? c : extra == 1 ? c & 0x1F : extra == 2 ? c & 0x0F : c & 0x07;
+        bool ok = extra >= 0 && i + size_t(extra) < text.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            unsigned char next = text[i + size_t(k)];
+            ok = (next >> 6) == 2;
+            value = value << 6 | (next & 0x3F);
+        }
+        static const char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        ok =
+            ok && value >= kLeast[extra] && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
+        out.push_back(ok ? value : U'\uFFFD');
+        i += ok ? size_t(extra) + 1 : 1;
+    }
+    return out;
+}
+
+// Collects the contours FreeType walks, placed and scaled into text space.
+struct Walk {
+    double scale, x, y; // font units to text space: (x + u scale, y + v scale)
+    std::vector<Contour> contours;
+
+    Point At(const FT_Vector* v) const {
+        return {x + double(v->x) * scale, y + double(v->y) * scale};
+    }
+    Segment& Last() { return contours.back().back(); }
+    void Add(Point in, Point p) { contours.back().push_back({p, in, p, true}); }
+};
+
+Walk& Of(void* user) {
+    return *static_cast<Walk*>(user);
+}
+
+int MoveTo(const FT_Vector* to, void* user) {
+    Walk& w = Of(user);
+    Point p = w.At(to);
+    w.contours.push_back({{p, p, p, true}});
+    return 0;
+}
+
+int LineTo(const FT_Vector* to, void* user) {
+    Walk& w = Of(user);
+    Point p = w.At(to);
+    w.Add(p, p);
+    return 0;
+}
+
+// A quadratic curve is the cubic whose handles lie two thirds of the way to its control point.
+int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+    Walk& w = Of(user);
+    Point c = w.At(control), p = w.At(to), from = w.Last().p;
+    w.Last().out = {from.h + 2.0 / 3 * (c.h - from.h), from.v + 2.0 / 3 * (c.v - from.v)};
+    w.Add({p.h + 2.0 / 3 * (c.h - p.h), p.v + 2.0 / 3 * (c.v - p.v)}, p);
+    return 0;
+}
+
+int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+    Walk& w = Of(user);
+    w.Last().out = w.At(c1);
+    w.Add(w.At(c2), w.At(to));
+    return 0;
+}
+
+// A closed path does not repeat its first anchor at the end: the closing curve comes back to it.
+void CloseContour(Contour& c) {
+    if (c.size() > 1 && c.back().p == c.front().p) {
+        c.front().in = c.back().in;
+        c.pop_back();
+    }
+}
+
+// The glyph's contours in text space, outer ones clockwise; its advance in font units.
+GlyphOutline OutlineGlyph(FT_Face face, FT_UInt glyph, double scale, double x, double y,
+                          FT_Pos* advance) {
+    GlyphOutline result;
+    *advance = 0;
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP))
+        return result;
+    // Loaded without scaling, the advance is in font units.
+    *advance = face->glyph->advance.x;
+    if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return result;
+    FT_Outline& outline = face->glyph->outline;
+    static const FT_Outline_Funcs kFuncs = {MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
+    Walk walk{scale, x, y, {}};
+    if (FT_Outline_Decompose(&outline, &kFuncs, &walk) != 0) return result;
+    bool reverse = FT_Outline_Get_Orientation(&outline) == FT_ORIENTATION_POSTSCRIPT;
+    for (Contour& c : walk.contours) {
+        CloseContour(c);
+        if (c.size() < 2) continue;
+        result.contours.push_back(reverse ? Reversed(c) : std::move(c));
+    }
+    return result;
+}
+
+// The glyphs of one line, starting at (0, y).
+void OutlineLine(FT_Face face, const std::vector<char32_t>& line, double scale, double y,
+                 std::vector<GlyphOutline>* glyphs) {
+    double x = 0;
+    FT_UInt previous = 0;
+    for (char32_t c : line) {
+        if (c < 0x20 || c == 0x7F) continue;
+        FT_UInt glyph = FT_Get_Char_Index(face, c);
+        FT_Vector kern{0, 0};
+        if (previous && FT_HAS_KERNING(face))
+            FT_Get_Kerning(face, previous, glyph, FT_KERNING_UNSCALED, &kern);
+        x += double(kern.x) * scale;
+        FT_Pos advance;
+        GlyphOutline outline = OutlineGlyph(face, glyph, scale, x, y, &advance);
+        if (!outline.contours.empty()) glyphs->push_back(std::move(outline));
+        x += double(advance) * scale;
+        previous = glyph;
+    }
+}
+
+} // namespace
+
+Contour Reversed(const Contour& contour) {
+    Contour out(contour.rbegin(), contour.rend());
+    for (Segment& s : out)
+        std::swap(s.in, s.out);
+    return out;
+}
+
+bool OutlineText(const qmdoc::TextData& text, std::vector<GlyphOutline>* glyphs,
+                 std::string* error) {
+    glyphs->clear();
+    if (!std::isfinite(text.font_size) || text.font_size <= 0) {
+        *error = "a font size that is not a positive number";
+        return false;
+    }
+    FontCache& cache = Fonts();
+    std::lock_guard lock(cache.mutex);
+    FT_Face face = FaceFor(cache, text.font_family, error);
+    if (!face) return false;
+    double scale = text.font_size / face->units_per_EM;
+    std::vector<char32_t> line;
+    double y = 0;
+    for (char32_t c : CodePoints(text.text + "\n")) {
+        if (c != U'\n') {
+            line.push_back(c);
+            continue;
+        }
+        OutlineLine(face, line, scale, y, glyphs);
+        line.clear();
+        y -= kLeading * text.font_size;
+    }
+    return true;
+}
+
+} // namespace qmgeo

@@ -1,0 +1,35 @@
+// Glyph outlines of text: the font fontconfig finds for the text's family, read by FreeType.
+// Nothing is shaped: one glyph a character, advanced by the font's widths and kerning.
+#pragma once
+
+#include "document/DocumentModel.h"
+
+#include <string>
+#include <vector>
+
+namespace qmgeo {
+
+// The distance between the baselines of two lines of text, in font sizes; the SVG files show
+// text with the same.
+constexpr double kLeading = 1.2;
+
+// One closed outline, as a closed path keeps its segments.
+using Contour = std::vector<qmdoc::Segment>;
+
+// The contours of one glyph.
+struct GlyphOutline {
+    std::vector<Contour> contours;
+};
+
+// The glyphs of text in text space (text.matrix not applied): the first baseline on y = 0 from
+// x = 0, each further line kLeading font sizes below. Outer contours run clockwise with y up,
+// counters counter-clockwise. Characters without an outline (spaces, control characters) give
+// no glyph. False with a reason when the size is not a positive number or no usable font is
+// found.
+bool OutlineText(const qmdoc::TextData& text, std::vector<GlyphOutline>* glyphs,
+                 std::string* error);
+
+// A contour run the other way round: the same outline, its orientation reversed.
+Contour Reversed(const Contour& contour);
+
+} // namespace qmgeo
