@@ -1,0 +1,182 @@
+#include "EpsWriter.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "EpsArt.h"
+#include "EpsOutput.h"
+#include "EpsPaint.h"
+
+namespace qmio {
+
+namespace {
+
+using namespace qmdoc;
+using eps::EpsError;
+
+// Art spanning more is refused: no RIP takes a page of that size.
+constexpr double kMaxSide = 1e6;
+
+struct BoundingBox {
+    Rect exact;
+    long long left, bottom, right, top;
+};
+
+BoundingBox Rounded(const eps::Extent& extent) {
+    if (!extent.any) throw EpsError{"nothing to write: no art on a visible, printed layer"};
+    const Rect& all = extent.box;
+    for (double v : {all.left, all.top, all.right, all.bottom})
+        if (!(std::fabs(v) <= eps::kMaxCoordinate))
+            throw EpsError{"the bounds of the art are out of range"};
+    if (all.right - all.left > kMaxSide || all.top - all.bottom > kMaxSide)
+        throw EpsError{"the art spans more than 1000000 points"};
+    BoundingBox box{all, (long long)std::floor(all.left), (long long)std::floor(all.bottom),
+                    (long long)std::ceil(all.right), (long long)std::ceil(all.top)};
+    // A box less than a point wide or high makes no page a RIP can take: it gets whole points.
+    if (box.right == box.left) ++box.right;
+    if (box.top == box.bottom) ++box.top;
+    if (all.right - all.left < 1) box.exact.left = box.left, box.exact.right = box.right;
+    if (all.top - all.bottom < 1) box.exact.bottom = box.bottom, box.exact.top = box.top;
+    return box;
+}
+
+std::string Now() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+void WriteHeader(eps::Out& out, const std::string& title, const BoundingBox& box,
+                 const eps::Inks& inks) {
+    char line[200];
+    out << "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Quillmarch host\n%%Title: " << eps::DscString(title)
+        << "\n%%CreationDate: " << Now() << '\n';
+    std::snprintf(line, sizeof line, "%%%%BoundingBox: %lld %lld %lld %lld\n", box.left, box.bottom,
+                  box.right, box.top);
+    out << line;
+    std::snprintf(line, sizeof line, "%%%%HiResBoundingBox: %.4f %.4f %.4f %.4f\n", box.exact.left,
+                  box.exact.bottom, box.exact.right, box.exact.top);
+    out << line << "%%LanguageLevel: 3\n%%DocumentData: Clean7Bit\n";
+    static const char* const kProcess[] = {"Cyan", "Magenta", "Yellow", "Black"};
+    std::string process;
+    for (int i = 0; i < 4; ++i)
+        if (inks.process[i]) process += std::string(" ") + kProcess[i];
+    if (!process.empty()) out << "%%DocumentProcessColors:" << process << '\n';
+    for (size_t i = 0; i < inks.spots.size(); ++i)
+        out << (i ? "%%+ " : "%%DocumentCustomColors: ") << eps::DscString(inks.spots[i].name)
+            << '\n';
+    for (size_t i = 0; i < inks.spots.size(); ++i) {
+        const double* c = inks.spots[i].cmyk;
+        std::snprintf(line, sizeof line, "%.4f %.4f %.4f %.4f ", c[0], c[1], c[2], c[3]);
+        out << (i ? "%%+ " : "%%CMYKCustomColor: ") << line << eps::DscString(inks.spots[i].name)
+            << '\n';
+    }
+    out << "%%EndComments\n";
+}
+
+// Short names for the operators the art uses, and qmimage: imagedict datadict qmimage reads
+// the ASCII85 data that follows it and the data's end.
+constexpr const char* kProlog = R"(%%BeginProlog
+/QMEpsDict 40 dict def
+QMEpsDict begin
+/m /moveto load def /l /lineto load def /c /curveto load def /h /closepath load def
+/n /newpath load def /f /fill load def /f* /eofill load def /S /stroke load def
+/W /clip load def /W* /eoclip load def /q /gsave load def /Q /grestore load def
+/cm /concat load def /g /setgray load def /k /setcmykcolor load def
+/rg /setrgbcolor load def /x {exch setcolorspace setcolor} bind def
+/op /setoverprint load def /w /setlinewidth load def /J /setlinecap load def
+/j /setlinejoin load def /M /setmiterlimit load def /d /setdash load def
+/qmimage {currentfile /ASCII85Decode filter dup 3 1 roll /DataSource exch put exch image
+ flushfile} bind def
+end
+%%EndProlog
+)";
+
+void WriteFile(eps::Out& out, const Document& doc, const std::string& title, const BoundingBox& box,
+               eps::Inks& inks) {
+    WriteHeader(out, title, box, inks);
+    out << kProlog << "%%BeginSetup\nQMEpsDict begin\n";
+    eps::WriteSpotColorSpaces(out, inks);
+    out << "end\n%%EndSetup\nQMEpsDict begin\n";
+    size_t spots = inks.spots.size();
+    eps::Extent extent;
+    eps::PaintDocument(out, doc, inks, extent);
+    if (inks.spots.size() != spots) throw EpsError{"the art changed while it was written"};
+    out << "end\nshowpage\n%%Trailer\n%%EOF\n";
+}
+
+// A new hidden file beside target, made by open so it gets the usual permissions, or those of
+// the file it replaces. -1 with errno set when none can be made.
+int OpenTemporary(const std::filesystem::path& target, std::string* temp) {
+    std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    std::random_device random;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+        *temp =
+            (folder / ("." + target.filename().string() + "." + std::to_string(random()) + ".tmp"))
+                .string();
+        fd = ::open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    struct stat existing;
+    if (fd >= 0 && ::stat(target.c_str(), &existing) == 0) ::fchmod(fd, existing.st_mode & 07777);
+    return fd;
+}
+
+} // namespace
+
+bool WriteEps(const Document& doc, const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& reason) {
+        if (error) *error = path + ": " + reason;
+        return false;
+    };
+    // A first walk that writes nothing checks every object and learns the inks the header
+    // lists; only then is a file made.
+    eps::Inks inks;
+    BoundingBox box;
+    try {
+        eps::Out nowhere;
+        eps::Extent extent;
+        eps::PaintDocument(nowhere, doc, inks, extent);
+        box = Rounded(extent);
+    } catch (const EpsError& e) {
+        return fail(e.message);
+    } catch (const std::bad_alloc&) {
+        return fail("out of memory");
+    }
+    std::filesystem::path target(path);
+    std::string temp;
+    int fd = OpenTemporary(target, &temp);
+    if (fd < 0) return fail(std::strerror(errno));
+    std::string reason;
+    int saved = 0;
+    {
+        eps::Out out(fd);
+        try {
+            WriteFile(out, doc, target.filename().string(), box, inks);
+        } catch (const EpsError& e) {
+            reason = e.message;
+        } catch (const std::bad_alloc&) {
+            reason = "out of memory";
+        }
+        if (!out.Flush(&saved) && reason.empty()) reason = std::strerror(saved);
+    }
+    if (reason.empty() && ::fsync(fd) != 0) reason = std::strerror(errno);
+    if (::close(fd) != 0 && reason.empty()) reason = std::strerror(errno);
+    if (reason.empty() && ::rename(temp.c_str(), path.c_str()) != 0) reason = std::strerror(errno);
+    if (reason.empty()) return true;
+    ::unlink(temp.c_str());
+    return fail(reason);
+}
+
+} // namespace qmio
