@@ -1,0 +1,186 @@
+// Between document art and Clipper polygons: the area art fills, the art an operation takes,
+// and result shapes made into art.
+#include "GeometryInternal.h"
+
+#include <cmath>
+#include <unordered_set>
+
+namespace qmgeo {
+
+using qmdoc::ArtRef;
+using qmdoc::ArtType;
+using qmdoc::Document;
+using qmdoc::Point;
+using qmdoc::Status;
+
+cl::IntPoint ToClipper(Point p) {
+    return {cl::cInt(std::llround(p.h * kScale)), cl::cInt(std::llround(p.v * kScale))};
+}
+
+Point FromClipper(const cl::IntPoint& p) {
+    return {double(p.X) / kScale, double(p.Y) / kScale};
+}
+
+cl::Path ToClipper(const Polyline& line) {
+    cl::Path path;
+    path.reserve(line.size());
+    for (Point p : line)
+        path.push_back(ToClipper(p));
+    return path;
+}
+
+namespace {
+
+bool AddOutline(const Document& doc, ArtRef path, cl::Paths* contours) {
+    const qmdoc::Art* art = qmdoc::GetArt(doc, path);
+    Polyline line;
+    if (!FlattenOutline(art->path->segments, true, kTolerance, &line)) return false;
+    contours->push_back(ToClipper(line));
+    return true;
+}
+
+bool IsShape(const qmdoc::Art& art) {
+    return art.type == ArtType::Path || art.type == ArtType::CompoundPath;
+}
+
+// The path itself, or the compound path it belongs to.
+ArtRef ShapeOf(const Document& doc, ArtRef art) {
+    ArtRef parent = qmdoc::Parent(doc, art);
+    const qmdoc::Art* container = qmdoc::GetArt(doc, parent);
+    return container && container->type == ArtType::CompoundPath ? parent : art;
+}
+
+void AddShape(const Document& doc, ArtRef art, std::unordered_set<uint32_t>* seen,
+              std::vector<ArtRef>* shapes) {
+    ArtRef shape = ShapeOf(doc, art);
+    if (seen->insert(shape.index).second) shapes->push_back(shape);
+}
+
+} // namespace
+
+bool FilledRegion(const Document& doc, ArtRef art, cl::Paths* region) {
+    region->clear();
+    cl::Paths contours;
+    const qmdoc::Art* object = qmdoc::GetArt(doc, art);
+    if (object->type == ArtType::Path) {
+        if (!AddOutline(doc, art, &contours)) return false;
+    } else {
+        for (ArtRef member = qmdoc::FirstChild(doc, art); member;
+             member = qmdoc::NextSibling(doc, member))
+            if (!AddOutline(doc, member, &contours)) return false;
+    }
+    cl::PolyFillType rule = qmdoc::GetStyle(doc, art).even_odd ? cl::pftEvenOdd : cl::pftNonZero;
+    cl::Clipper clipper;
+    clipper.AddPaths(contours, cl::ptSubject, true);
+    clipper.Execute(cl::ctUnion, *region, rule, rule);
+    return true;
+}
+
+std::vector<ArtRef> SelectedShapes(const Document& doc, bool with_groups) {
+    std::vector<ArtRef> shapes;
+    std::unordered_set<uint32_t> seen;
+    for (ArtRef art : qmdoc::SelectedArt(doc)) {
+        const qmdoc::Art* object = qmdoc::GetArt(doc, art);
+        if (IsShape(*object)) AddShape(doc, art, &seen, &shapes);
+        if (object->type != ArtType::Group || !with_groups) continue;
+        for (ArtRef below = qmdoc::NextInSubtree(doc, art, art); below;
+             below = qmdoc::NextInSubtree(doc, art, below))
+            if (IsShape(*qmdoc::GetArt(doc, below))) AddShape(doc, below, &seen, &shapes);
+    }
+    return shapes;
+}
+
+cl::Paths Combine(cl::ClipType type, const cl::Paths& subject, const cl::Paths& clip) {
+    cl::Clipper clipper;
+    clipper.AddPaths(subject, cl::ptSubject, true);
+    clipper.AddPaths(clip, cl::ptClip, true);
+    cl::Paths result;
+    clipper.Execute(type, result, cl::pftNonZero, cl::pftNonZero);
+    return result;
+}
+
+void SetSelected(Document& doc, ArtRef art, bool selected) {
+    for (ArtRef below = art; below; below = qmdoc::NextInSubtree(doc, art, below)) {
+        qmdoc::Art* object = qmdoc::EditArt(doc, below);
+        object->attributes = selected ? object->attributes | qmdoc::kSelected
+                                      : object->attributes & ~qmdoc::kSelected;
+    }
+}
+
+// ---- Results --------------------------------------------------------------------------------
+
+namespace {
+
+// y upwards, Clipper's positive orientation runs counter-clockwise.
+Polyline Oriented(const cl::Path& path, bool clockwise) {
+    Polyline line;
+    line.reserve(path.size());
+    for (const cl::IntPoint& p : path)
+        line.push_back(FromClipper(p));
+    if ((cl::Area(path) < 0) != clockwise) std::reverse(line.begin(), line.end());
+    return line;
+}
+
+void AddOuter(const cl::PolyNode& outer, Contours* contours) {
+    contours->push_back(Oriented(outer.Contour, true));
+    for (const cl::PolyNode* hole : outer.Childs)
+        contours->push_back(Oriented(hole->Contour, false));
+    for (const cl::PolyNode* hole : outer.Childs)
+        for (const cl::PolyNode* island : hole->Childs)
+            AddOuter(*island, contours);
+}
+
+std::vector<qmdoc::Segment> Corners(const Polyline& line) {
+    std::vector<qmdoc::Segment> segments;
+    segments.reserve(line.size());
+    for (Point p : line)
+        segments.push_back({p, p, p, true});
+    return segments;
+}
+
+Status SetContour(Document& doc, ArtRef path, const Polyline& line) {
+    std::vector<qmdoc::Segment> segments = Corners(line);
+    Status status = qmdoc::SetSegments(doc, path, 0, int(segments.size()), segments.data());
+    if (status != Status::Ok) return status;
+    return qmdoc::SetClosed(doc, path, true);
+}
+
+} // namespace
+
+Contours ToContours(const cl::Paths& region) {
+    cl::Clipper clipper;
+    clipper.AddPaths(region, cl::ptSubject, true);
+    cl::PolyTree tree;
+    clipper.Execute(cl::ctUnion, tree, cl::pftNonZero, cl::pftNonZero);
+    Contours contours;
+    for (const cl::PolyNode* outer : tree.Childs)
+        AddOuter(*outer, &contours);
+    return contours;
+}
+
+Status CheckContours(const Contours& contours) {
+    for (const Polyline& line : contours)
+        if (line.size() > std::size_t(qmdoc::kMaxSegments)) return Status::TooManySegments;
+    return Status::Ok;
+}
+
+Status MakeShape(Document& doc, const Contours& contours, const qmdoc::PathStyle& style,
+                 qmdoc::PaintOrder order, ArtRef prep, ArtRef* made) {
+    *made = {};
+    if (contours.empty()) return Status::Ok;
+    bool compound = contours.size() > 1;
+    Status status =
+        qmdoc::NewArt(doc, compound ? ArtType::CompoundPath : ArtType::Path, order, prep, made);
+    for (std::size_t i = 0; status == Status::Ok && i < contours.size(); ++i) {
+        ArtRef path = *made;
+        if (compound)
+            status =
+                qmdoc::NewArt(doc, ArtType::Path, qmdoc::PaintOrder::InsideOnBottom, *made, &path);
+        if (status == Status::Ok) status = SetContour(doc, path, contours[i]);
+    }
+    if (status == Status::Ok) status = qmdoc::SetStyle(doc, *made, style);
+    if (status == Status::Ok) SetSelected(doc, *made, true);
+    return status;
+}
+
+} // namespace qmgeo

@@ -1,0 +1,103 @@
+// What the geometry files share: outlines as Clipper polygons, the art an operation works on,
+// and the making of result objects. Not for use outside the geometry library.
+#pragma once
+
+#include "PathGeometry.h"
+
+#include <polyclipping/clipper.hpp>
+
+#include <vector>
+
+namespace qmgeo {
+
+namespace cl = ClipperLib;
+
+// Clipper works in integers: a thousandth of a point. Coordinates are kept within the range
+// where Clipper's arithmetic stays in 64 bits.
+constexpr double kScale = 1000;
+constexpr double kMaxCoordinate = 1e6;
+
+using Polyline = std::vector<qmdoc::Point>;
+
+// The polyline of a path's curves within tolerance; closed: the closing curve too (the first
+// point is not repeated). False when a coordinate is not finite or beyond kMaxCoordinate.
+bool FlattenOutline(const std::vector<qmdoc::Segment>& segments, bool closed, double tolerance,
+                    Polyline* out);
+
+cl::IntPoint ToClipper(qmdoc::Point p);
+qmdoc::Point FromClipper(const cl::IntPoint& p);
+cl::Path ToClipper(const Polyline& line);
+
+// The area a path or compound path fills (open paths as if closed), by its fill rule, as
+// Clipper polygons: outer contours of positive orientation, holes negative. False for a
+// coordinate out of range.
+bool FilledRegion(const qmdoc::Document& doc, qmdoc::ArtRef art, cl::Paths* region);
+
+// The selected paths (outside compound paths) and compound paths with a selected member or a
+// selected ancestor, or selected themselves, in tree order (front to back), each once.
+std::vector<qmdoc::ArtRef> SelectedShapes(const qmdoc::Document& doc, bool with_groups);
+
+// Clipper's operation on two sets of polygons, each filled by the non-zero rule.
+cl::Paths Combine(cl::ClipType type, const cl::Paths& subject, const cl::Paths& clip);
+
+inline bool IsFilled(const qmdoc::PathStyle& style) {
+    return style.fill_paint && style.fill.color.kind != qmdoc::ColorKind::None;
+}
+
+// Sets or clears the selected bit of art and everything below it.
+void SetSelected(qmdoc::Document& doc, qmdoc::ArtRef art, bool selected);
+
+// A region ready to become art: each outer contour followed by its holes, outer contours
+// clockwise (y upwards), holes counter-clockwise, in points.
+using Contours = std::vector<Polyline>;
+Contours ToContours(const cl::Paths& region);
+// TooManySegments when a contour has more points than a path holds.
+qmdoc::Status CheckContours(const Contours& contours);
+
+// A new path (one contour) or compound path (several) with style, placed by order and prep,
+// selected with its members. Nothing is made for no contours (*made null).
+qmdoc::Status MakeShape(qmdoc::Document& doc, const Contours& contours,
+                        const qmdoc::PathStyle& style, qmdoc::PaintOrder order, qmdoc::ArtRef prep,
+                        qmdoc::ArtRef* made);
+
+// Runs change; when it fails (or throws) the document is brought back to how it was before.
+template <class Change> qmdoc::Status AllOrNothing(qmdoc::Document& doc, Change change) {
+    qmdoc::Snapshot before = qmdoc::TakeSnapshot(doc);
+    qmdoc::Status status;
+    try {
+        status = change();
+    } catch (...) {
+        qmdoc::Restore(doc, before);
+        throw;
+    }
+    if (status != qmdoc::Status::Ok) qmdoc::Restore(doc, before);
+    return status;
+}
+
+// ---- Raw outlines ---------------------------------------------------------------------------
+// An offset or a stroke outline is first drawn raw: each edge moved sideways, a join on the
+// outer side of each turn, a detour through the corner on the inner side. The raw outline
+// crosses itself; the area it winds round a positive number of times is the shape.
+
+struct Joins {
+    qmdoc::LineJoin join = qmdoc::LineJoin::Miter;
+    double miter_limit = 4; // a miter whose tip lies further out, in widths, is cut as a bevel
+};
+
+// The line without repeated points (and, closed, without a last point equal to the first).
+Polyline WithoutRepeats(const Polyline& line, bool closed);
+
+// The closed line (no repeated points) moved by delta to the right of its direction of travel
+// (to the left when negative).
+cl::Path RawOffset(const Polyline& line, double delta, Joins joins);
+// The outline of an open line's stroke (at least two points, none repeated): its right side
+// out, the cap, its left side back, the other cap.
+cl::Path RawStroke(const Polyline& line, double half_width, Joins joins, qmdoc::LineCap cap);
+// The mark a stroke of no length leaves at p: a disc for round caps, a square along direction
+// for projecting ones, nothing for butt caps.
+cl::Paths Dot(qmdoc::Point p, qmdoc::Point direction, double half_width, qmdoc::LineCap cap);
+
+// The area raw outlines wind round a positive number of times.
+cl::Paths PositiveArea(const cl::Paths& raw);
+
+} // namespace qmgeo

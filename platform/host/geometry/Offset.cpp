@@ -1,0 +1,65 @@
+// The host's Offset Path: a filled area grown or shrunk by a distance, with round, bevel or
+// miter joins. Filled areas come from Clipper with outer contours counter-clockwise (its
+// positive orientation, y upwards) and holes clockwise: the area lies to the left of every
+// edge, so moving each contour to its right grows the area, and to its left shrinks it.
+#include "GeometryInternal.h"
+
+#include <cmath>
+
+namespace qmgeo {
+
+using qmdoc::ArtRef;
+using qmdoc::Document;
+using qmdoc::Status;
+
+namespace {
+
+cl::Paths OffsetRegion(const cl::Paths& region, double offset, Joins joins) {
+    cl::Paths raw;
+    for (const cl::Path& contour : region) {
+        Polyline line;
+        for (const cl::IntPoint& p : contour)
+            line.push_back(FromClipper(p));
+        raw.push_back(RawOffset(WithoutRepeats(line, true), offset, joins));
+    }
+    return PositiveArea(raw);
+}
+
+struct Offsetting {
+    ArtRef source;
+    Contours result;
+};
+
+Status Apply(Document& doc, const std::vector<Offsetting>& work) {
+    for (const Offsetting& item : work) {
+        qmdoc::PathStyle style = qmdoc::GetStyle(doc, item.source);
+        style.clip = false;
+        ArtRef made;
+        Status status =
+            MakeShape(doc, item.result, style, qmdoc::PaintOrder::Above, item.source, &made);
+        if (status != Status::Ok) return status;
+        SetSelected(doc, item.source, false);
+    }
+    return Status::Ok;
+}
+
+} // namespace
+
+Status OffsetSelection(Document& doc, double offset, qmdoc::LineJoin join, double miter_limit) {
+    bool known_join = join == qmdoc::LineJoin::Round || join == qmdoc::LineJoin::Bevel ||
+                      join == qmdoc::LineJoin::Miter;
+    if (!(std::fabs(offset) <= kMaxCoordinate) || !(miter_limit >= 1) ||
+        !std::isfinite(miter_limit) || !known_join)
+        return Status::BadParameter;
+    std::vector<Offsetting> work;
+    for (ArtRef shape : SelectedShapes(doc, false)) {
+        cl::Paths region;
+        if (!FilledRegion(doc, shape, &region)) return Status::BadParameter;
+        if (offset != 0) region = OffsetRegion(region, offset, {join, miter_limit});
+        work.push_back({shape, ToContours(region)});
+        if (Status status = CheckContours(work.back().result); status != Status::Ok) return status;
+    }
+    return AllOrNothing(doc, [&] { return Apply(doc, work); });
+}
+
+} // namespace qmgeo

@@ -1,0 +1,73 @@
+// The host's path geometry: flattening, areas and lengths, and the operations the host offers
+// on a document's paths: pathfinder, offset and stroke outlines. Functions of their arguments
+// only (no host, no suites); an operation on a document either succeeds or leaves the document
+// as it was.
+//
+// Results of the operations are polygons (curves flattened to within kTolerance), with outer
+// contours clockwise and holes counter-clockwise in page coordinates (y upwards); they are
+// selected, their member paths too.
+#pragma once
+
+#include "document/DocumentModel.h"
+
+#include <vector>
+
+namespace qmgeo {
+
+// How far a flattened outline may lie from its curves in the operations below; with the
+// rounding of the polygon work results stay within 0.01 pt of the exact shapes.
+constexpr double kTolerance = 0.004;
+
+// ---- Flattening -----------------------------------------------------------------------------
+
+// corner: the point is an anchor whose segment is a corner.
+struct FlatPoint {
+    qmdoc::Point p;
+    bool corner = false;
+};
+
+// The polyline through count anchors (count - 1 curves, from each anchor's out handle to the
+// next one's in handle): every curve in pieces no longer than spacing whose points stay within
+// tolerance of it. BadParameter for a count below 0, a spacing or tolerance that is not above
+// 0, a coordinate that is not finite, or more points than the host makes (kMaxFlatPoints).
+constexpr int kMaxFlatPoints = 1 << 22;
+qmdoc::Status FlattenCurves(const qmdoc::Segment* segments, int count, double spacing,
+                            double tolerance, std::vector<FlatPoint>* points);
+
+// Signed area, positive for an outline that runs clockwise (y upwards); the curve from the last
+// anchor back to the first always counts. Exact on the curves.
+double PathArea(const std::vector<qmdoc::Segment>& segments);
+// Length along the curves on pieces within flatness (above 0) of them; the closing curve counts
+// only when closed. A flatness too fine to flatten with answers BadParameter.
+qmdoc::Status PathLength(const std::vector<qmdoc::Segment>& segments, bool closed, double flatness,
+                         double* length);
+
+// ---- Operations on a document ---------------------------------------------------------------
+// Each works on the selection. A path in a compound path counts as its compound path; a
+// selected group brings in the paths below it. Every operation computes its results before it
+// changes anything; a result contour over kMaxSegments points is refused with TooManySegments.
+
+enum class Pathfinder {
+    Unite,          // one shape of everything, styled as the frontmost input
+    BackMinusFront, // the backmost input less all the others, styled as it
+    Merge,          // per fill colour, what shows of each filled input; no strokes
+};
+// The inputs are replaced by the results, which take the frontmost input's place; groups the
+// inputs leave empty go too. Clipping paths clip their group's art and are not shapes of
+// their own. Nothing selected: nothing happens.
+qmdoc::Status RunPathfinder(qmdoc::Document& doc, Pathfinder operation);
+
+// A new object directly above each selected path or compound path: its filled area grown by
+// offset points (shrunk when negative) with the join given (a miter beyond miter_limit, as a
+// multiple of the offset, is cut as a bevel). Same style as its source, selected; the sources
+// stay and are deselected. A source whose area shrinks away gets no object.
+qmdoc::Status OffsetSelection(qmdoc::Document& doc, double offset, qmdoc::LineJoin join,
+                              double miter_limit);
+
+// The strokes of the selected paths and compound paths become filled shapes (width, joins,
+// caps, miter limit and dashes counted), placed directly above their source. A source that is
+// filled stays below its outline as a fill without stroke; one that is not goes. Sources
+// without stroke paint, and clipping paths, are left alone.
+qmdoc::Status OutlineSelectedStrokes(qmdoc::Document& doc);
+
+} // namespace qmgeo

@@ -1,0 +1,199 @@
+// Strokes as filled shapes: the host's outline-stroke command.
+#include "GeometryInternal.h"
+
+#include <cmath>
+#include <numeric>
+
+namespace qmgeo {
+
+using qmdoc::ArtRef;
+using qmdoc::Document;
+using qmdoc::Point;
+using qmdoc::Status;
+
+namespace {
+
+// More dashes than this along one outline are refused rather than drawn.
+constexpr double kMaxDashes = 1e6;
+
+struct Line {
+    Polyline points;
+    bool closed = false;
+};
+
+// A dash: its points, and the direction of the outline where it starts (what a dash of no
+// length is capped along).
+struct Dash {
+    Polyline points;
+    Point direction;
+};
+
+Point Unit(Point from, Point to) {
+    double dx = to.h - from.h, dy = to.v - from.v, length = std::hypot(dx, dy);
+    return {dx / length, dy / length};
+}
+
+double Distance(Point a, Point b) {
+    return std::hypot(b.h - a.h, b.v - a.v);
+}
+
+double Length(const Line& line) {
+    double length = 0;
+    std::size_t n = line.points.size(), edges = line.closed ? n : n - 1;
+    for (std::size_t i = 0; i < edges; ++i)
+        length += Distance(line.points[i], line.points[(i + 1) % n]);
+    return length;
+}
+
+// The dash array as drawn: an odd count of entries is gone through twice, so that on and off
+// alternate. Negative or unusable entries, or no length at all, draw solid (empty result).
+std::vector<double> Pattern(const qmdoc::StrokeStyle& stroke) {
+    std::vector<double> pattern = stroke.dash;
+    for (double entry : pattern)
+        if (!(entry >= 0) || !std::isfinite(entry)) return {};
+    if (!(std::accumulate(pattern.begin(), pattern.end(), 0.0) > 0)) return {};
+    if (pattern.size() % 2) pattern.insert(pattern.end(), stroke.dash.begin(), stroke.dash.end());
+    return pattern;
+}
+
+// Cuts line (at least two points, none repeated) into the dashes of pattern, starting offset
+// along it. False when there would be too many.
+bool CutDashes(const Line& line, const std::vector<double>& pattern, double offset,
+               std::vector<Dash>* dashes) {
+    double period = std::accumulate(pattern.begin(), pattern.end(), 0.0);
+    if (Length(line) / period * double(pattern.size()) > kMaxDashes) return false;
+    double phase = std::fmod(offset, period);
+    if (phase < 0) phase += period;
+    // An entry the offset ends exactly at is passed, unless it has no length (a dot).
+    std::size_t k = 0;
+    while (phase > pattern[k] || (phase == pattern[k] && pattern[k] > 0)) {
+        phase -= pattern[k];
+        k = (k + 1) % pattern.size();
+    }
+    double left = pattern[k] - phase;
+    bool on = k % 2 == 0;
+    const Polyline& p = line.points;
+    std::size_t n = p.size(), edges = line.closed ? n : n - 1;
+    if (on) dashes->push_back({{p[0]}, Unit(p[0], p[1])});
+    for (std::size_t i = 0; i < edges; ++i) {
+        Point a = p[i], b = p[(i + 1) % n], direction = Unit(a, b);
+        double length = Distance(a, b), done = 0;
+        while (length - done > left) {
+            done += left;
+            Point at{a.h + direction.h * done, a.v + direction.v * done};
+            if (on)
+                dashes->back().points.push_back(at);
+            else
+                dashes->push_back({{at}, direction});
+            on = !on;
+            k = (k + 1) % pattern.size();
+            left = pattern[k];
+        }
+        left -= length - done;
+        if (on) dashes->back().points.push_back(b);
+    }
+    return true;
+}
+
+// The stroke of an open line, or of a dash; a line of no length leaves a dot.
+cl::Paths OpenStroke(const Polyline& given, Point direction, const qmdoc::StrokeStyle& stroke) {
+    Polyline line = WithoutRepeats(given, false);
+    if (line.size() == 1) return Dot(line[0], direction, stroke.width / 2, stroke.cap);
+    return PositiveArea(
+        {RawStroke(line, stroke.width / 2, {stroke.join, stroke.miter_limit}, stroke.cap)});
+}
+
+// Each line's stroke on its own: the raw outlines of one may wind the other way round
+// another's.
+bool AddStroke(const Line& given, const qmdoc::StrokeStyle& stroke, cl::Paths* area) {
+    Line line{WithoutRepeats(given.points, given.closed), given.closed};
+    std::vector<double> pattern = Pattern(stroke);
+    cl::Paths stroked;
+    if (line.points.size() == 1 || (pattern.empty() && !line.closed)) {
+        stroked = OpenStroke(line.points, {1, 0}, stroke);
+    } else if (pattern.empty()) {
+        Polyline back(line.points.rbegin(), line.points.rend());
+        Joins joins{stroke.join, stroke.miter_limit};
+        stroked = PositiveArea({RawOffset(line.points, stroke.width / 2, joins),
+                                RawOffset(back, stroke.width / 2, joins)});
+    } else if (line.points.size() > 1) {
+        std::vector<Dash> dashes;
+        if (!CutDashes(line, pattern, stroke.dash_offset, &dashes)) return false;
+        for (const Dash& dash : dashes) {
+            cl::Paths piece = OpenStroke(dash.points, dash.direction, stroke);
+            stroked.insert(stroked.end(), piece.begin(), piece.end());
+        }
+    }
+    area->insert(area->end(), stroked.begin(), stroked.end());
+    return true;
+}
+
+// The lines a path or compound path is stroked along, flattened.
+bool StrokedLines(const Document& doc, ArtRef art, std::vector<Line>* lines) {
+    auto add = [&](ArtRef path) {
+        const qmdoc::Art* object = qmdoc::GetArt(doc, path);
+        Line line{{}, object->closed};
+        if (!FlattenOutline(object->path->segments, object->closed, kTolerance, &line.points))
+            return false;
+        lines->push_back(std::move(line));
+        return true;
+    };
+    if (qmdoc::GetArt(doc, art)->type == qmdoc::ArtType::Path) return add(art);
+    for (ArtRef member = qmdoc::FirstChild(doc, art); member;
+         member = qmdoc::NextSibling(doc, member))
+        if (!add(member)) return false;
+    return true;
+}
+
+struct Outlining {
+    ArtRef source;
+    qmdoc::PathStyle style;
+    Contours outline;
+};
+
+Status Apply(Document& doc, const std::vector<Outlining>& work) {
+    for (const Outlining& item : work) {
+        qmdoc::PathStyle style = item.style;
+        style.fill_paint = true;
+        style.fill = {item.style.stroke.color, item.style.stroke.overprint};
+        style.stroke_paint = false;
+        style.even_odd = false;
+        ArtRef made;
+        Status status =
+            MakeShape(doc, item.outline, style, qmdoc::PaintOrder::Above, item.source, &made);
+        if (status != Status::Ok) return status;
+        if (!IsFilled(item.style)) {
+            status = qmdoc::DisposeArt(doc, item.source);
+            if (status != Status::Ok) return status;
+            continue;
+        }
+        qmdoc::PathStyle fill = item.style;
+        fill.stroke_paint = false;
+        status = qmdoc::SetStyle(doc, item.source, fill);
+        if (status != Status::Ok) return status;
+        SetSelected(doc, item.source, true);
+    }
+    return Status::Ok;
+}
+
+} // namespace
+
+Status OutlineSelectedStrokes(Document& doc) {
+    std::vector<Outlining> work;
+    for (ArtRef shape : SelectedShapes(doc, false)) {
+        qmdoc::PathStyle style = qmdoc::GetStyle(doc, shape);
+        if (!style.stroke_paint || style.clip) continue;
+        if (!(std::fabs(style.stroke.width) <= kMaxCoordinate)) return Status::BadParameter;
+        std::vector<Line> lines;
+        if (!StrokedLines(doc, shape, &lines)) return Status::BadParameter;
+        cl::Paths area;
+        for (const Line& line : lines)
+            if (style.stroke.width > 0 && !AddStroke(line, style.stroke, &area))
+                return Status::BadParameter;
+        work.push_back({shape, style, ToContours(area)});
+        if (Status status = CheckContours(work.back().outline); status != Status::Ok) return status;
+    }
+    return AllOrNothing(doc, [&] { return Apply(doc, work); });
+}
+
+} // namespace qmgeo
