@@ -97,8 +97,9 @@ TEST_F(EpsRefusal, BadArtIsRefusedByName) {
              a->pixels = std::make_shared<const std::vector<uint8_t>>(4, 0);
          },
          "raster image 1 on layer \"Layer 1\": an image whose pixels do not match its size"},
-        {"visible text", [](Document& d, ArtRef l) { AddText(d, l, "Hello"); },
-         "text frame 1 on layer \"Layer 1\": holds text, which the host cannot outline yet"},
+        {"visible text with no outlines given",
+         [](Document& d, ArtRef l) { AddText(d, l, "Hello"); },
+         "text frame 1 on layer \"Layer 1\": holds text, and no outlines of its glyphs were given"},
         {"text in a symbol",
          [](Document& d, ArtRef l) {
              SymbolRef symbol;
@@ -106,7 +107,7 @@ TEST_F(EpsRefusal, BadArtIsRefusedByName) {
              AddText(d, GetSymbol(d, symbol)->art, "Hi");
              EditArt(d, AddArt(d, l, ArtType::Symbol))->symbol = symbol;
          },
-         "text frame 1 in symbol \"label\": holds text, which the host cannot outline yet"},
+         "text frame 1 in symbol \"label\": holds text, and no outlines of its glyphs were given"},
         {"a linked picture that is not there",
          [](Document& d, ArtRef l) {
              Art* a = EditArt(d, AddArt(d, l, ArtType::Placed));
@@ -144,6 +145,23 @@ TEST_F(EpsRefusal, BadArtIsRefusedByName) {
         EXPECT_EQ(WriteOverOld(*doc), target_ + ": " + c.error);
         ExpectUntouched();
     }
+}
+
+TEST_F(EpsRefusal, TextWhoseGlyphsCannotBeOutlined) {
+    auto doc = NewDocument();
+    ArtRef text = AddText(*doc, LayerGroup(*doc), "Hi");
+    auto data = std::make_shared<TextData>(*GetArt(*doc, text)->text);
+    data->font_size = 0;
+    EditArt(*doc, text)->text = data;
+    WriteFile(target_, kOld);
+    std::string error;
+    EXPECT_FALSE(qmio::WriteEps(*doc, target_, &error, WithGlyphs()));
+    EXPECT_EQ(
+        error.rfind(target_ + ": text frame 1 on layer \"Layer 1\": its text cannot be outlined: ",
+                    0),
+        0u)
+        << error;
+    ExpectUntouched();
 }
 
 TEST_F(EpsRefusal, TextThatPaintsNothingIsNoObstacle) {

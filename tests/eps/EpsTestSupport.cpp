@@ -1,5 +1,7 @@
 #include "EpsTestSupport.h"
 
+#include "geometry/TextOutline.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +15,14 @@
 #include <sstream>
 
 extern char** environ;
+
+// fontconfig keeps part of its configuration where leak checks cannot see it.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 namespace epstest {
 
@@ -122,6 +132,20 @@ ArtRef AddRect(Document& doc, ArtRef group, double left, double bottom, double r
                const PathStyle& style) {
     return AddPath(doc, group, {{left, bottom}, {left, top}, {right, top}, {right, bottom}}, true,
                    style);
+}
+
+bool GlyphOutlines(const TextData& text, std::vector<std::vector<Segment>>* contours,
+                   std::string* error) {
+    std::vector<qmgeo::GlyphOutline> glyphs;
+    if (!qmgeo::OutlineText(text, &glyphs, error)) return false;
+    for (auto& glyph : glyphs)
+        for (auto& contour : glyph.contours)
+            contours->push_back(std::move(contour));
+    return true;
+}
+
+qmio::EpsOptions WithGlyphs() {
+    return {GlyphOutlines};
 }
 
 // ---- Files ----------------------------------------------------------------------------------
@@ -295,10 +319,10 @@ std::map<std::string, Plane> Separate(const std::string& eps, int dpi) {
 std::vector<Plane> RenderRgb(const std::string& eps, int dpi) {
     TempFolder folder;
     std::string log;
-    if (!RunGhostscript(
-            eps,
-            {"-r" + std::to_string(dpi), "-sDEVICE=ppmraw", "-sOutputFile=" + folder / "p.ppm"},
-            &log)) {
+    if (!RunGhostscript(eps,
+                        {"-r" + std::to_string(dpi), "-sDEVICE=ppmraw", "-dUseFastColor",
+                         "-sOutputFile=" + folder / "p.ppm"},
+                        &log)) {
         ADD_FAILURE() << "Ghostscript failed on " << eps << ":\n" << log;
         return {};
     }

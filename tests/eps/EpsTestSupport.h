@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DocumentModel.h"
+#include "EpsWriter.h"
 
 namespace epstest {
 
@@ -46,6 +47,9 @@ ArtRef AddRect(Document& doc, ArtRef group, double left, double bottom, double r
                const PathStyle& style);
 // A new object of type in front of the group's other children.
 ArtRef AddArt(Document& doc, ArtRef group, ArtType type);
+
+// The writer's options with the host's glyph outlines for text.
+qmio::EpsOptions WithGlyphs();
 
 // ---- Files ----------------------------------------------------------------------------------
 
@@ -93,7 +97,9 @@ bool RunGhostscript(const std::string& eps, const std::vector<std::string>& argu
 // The separations Ghostscript's tiffsep device makes, by plate name (Cyan, Magenta, Yellow,
 // Black and one per spot colour). Adds a test failure and returns none when it fails.
 std::map<std::string, Plane> Separate(const std::string& eps, int dpi = 72);
-// The composite picture as red, green and blue planes (0 dark .. 1 light).
+// The composite picture as red, green and blue planes (0 dark .. 1 light), colours converted by
+// the plain PostScript formulas, without colour management. Colours are
+// converted by the plain PostScript formulas, without colour management.
 std::vector<Plane> RenderRgb(const std::string& eps, int dpi = 72);
 
 } // namespace epstest

@@ -25,6 +25,7 @@ struct Walk {
     const Document& doc;
     Inks& inks;
     Extent& extent;
+    TextOutliner outline_text;
     int nesting = 0;             // symbols and plug-in results entered
     bool inside_counted = false; // in an object whose bounds are counted whole
     // The line parameters the file has set, while they are known (a grestore forgets them).
@@ -58,23 +59,26 @@ void Curve(Out& out, const Segment& from, const Segment& to) {
     out.Num(to.p.h).Num(to.p.v) << "c\n";
 }
 
-// Adds one path's outline to the current path.
-void AddPath(Out& out, const Art& art) {
-    if (!art.path || art.path->segments.empty()) Fail("a path with no segments");
-    const std::vector<Segment>& s = art.path->segments;
+// Adds an outline to the current path.
+void AddSegments(Out& out, const std::vector<Segment>& s, bool closed) {
     for (const Segment& segment : s) {
         CheckPoint(segment.p);
         CheckPoint(segment.in);
         CheckPoint(segment.out);
     }
-    if (!out.Writing()) return;
+    if (!out.Writing() || s.empty()) return;
     out.Num(s[0].p.h).Num(s[0].p.v) << "m\n";
     for (size_t i = 1; i < s.size(); ++i)
         Curve(out, s[i - 1], s[i]);
-    if (!art.closed) return;
+    if (!closed) return;
     if (s.size() > 1 && !(s.back().out == s.back().p && s[0].in == s[0].p))
         Curve(out, s.back(), s[0]);
     out << "h\n";
+}
+
+void AddPath(Out& out, const Art& art) {
+    if (!art.path || art.path->segments.empty()) Fail("a path with no segments");
+    AddSegments(out, art.path->segments, art.closed);
 }
 
 // Adds a path's or a compound path's outline; a compound path's hidden members are left out.
@@ -121,19 +125,18 @@ void SetLine(Walk& w, const StrokeStyle& k) {
     was = k;
 }
 
-// Paints a path or compound path as its style says and leaves no current path. Unpainted ones
-// write nothing but are checked all the same: their outline counts in the bounding box.
-void PaintPath(Walk& w, ArtRef ref, const Art& art) {
-    PathStyle style = GetStyle(w.doc, ref);
+// Paints the outline that add_outline(out) adds as style says and leaves no current path.
+// Unpainted outlines write nothing but are checked all the same: they count in the bounds.
+template <class AddOutline> void Paint(Walk& w, const PathStyle& style, AddOutline add_outline) {
     bool fill = style.fill_paint && Paints(w.doc, style.fill.color);
     bool stroke = style.stroke_paint && Paints(w.doc, style.stroke.color);
     if (!fill && !stroke) {
         Out nowhere;
-        return AddOutline(nowhere, w.doc, ref, art);
+        return add_outline(nowhere);
     }
     if (stroke) CheckStroke(style.stroke);
     Out& out = w.out;
-    AddOutline(out, w.doc, ref, art);
+    add_outline(out);
     if (fill) {
         const FillStyle& f = style.fill;
         bool keep = stroke || f.color.kind == ColorKind::Gradient; // the path outlives the fill
@@ -170,6 +173,38 @@ void PaintPath(Walk& w, ArtRef ref, const Art& art) {
     }
 }
 
+void PaintPath(Walk& w, ArtRef ref, const Art& art) {
+    Paint(w, GetStyle(w.doc, ref), [&](Out& out) { AddOutline(out, w.doc, ref, art); });
+}
+
+// Text paints as its glyph outlines, under its matrix: its stroke widths are in text space.
+void PaintText(Walk& w, ArtRef ref, const Art& art) {
+    if (!art.text || art.text->text.empty()) return;
+    if (!w.outline_text) Fail("holds text, and no outlines of its glyphs were given");
+    std::vector<std::vector<Segment>> contours;
+    std::string reason;
+    if (!w.outline_text(*art.text, &contours, &reason))
+        Fail("its text cannot be outlined: " + reason);
+    Out nowhere;
+    const Matrix& m = art.text->matrix;
+    if (contours.empty() || !Concat(nowhere, m)) return;
+    for (const auto& contour : contours)
+        for (const Segment& s : contour)
+            for (Point p : {s.p, s.in, s.out}) {
+                CheckPoint(p);
+                if (!w.inside_counted) {
+                    Point q{m.a * p.h + m.c * p.v + m.tx, m.b * p.h + m.d * p.v + m.ty};
+                    w.extent.Add({q.h, q.v, q.h, q.v});
+                }
+            }
+    Concat(w.out, m);
+    Paint(w, GetStyle(w.doc, ref), [&](Out& out) {
+        for (const auto& contour : contours)
+            AddSegments(out, contour, true);
+    });
+    Restore(w);
+}
+
 bool IsClipPath(const Document& doc, ArtRef ref) {
     const Art* art = GetArt(doc, ref);
     return (art->type == ArtType::Path || art->type == ArtType::CompoundPath) &&
@@ -202,16 +237,7 @@ void PaintGroup(Walk& w, ArtRef ref, const Art& art, int depth) {
 
 void Enter(Walk& w, ArtRef root, const Matrix* matrix, int depth) {
     if (w.nesting >= kMaxNesting) Fail("symbols and plug-in art nest more than 64 deep");
-    if (matrix) {
-        const Matrix& m = *matrix;
-        for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
-            if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate) Fail("a matrix out of range");
-        if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12) return; // flattened to nothing
-        w.out << "q [";
-        for (double v : {m.a, m.b, m.c, m.d})
-            w.out.Factor(v);
-        w.out.Num(m.tx).Num(m.ty) << "] cm\n";
-    }
+    if (matrix && !Concat(w.out, *matrix)) return; // flattened to nothing
     ++w.nesting;
     bool counted = w.inside_counted;
     w.inside_counted = true;
@@ -247,9 +273,7 @@ void PaintKind(Walk& w, ArtRef ref, const Art& art, int depth) {
         return;
     case ArtType::TextFrame:
     case ArtType::LegacyText:
-        if (art.text && !art.text->text.empty())
-            Fail("holds text, which the host cannot outline yet");
-        return;
+        return PaintText(w, ref, art);
     default:
         return;
     }
@@ -324,8 +348,9 @@ void Extent::Add(const Rect& r) {
     any = true;
 }
 
-void PaintDocument(Out& out, const Document& doc, Inks& inks, Extent& extent) {
-    Walk w{out, doc, inks, extent, 0, false, false, {}};
+void PaintDocument(Out& out, const Document& doc, Inks& inks, Extent& extent,
+                   TextOutliner outline_text) {
+    Walk w{out, doc, inks, extent, outline_text, 0, false, false, {}};
     for (int i = CountLayers(doc) - 1; i >= 0; --i) {
         const Layer* layer = GetLayer(doc, NthLayer(doc, i));
         if (layer && layer->visible && layer->printed) PaintObject(w, layer->group, 0);

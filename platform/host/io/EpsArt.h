@@ -6,9 +6,9 @@
 // even-odd for a single even-odd path); one without a clipping path paints unclipped. A compound
 // path is one path with its first path's style. Fill paints before stroke. Symbol instances paint
 // their symbol's art under their matrix, plug-in art its result. Opacity and blending modes are
-// left out: PostScript has neither. Art the host holds nothing to draw for (meshes, mystery paths,
-// empty text) paints nothing; text that is not empty is refused, because the host cannot outline it
-// yet.
+// left out: PostScript has neither. Text paints as its glyph outlines under its matrix (the
+// caller supplies them); art the host holds nothing to draw for (meshes, mystery paths, empty
+// text) paints nothing.
 #pragma once
 
 #include <string>
@@ -16,6 +16,7 @@
 #include "DocumentModel.h"
 #include "EpsOutput.h"
 #include "EpsPaint.h"
+#include "EpsWriter.h"
 
 namespace qmio::eps {
 
@@ -27,8 +28,9 @@ struct Extent {
     void Add(const qmdoc::Rect& r);
 };
 
-// Throws EpsError naming the object at fault.
-void PaintDocument(Out& out, const qmdoc::Document& doc, Inks& inks, Extent& extent);
+// Throws EpsError naming the object at fault; for text that is not empty without outline_text.
+void PaintDocument(Out& out, const qmdoc::Document& doc, Inks& inks, Extent& extent,
+                   TextOutliner outline_text);
 
 // Where an object is, for messages: path 2 in group 1 on layer "Layer 1".
 std::string DescribeArt(const qmdoc::Document& doc, qmdoc::ArtRef art);

@@ -23,14 +23,6 @@ int Channels(int16_t color_space) {
     return kColorChannels[base] + ((color_space & 0x10) ? 1 : 0);
 }
 
-// False for a matrix that flattens the image to nothing.
-bool Placeable(const Matrix& m) {
-    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
-        if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate)
-            Fail("an image matrix out of range");
-    return std::fabs(m.a * m.d - m.b * m.c) > 1e-12;
-}
-
 void CheckPixels(const RasterInfo& info, const std::vector<uint8_t>* pixels) {
     int channels = Channels(info.color_space);
     if (channels == 0 || info.bits_per_pixel != 8 * channels)
@@ -82,13 +74,6 @@ void WritePixels(Out& out, const RasterInfo& info, const uint8_t* pixels,
     data.Finish();
 }
 
-void Concat(Out& out, const Matrix& m) {
-    out << "q [";
-    for (double v : {m.a, m.b, m.c, m.d})
-        out.Factor(v);
-    out.Num(m.tx).Num(m.ty) << "] cm\n";
-}
-
 std::string LinkedFile(const Art& art) {
     return "the linked picture \"" + art.file + "\"";
 }
@@ -126,7 +111,9 @@ PngImage LoadLink(const Art& art) {
 void WriteRaster(Out& out, const Art& art, Inks& inks) {
     const RasterInfo& info = art.raster_info;
     CheckPixels(info, art.pixels.get());
-    if (info.width == 0 || info.height == 0 || !Placeable(art.matrix)) return;
+    if (info.width == 0 || info.height == 0) return;
+    Out nowhere;
+    if (!Concat(nowhere, art.matrix)) return;
     AddInks(info.color_space, inks);
     if (!out.Writing()) return;
     Concat(out, art.matrix);
@@ -139,7 +126,9 @@ void WritePlaced(Out& out, const Art& art, Inks& inks) {
     if (!std::isfinite(art.size.h) || !std::isfinite(art.size.v) ||
         std::fabs(art.size.h) > kMaxCoordinate || std::fabs(art.size.v) > kMaxCoordinate)
         Fail("a placed size out of range");
-    if (!Placeable(art.matrix) || std::fabs(art.size.h) < 1e-9 || std::fabs(art.size.v) < 1e-9)
+    Out nowhere;
+    if (!Concat(nowhere, art.matrix) || std::fabs(art.size.h) < 1e-9 ||
+        std::fabs(art.size.v) < 1e-9)
         return;
     bool grey = LinkIsGrey(art);
     if (grey)

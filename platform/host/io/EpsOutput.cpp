@@ -86,6 +86,18 @@ bool Out::Flush(int* error) {
     return error_ == 0;
 }
 
+bool Concat(Out& out, const qmdoc::Matrix& m) {
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
+        if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate)
+            throw EpsError{"a matrix out of range"};
+    if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12) return false;
+    out << "q [";
+    for (double v : {m.a, m.b, m.c, m.d})
+        out.Factor(v);
+    out.Num(m.tx).Num(m.ty) << "] cm\n";
+    return true;
+}
+
 std::string PsString(std::string_view bytes) {
     bool plain = true;
     for (unsigned char c : bytes)

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "DocumentModel.h"
+
 namespace qmio::eps {
 
 // Ends a write. named: the message already says which object it is about.
@@ -46,6 +48,10 @@ class Out {
     int error_ = 0;
     std::string buffer_;
 };
+
+// Saves the graphics state and concatenates m ("q [...] cm"). False, with nothing written, for a
+// matrix that flattens everything to nothing; throws EpsError for one out of range.
+bool Concat(Out& out, const qmdoc::Matrix& m);
 
 // A string the PostScript body reads back as exactly these bytes: (text) when it is plain
 // printable ASCII without delimiters, else <hex>.

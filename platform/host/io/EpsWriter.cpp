@@ -103,14 +103,14 @@ end
 )";
 
 void WriteFile(eps::Out& out, const Document& doc, const std::string& title, const BoundingBox& box,
-               eps::Inks& inks) {
+               eps::Inks& inks, TextOutliner outline_text) {
     WriteHeader(out, title, box, inks);
     out << kProlog << "%%BeginSetup\nQMEpsDict begin\n";
     eps::WriteSpotColorSpaces(out, inks);
     out << "end\n%%EndSetup\nQMEpsDict begin\n";
     size_t spots = inks.spots.size();
     eps::Extent extent;
-    eps::PaintDocument(out, doc, inks, extent);
+    eps::PaintDocument(out, doc, inks, extent, outline_text);
     if (inks.spots.size() != spots) throw EpsError{"the art changed while it was written"};
     out << "end\nshowpage\n%%Trailer\n%%EOF\n";
 }
@@ -135,7 +135,8 @@ int OpenTemporary(const std::filesystem::path& target, std::string* temp) {
 
 } // namespace
 
-bool WriteEps(const Document& doc, const std::string& path, std::string* error) {
+bool WriteEps(const Document& doc, const std::string& path, std::string* error,
+              const EpsOptions& options) {
     auto fail = [&](const std::string& reason) {
         if (error) *error = path + ": " + reason;
         return false;
@@ -147,7 +148,7 @@ bool WriteEps(const Document& doc, const std::string& path, std::string* error) 
     try {
         eps::Out nowhere;
         eps::Extent extent;
-        eps::PaintDocument(nowhere, doc, inks, extent);
+        eps::PaintDocument(nowhere, doc, inks, extent, options.outline_text);
         box = Rounded(extent);
     } catch (const EpsError& e) {
         return fail(e.message);
@@ -163,7 +164,7 @@ bool WriteEps(const Document& doc, const std::string& path, std::string* error) 
     {
         eps::Out out(fd);
         try {
-            WriteFile(out, doc, target.filename().string(), box, inks);
+            WriteFile(out, doc, target.filename().string(), box, inks, options.outline_text);
         } catch (const EpsError& e) {
             reason = e.message;
         } catch (const std::bad_alloc&) {

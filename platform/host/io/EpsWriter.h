@@ -12,15 +12,27 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "DocumentModel.h"
 
 namespace qmio {
 
+// Glyph outlines of a text object's text in its text space (before TextData::matrix), as closed
+// contours to fill with non-zero winding. False with a reason when the text cannot be outlined.
+using TextOutliner = bool (*)(const qmdoc::TextData& text,
+                              std::vector<std::vector<qmdoc::Segment>>* contours,
+                              std::string* error);
+
+struct EpsOptions {
+    TextOutliner outline_text = nullptr; // null: text that is not empty is refused
+};
+
 // Writes the art as it is walked into a temporary file beside path, renamed over path when
 // complete. On failure path is untouched, no temporary file is left, and error gets one line
 // naming the file and, where one is at fault, the object ("out.eps: path 2 on layer "Layer 1":
 // a path with no segments").
-bool WriteEps(const qmdoc::Document& doc, const std::string& path, std::string* error);
+bool WriteEps(const qmdoc::Document& doc, const std::string& path, std::string* error,
+              const EpsOptions& options = {});
 
 } // namespace qmio
