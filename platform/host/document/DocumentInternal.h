@@ -16,8 +16,10 @@ template <class T, class Tag> const T* Find(const Arena<T>& arena, Handle<Tag> h
     const auto& slot = arena.slots[h.index];
     return slot.generation != 0 && slot.generation == h.generation ? &slot.value : nullptr;
 }
+// For a change: the slot's chunk stops being shared with snapshots.
 template <class T, class Tag> T* Find(Arena<T>& arena, Handle<Tag> h) {
-    return const_cast<T*>(Find(std::as_const(arena), h));
+    if (!Find(std::as_const(arena), h)) return nullptr;
+    return &arena.slots[h.index].value;
 }
 
 // Puts value in a free slot (or a new one) under a fresh generation.

@@ -15,8 +15,10 @@
 // of a command, Restore(snapshot) to take the command back (as often as wanted).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -301,12 +303,64 @@ struct Art {
 
 // ---- The document ---------------------------------------------------------------------------
 
+// An arena's slots, kept in chunks that snapshots share: taking a snapshot copies one pointer
+// a chunk, and the first change to a slot of a shared chunk copies that chunk alone, so a
+// command pays for what it changes, not for the size of the document. Reading goes through the
+// const accessors; any non-const access to a slot is taken as a change.
+template <class Slot> class SlotChunks {
+  public:
+    static constexpr size_t kChunk = 256;
+    using Chunk = std::array<Slot, kChunk>;
+
+    SlotChunks() { emplace_back(); } // slot 0, never used
+    size_t size() const { return size_; }
+    void reserve(size_t) {}
+    const Slot& operator[](size_t i) const { return (*chunks_[i / kChunk])[i % kChunk]; }
+    Slot& operator[](size_t i) {
+        std::shared_ptr<Chunk>& chunk = chunks_[i / kChunk];
+        if (chunk.use_count() > 1) chunk = std::make_shared<Chunk>(*chunk);
+        return (*chunk)[i % kChunk];
+    }
+    void emplace_back() {
+        if (size_ % kChunk == 0) chunks_.push_back(std::make_shared<Chunk>());
+        (*this)[size_++] = Slot{};
+    }
+
+    class const_iterator {
+      public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Slot;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Slot*;
+        using reference = const Slot&;
+        const_iterator(const SlotChunks* slots, size_t i) : slots_(slots), i_(i) {}
+        reference operator*() const { return (*slots_)[i_]; }
+        pointer operator->() const { return &(*slots_)[i_]; }
+        const_iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        const_iterator operator++(int) { return {slots_, i_++}; }
+        friend bool operator==(const const_iterator&, const const_iterator&) = default;
+
+      private:
+        const SlotChunks* slots_;
+        size_t i_;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size_}; }
+
+  private:
+    std::vector<std::shared_ptr<Chunk>> chunks_;
+    size_t size_ = 0;
+};
+
 template <class T> struct Arena {
     struct Slot {
         uint32_t generation = 0; // 0: free
         T value{};
     };
-    std::vector<Slot> slots = std::vector<Slot>(1); // slot 0 unused
+    SlotChunks<Slot> slots; // slot 0 unused
     std::vector<uint32_t> free;
 };
 
