@@ -80,6 +80,17 @@ struct _AIFilePath {
     std::string path; // UTF-8
 };
 
+// A block of the Action Manager's values, by key.
+struct _AIActionValueBlock {
+    struct Value {
+        bool real;
+        double number;
+        ASInt32 enumeration;
+        std::string name;
+    };
+    std::map<ASUInt32, Value> values;
+};
+
 struct SuiteEntry {
     std::string name;
     int version;
@@ -127,9 +138,10 @@ struct Host {
     std::string document_name;
     std::optional<qmdoc::Snapshot> undo_snapshot;
     int command_depth = 0; // host-started commands running (nested ones take no snapshot)
-    // art sets and file paths handed out, until the plug-in disposes of them
+    // art sets, file paths and value blocks handed out, until the plug-in disposes of them
     std::vector<std::unique_ptr<_AIArtSet>> art_sets;
     std::vector<std::unique_ptr<_AIFilePath>> file_paths;
+    std::vector<std::unique_ptr<_AIActionValueBlock>> value_blocks;
 
     // call log and failure injection
     FILE* call_log = nullptr;

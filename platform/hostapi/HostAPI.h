@@ -2,6 +2,7 @@
 #ifndef QM_HOSTAPI_H
 #define QM_HOSTAPI_H
 
+#include "AIActionManager.h"
 #include "AIArt.h"
 #include "AIArtSet.h"
 #include "AIArtStyle.h"
@@ -21,7 +22,9 @@
 #include "AINotifier.h"
 #include "AIPanel.h"
 #include "AIPath.h"
+#include "AIPathConstruction.h"
 #include "AIPathStyle.h"
+#include "AIPathfinder.h"
 #include "AIPlaced.h"
 #include "AIPlugin.h"
 #include "AIPreference.h"

@@ -24,6 +24,7 @@ const OffsetCase kRectangleCases[] = {
     {"round", 10, LineJoin::Round, 4, 5000 + 300 * 10 + kPi * 100, kGrown},
     {"bevel", 10, LineJoin::Bevel, 4, 5000 + 300 * 10 + 4 * 50, kGrown},
     {"miter past its limit", 10, LineJoin::Miter, 1.4, 5000 + 300 * 10 + 4 * 50, kGrown},
+    {"miter limit below one", 10, LineJoin::Miter, 0.5, 5000 + 300 * 10 + 4 * 50, kGrown},
     {"miter inwards", -10, LineJoin::Miter, 4, 80 * 30, kShrunk},
     {"round inwards", -10, LineJoin::Round, 4, 80 * 30, kShrunk},
     {"bevel inwards", -10, LineJoin::Bevel, 4, 80 * 30, kShrunk},
@@ -147,7 +148,7 @@ TEST_F(GeometryTest, RefusedOffsetsChangeNothing) {
         {NAN, LineJoin::Miter, 4, Status::BadParameter},
         {1e7, LineJoin::Miter, 4, Status::BadParameter},
         {1, LineJoin(7), 4, Status::BadParameter},
-        {1, LineJoin::Miter, 0.5, Status::BadParameter},
+        {1, LineJoin::Miter, NAN, Status::BadParameter},
         {1, LineJoin::Round, 4, Status::TooManySegments},
     };
     for (const Case& c : cases) {

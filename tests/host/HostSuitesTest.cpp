@@ -159,12 +159,13 @@ TEST_F(Suites, RulerUnitsBelongToTheOpenDocument) {
 
 TEST_F(Suites, APluginCanSendAMenuMessageToAnother) {
     LoadTestPlugin();
+    ASInt32 first = ASInt32(host_menu_items(host).size()); // after the host's own items
     ASSERT_EQ(host_startup(host), 0);
     Events();
     auto* menu = Get<AIMenuSuite>(kAIMenuSuite, 11);
     auto* interface = Get<SPInterfaceSuite>(kSPInterfaceSuite, 2);
     AIMenuItemHandle item = nullptr;
-    ASSERT_EQ(menu->GetNthMenuItem(0, &item), 0);
+    ASSERT_EQ(menu->GetNthMenuItem(first, &item), 0);
     SPPluginRef owner = nullptr;
     ASSERT_EQ(menu->GetMenuItemPlugin(item, &owner), 0);
     AIMenuMessage message{};

@@ -24,6 +24,7 @@ struct Messages : HostFixture {
 TEST_F(Messages, StartupAddsMenusAndNotifiersInTheirGroups) {
     ASSERT_EQ(host_startup(host), 0);
     auto items = host_menu_items(host);
+    std::erase_if(items, [](const HostMenuItem& item) { return item.plugin.empty(); }); // host's
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].name, "Test Hello");
     EXPECT_EQ(items[0].text, "Hello");

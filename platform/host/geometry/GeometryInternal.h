@@ -81,7 +81,9 @@ template <class Change> qmdoc::Status AllOrNothing(qmdoc::Document& doc, Change 
 
 struct Joins {
     qmdoc::LineJoin join = qmdoc::LineJoin::Miter;
-    double miter_limit = 4; // a miter whose tip lies further out, in widths, is cut as a bevel
+    // A miter whose tip lies further out, in widths, is cut as a bevel; limits below 1 bevel
+    // every corner, and limits above 500 count as 500.
+    double miter_limit = 4;
 };
 
 // The line without repeated points (and, closed, without a last point equal to the first).

@@ -48,8 +48,7 @@ Status Apply(Document& doc, const std::vector<Offsetting>& work) {
 Status OffsetSelection(Document& doc, double offset, qmdoc::LineJoin join, double miter_limit) {
     bool known_join = join == qmdoc::LineJoin::Round || join == qmdoc::LineJoin::Bevel ||
                       join == qmdoc::LineJoin::Miter;
-    if (!(std::fabs(offset) <= kMaxCoordinate) || !(miter_limit >= 1) ||
-        !std::isfinite(miter_limit) || !known_join)
+    if (!(std::fabs(offset) <= kMaxCoordinate) || std::isnan(miter_limit) || !known_join)
         return Status::BadParameter;
     std::vector<Offsetting> work;
     for (ArtRef shape : SelectedShapes(doc, false)) {

@@ -3,6 +3,8 @@
 // only (no host, no suites); an operation on a document either succeeds or leaves the document
 // as it was.
 //
+// Coordinates beyond a million points are refused (BadParameter).
+//
 // Results of the operations are polygons (curves flattened to within kTolerance), with outer
 // contours clockwise and holes counter-clockwise in page coordinates (y upwards); they are
 // selected, their member paths too.
@@ -59,8 +61,10 @@ qmdoc::Status RunPathfinder(qmdoc::Document& doc, Pathfinder operation);
 
 // A new object directly above each selected path or compound path: its filled area grown by
 // offset points (shrunk when negative) with the join given (a miter beyond miter_limit, as a
-// multiple of the offset, is cut as a bevel). Same style as its source, selected; the sources
-// stay and are deselected. A source whose area shrinks away gets no object.
+// multiple of the offset, is cut as a bevel; limits below 1 bevel every corner, limits above
+// 500 count as 500). Same style as its source, selected; the sources stay and are deselected.
+// A source whose area shrinks away gets no object. BadParameter for an offset beyond
+// a million points (or not a number), a miter limit that is not a number, an unknown join.
 qmdoc::Status OffsetSelection(qmdoc::Document& doc, double offset, qmdoc::LineJoin join,
                               double miter_limit);
 

@@ -68,7 +68,7 @@ void AddCorner(Point p, Point in, Point out, double delta, Joins joins, cl::Path
     }
     // The tip lies 1 / cos(half the turn) widths out: the corner's miter ratio.
     double ratio = 1 / std::sqrt(std::max(0.0, (1 + cosine) / 2));
-    if (joins.join == qmdoc::LineJoin::Miter && ratio <= joins.miter_limit) {
+    if (joins.join == qmdoc::LineJoin::Miter && ratio <= std::min(joins.miter_limit, 500.0)) {
         Point sum{RightNormal(in).h + RightNormal(out).h, RightNormal(in).v + RightNormal(out).v};
         path->push_back(ToClipper(Add(p, sum, delta / (1 + cosine))));
         return;

@@ -1,9 +1,9 @@
 // The AI Path Suite over the document's path segments, with the path's area and length.
 #include "ServedCall.h"
+#include "geometry/PathGeometry.h"
 #include "suites/ArtOfType.h"
 #include "suites/Suites.h"
 
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -141,71 +141,12 @@ AIErr ReversePathSegments(AIArtHandle path) {
 
 // ---- Area and length ------------------------------------------------------------------------
 
-// The cubic from segment a's anchor to segment b's anchor.
-struct Curve {
-    qmdoc::Point p0, p1, p2, p3;
-};
-
-Curve CurveBetween(const qmdoc::Segment& a, const qmdoc::Segment& b) {
-    return {a.p, a.out, b.in, b.p};
-}
-
-// The integral of y dx along the curve: positive under a curve run left to right, so the
-// sum around an outline is positive when it runs clockwise (y upwards). The integrand is a
-// polynomial of degree five, which three-point Gauss-Legendre integrates exactly.
-double AreaUnder(const Curve& c) {
-    static const double kNodes[] = {0.5 - 0.5 * std::sqrt(0.6), 0.5, 0.5 + 0.5 * std::sqrt(0.6)};
-    static const double kWeights[] = {5.0 / 18, 8.0 / 18, 5.0 / 18};
-    double sum = 0;
-    for (int i = 0; i < 3; ++i) {
-        double t = kNodes[i], u = 1 - t;
-        double y = u * u * u * c.p0.v + 3 * u * u * t * c.p1.v + 3 * u * t * t * c.p2.v +
-                   t * t * t * c.p3.v;
-        double dx = 3 * u * u * (c.p1.h - c.p0.h) + 6 * u * t * (c.p2.h - c.p1.h) +
-                    3 * t * t * (c.p3.h - c.p2.h);
-        sum += kWeights[i] * y * dx;
-    }
-    return sum;
-}
-
-double Distance(qmdoc::Point a, qmdoc::Point b) {
-    return std::hypot(b.h - a.h, b.v - a.v);
-}
-
-// How far p lies from the line through a and b (from a when they coincide).
-double DistanceFromChord(qmdoc::Point p, qmdoc::Point a, qmdoc::Point b) {
-    double length = Distance(a, b);
-    if (length == 0) return Distance(a, p);
-    return std::abs((b.h - a.h) * (p.v - a.v) - (b.v - a.v) * (p.h - a.h)) / length;
-}
-
-qmdoc::Point Mid(qmdoc::Point a, qmdoc::Point b) {
-    return {(a.h + b.h) / 2, (a.v + b.v) / 2};
-}
-
-// The curve lies inside its control polygon's hull, so once both inner control points are
-// within flatness of the chord, the chord is within flatness of the curve. The depth bounds
-// the work: at most 1024 pieces a curve.
-double CurveLength(const Curve& c, double flatness, int depth = 0) {
-    if (depth >= 10 || (DistanceFromChord(c.p1, c.p0, c.p3) <= flatness &&
-                        DistanceFromChord(c.p2, c.p0, c.p3) <= flatness))
-        return Distance(c.p0, c.p3);
-    qmdoc::Point a = Mid(c.p0, c.p1), b = Mid(c.p1, c.p2), d = Mid(c.p2, c.p3);
-    qmdoc::Point e = Mid(a, b), f = Mid(b, d), m = Mid(e, f);
-    return CurveLength({c.p0, a, e, m}, flatness, depth + 1) +
-           CurveLength({m, f, d, c.p3}, flatness, depth + 1);
-}
-
 AIErr GetPathArea(AIArtHandle path, AIReal* area) {
     AIErr error;
     const qmdoc::Art* found = FindArtOfType(path, qmdoc::ArtType::Path, &error);
     if (!found) return error;
     if (!area) return kSPBadParameterError;
-    const auto& segments = found->path->segments;
-    double sum = 0;
-    for (size_t i = 0; i < segments.size(); ++i)
-        sum += AreaUnder(CurveBetween(segments[i], segments[(i + 1) % segments.size()]));
-    *area = sum;
+    *area = qmgeo::PathArea(found->path->segments);
     return kSPNoError;
 }
 
@@ -213,14 +154,12 @@ AIErr GetPathLength(AIArtHandle path, AIReal* length, AIReal flatness) {
     AIErr error;
     const qmdoc::Art* found = FindArtOfType(path, qmdoc::ArtType::Path, &error);
     if (!found) return error;
-    if (!length || !(flatness > 0)) return kSPBadParameterError;
-    const auto& segments = found->path->segments;
-    size_t curves = segments.empty() ? 0 : found->closed ? segments.size() : segments.size() - 1;
-    double sum = 0;
-    for (size_t i = 0; i < curves; ++i)
-        sum +=
-            CurveLength(CurveBetween(segments[i], segments[(i + 1) % segments.size()]), flatness);
-    *length = sum;
+    if (!length) return kSPBadParameterError;
+    double measured = 0;
+    qmdoc::Status status =
+        qmgeo::PathLength(found->path->segments, found->closed, flatness, &measured);
+    if (status != qmdoc::Status::Ok) return ToError(status);
+    *length = measured;
     return kSPNoError;
 }
 

@@ -20,4 +20,8 @@ void RegisterArtworkSuites(Host& host) {
     RegisterRealMathSuite(host);
     RegisterRasterSuite(host);
     RegisterPlacedSuite(host);
+    RegisterPathConstructionSuite(host);
+    RegisterPathfinderSuite(host);
+    RegisterActionManagerSuite(host);
+    RegisterOutlineStrokeCommand(host);
 }

@@ -28,3 +28,10 @@ void RegisterGradientSuite(Host& host);
 void RegisterRealMathSuite(Host& host);
 void RegisterRasterSuite(Host& host);
 void RegisterPlacedSuite(Host& host);
+
+// Flattening, pathfinder and offset (through the host's geometry), and the host's own
+// outline-stroke menu item "OffsetPath v22" (registered with the suites, after the menus).
+void RegisterPathConstructionSuite(Host& host);
+void RegisterPathfinderSuite(Host& host);
+void RegisterActionManagerSuite(Host& host);
+void RegisterOutlineStrokeCommand(Host& host);
