@@ -302,7 +302,12 @@ std::map<std::string, Plane> Separate(const std::string& eps, int dpi) {
         return plates;
     }
     double left, bottom;
-    PageCorner(ReadFile(eps), &left, &bottom);
+    std::string text = ReadFile(eps);
+    PageCorner(text, &left, &bottom);
+    // Ghostscript 10.0 drops the page offset of -dEPSCrop on the plates when the file lists
+    // custom colours, so only pages that start at the origin show on the plates where they are.
+    if ((left != 0 || bottom != 0) && text.find("%%DocumentCustomColors") != std::string::npos)
+        ADD_FAILURE() << "a page with custom colours that does not start at the origin";
     for (const std::string& name : folder.Names()) {
         if (!name.starts_with("p(") || !name.ends_with(").tif")) continue;
         Plane plane;

@@ -95,7 +95,8 @@ bool RunGhostscript(const std::string& eps, const std::vector<std::string>& argu
                     std::string* log);
 
 // The separations Ghostscript's tiffsep device makes, by plate name (Cyan, Magenta, Yellow,
-// Black and one per spot colour). Adds a test failure and returns none when it fails.
+// Black and one per spot colour). Adds a test failure and returns none when it fails. A file
+// with custom colours must have its page start at the origin (see Separate).
 std::map<std::string, Plane> Separate(const std::string& eps, int dpi = 72);
 // The composite picture as red, green and blue planes (0 dark .. 1 light), colours converted by
 // the plain PostScript formulas, without colour management. Colours are

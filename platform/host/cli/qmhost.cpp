@@ -5,8 +5,11 @@
 // (the first failing step skips the rest) and always send shutdown. Exit status 0 when every
 // step ran; otherwise 1 (2 for a usage error) with a one-line reason on standard error.
 #include "Host.h"
+#include "geometry/TextOutline.h"
 #include "io/DocumentFiles.h"
+#include "io/EpsWriter.h"
 #include "io/Png.h"
+#include "suites/FileFormats.h"
 
 #include <unistd.h>
 
@@ -46,7 +49,7 @@ const OptionInfo kOptions[] = {
     {"--select-all", nullptr, true, true, "selects visible, unlocked art, as Select All does"},
     {"--menu", "\"ITEM NAME\"", true, true, "runs a menu command"},
     {"--save", "DOC.svg", true, true, "saves the document (canonical SVG)"},
-    {"--export-eps", "OUT.eps", true, false, "saves a copy as EPS"},
+    {"--export-eps", "OUT.eps", true, true, "saves a copy as EPS"},
     {"--render", "OUT.png", true, false, "renders the document"},
     {"--list-menus", nullptr, true, true, "prints the menu items"},
 };
@@ -252,6 +255,26 @@ bool ReadPicture(const std::string& path, qmdoc::RasterInfo* info, std::vector<u
     return true;
 }
 
+// Text in an EPS is written as its glyphs' outlines.
+bool GlyphOutlines(const qmdoc::TextData& text, std::vector<std::vector<qmdoc::Segment>>* contours,
+                   std::string* error) {
+    std::vector<qmgeo::GlyphOutline> glyphs;
+    if (!qmgeo::OutlineText(text, &glyphs, error)) return false;
+    for (auto& glyph : glyphs)
+        for (auto& contour : glyph.contours)
+            contours->push_back(std::move(contour));
+    return true;
+}
+
+// The host's "Adobe Illustrator EPSF" format, for WriteDocument: the plug-in gets the host's
+// generic failure, the reason goes to standard error.
+AIErr WriteEpsFormat(const qmdoc::Document& doc, const std::string& path) {
+    std::string error;
+    if (qmio::WriteEps(doc, path, &error, {GlyphOutlines})) return kSPNoError;
+    std::fprintf(stderr, "qmhost: %s\n", error.c_str());
+    return kCantHappenErr;
+}
+
 std::string Open(Host* host, const std::string& path) {
     std::string error;
     auto document = qmio::OpenDocument(path, &error);
@@ -274,6 +297,14 @@ std::string Save(Host* host, const std::string& path) {
     return qmio::SaveSvg(*document, path, &error) ? "" : error;
 }
 
+// The host's own save-a-copy, through the same writer as the format.
+std::string ExportEps(Host* host, const std::string& path) {
+    qmdoc::Document* document = host_document(host);
+    if (!document) return "--export-eps: no document is open";
+    std::string error;
+    return qmio::WriteEps(*document, path, &error, {GlyphOutlines}) ? "" : error;
+}
+
 std::string Menu(Host* host, const std::string& item) {
     std::string error;
     SPErr result = host_menu_command(host, item, &error);
@@ -289,6 +320,7 @@ std::string RunStep(Host* host, const Step& step) {
     }
     if (step.name == "--menu") return Menu(host, step.value);
     if (step.name == "--save") return Save(host, step.value);
+    if (step.name == "--export-eps") return ExportEps(host, step.value);
     if (step.name == "--list-menus") return ListMenus(host);
     return step.name + " is not available in this build yet";
 }
@@ -311,6 +343,7 @@ int main(int argc, char** argv) {
     Host* host = host_create(options.config, &error);
     if (!host) Fail(error);
     host_set_picture_reader(host, ReadPicture);
+    SetFileFormatWriter(kAIEPSFileFormatName, WriteEpsFormat);
     std::string failure; // the first step that did not run
     for (const auto& pref : options.prefs)
         if (!host_set_pref(host, pref, &error)) Fail(error);
