@@ -147,11 +147,13 @@ Status SetContour(Document& doc, ArtRef path, const Polyline& line) {
 
 } // namespace
 
-Contours ToContours(const cl::Paths& region) {
+Contours ToContours(cl::ClipType type, const cl::Paths& subject, const cl::Paths& clip,
+                    cl::PolyFillType fill) {
     cl::Clipper clipper;
-    clipper.AddPaths(region, cl::ptSubject, true);
+    clipper.AddPaths(subject, cl::ptSubject, true);
+    clipper.AddPaths(clip, cl::ptClip, true);
     cl::PolyTree tree;
-    clipper.Execute(cl::ctUnion, tree, cl::pftNonZero, cl::pftNonZero);
+    clipper.Execute(type, tree, fill, fill);
     Contours contours;
     for (const cl::PolyNode* outer : tree.Childs)
         AddOuter(*outer, &contours);

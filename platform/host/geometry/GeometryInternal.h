@@ -47,10 +47,11 @@ inline bool IsFilled(const qmdoc::PathStyle& style) {
 // Sets or clears the selected bit of art and everything below it.
 void SetSelected(qmdoc::Document& doc, qmdoc::ArtRef art, bool selected);
 
-// A region ready to become art: each outer contour followed by its holes, outer contours
-// clockwise (y upwards), holes counter-clockwise, in points.
+// The result of Clipper's operation ready to become art: each outer contour followed by its
+// holes, outer contours clockwise (y upwards), holes counter-clockwise, in points.
 using Contours = std::vector<Polyline>;
-Contours ToContours(const cl::Paths& region);
+Contours ToContours(cl::ClipType type, const cl::Paths& subject, const cl::Paths& clip = {},
+                    cl::PolyFillType fill = cl::pftNonZero);
 // TooManySegments when a contour has more points than a path holds.
 qmdoc::Status CheckContours(const Contours& contours);
 

@@ -14,7 +14,8 @@ using qmdoc::Status;
 
 namespace {
 
-cl::Paths OffsetRegion(const cl::Paths& region, double offset, Joins joins) {
+// The raw outlines of the moved contours; the area they wind round positively is the result.
+cl::Paths RawOffsetRegion(const cl::Paths& region, double offset, Joins joins) {
     cl::Paths raw;
     for (const cl::Path& contour : region) {
         Polyline line;
@@ -22,7 +23,7 @@ cl::Paths OffsetRegion(const cl::Paths& region, double offset, Joins joins) {
             line.push_back(FromClipper(p));
         raw.push_back(RawOffset(WithoutRepeats(line, true), offset, joins));
     }
-    return PositiveArea(raw);
+    return raw;
 }
 
 struct Offsetting {
@@ -54,8 +55,8 @@ Status OffsetSelection(Document& doc, double offset, qmdoc::LineJoin join, doubl
     for (ArtRef shape : SelectedShapes(doc, false)) {
         cl::Paths region;
         if (!FilledRegion(doc, shape, &region)) return Status::BadParameter;
-        if (offset != 0) region = OffsetRegion(region, offset, {join, miter_limit});
-        work.push_back({shape, ToContours(region)});
+        if (offset != 0) region = RawOffsetRegion(region, offset, {join, miter_limit});
+        work.push_back({shape, ToContours(cl::ctUnion, region, {}, cl::pftPositive)});
         if (Status status = CheckContours(work.back().result); status != Status::Ok) return status;
     }
     return AllOrNothing(doc, [&] { return Apply(doc, work); });

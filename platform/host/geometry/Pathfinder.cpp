@@ -89,19 +89,18 @@ std::vector<const Input*> Shapes(const std::vector<Input>& inputs) {
     return shapes;
 }
 
-cl::Paths UnionOf(const std::vector<const Input*>& shapes) {
-    cl::Clipper clipper;
+cl::Paths RegionsOf(const std::vector<const Input*>& shapes) {
+    cl::Paths regions;
     for (const Input* shape : shapes)
-        clipper.AddPaths(shape->region, cl::ptSubject, true);
-    cl::Paths result;
-    clipper.Execute(cl::ctUnion, result, cl::pftNonZero, cl::pftNonZero);
-    return result;
+        regions.insert(regions.end(), shape->region.begin(), shape->region.end());
+    return regions;
 }
 
 void Unite(const std::vector<Input>& inputs, std::vector<Output>* outputs) {
     std::vector<const Input*> shapes = Shapes(inputs);
     if (shapes.empty()) return;
-    outputs->push_back({ToContours(UnionOf(shapes)), shapes.front()->style, inputs.front().top});
+    outputs->push_back(
+        {ToContours(cl::ctUnion, RegionsOf(shapes)), shapes.front()->style, inputs.front().top});
 }
 
 void BackMinusFront(const std::vector<Input>& inputs, std::vector<Output>* outputs) {
@@ -109,8 +108,8 @@ void BackMinusFront(const std::vector<Input>& inputs, std::vector<Output>* outpu
     if (shapes.empty()) return;
     const Input* back = shapes.back();
     shapes.pop_back();
-    cl::Paths rest = Combine(cl::ctDifference, back->region, UnionOf(shapes));
-    outputs->push_back({ToContours(rest), back->style, inputs.front().top});
+    outputs->push_back({ToContours(cl::ctDifference, back->region, RegionsOf(shapes)), back->style,
+                        inputs.front().top});
 }
 
 // Front to back, each run of inputs of one fill adds what the inputs in front leave of it to
@@ -127,7 +126,7 @@ void Merge(const std::vector<Input>& inputs, std::vector<Output>* outputs) {
         while (end < filled.size() && filled[end]->style.fill == fill)
             ++end;
         std::vector<const Input*> run(filled.begin() + first, filled.begin() + end);
-        cl::Paths area = UnionOf(run);
+        cl::Paths area = Combine(cl::ctUnion, RegionsOf(run), {});
         std::size_t k = 0;
         while (k < outputs->size() && (*outputs)[k].style.fill != fill)
             ++k;
@@ -142,7 +141,7 @@ void Merge(const std::vector<Input>& inputs, std::vector<Output>* outputs) {
         covered = Combine(cl::ctUnion, covered, area);
     }
     for (std::size_t k = 0; k < outputs->size(); ++k)
-        (*outputs)[k].contours = ToContours(parts[k]);
+        (*outputs)[k].contours = ToContours(cl::ctUnion, parts[k]);
 }
 
 // Groups that hold nothing any more go, from the inside out.

@@ -190,7 +190,7 @@ Status OutlineSelectedStrokes(Document& doc) {
         for (const Line& line : lines)
             if (style.stroke.width > 0 && !AddStroke(line, style.stroke, &area))
                 return Status::BadParameter;
-        work.push_back({shape, style, ToContours(area)});
+        work.push_back({shape, style, ToContours(cl::ctUnion, area)});
         if (Status status = CheckContours(work.back().outline); status != Status::Ok) return status;
     }
     return AllOrNothing(doc, [&] { return Apply(doc, work); });
