@@ -78,8 +78,15 @@ std::string LinkedFile(const Art& art) {
     return "the linked picture \"" + art.file + "\"";
 }
 
+// Only plain files are read: a link to a device or a pipe could block the write for ever.
+void CheckLink(const Art& art) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(art.file, ec)) Fail(LinkedFile(art) + " cannot be read");
+}
+
 // The header alone: whether the link is a PNG and whether it is grey.
 bool LinkIsGrey(const Art& art) {
+    CheckLink(art);
     std::ifstream in(art.file, std::ios::binary);
     char header[33] = {};
     if (!in || !in.read(header, sizeof header)) Fail(LinkedFile(art) + " cannot be read");
@@ -92,6 +99,7 @@ bool LinkIsGrey(const Art& art) {
 }
 
 PngImage LoadLink(const Art& art) {
+    CheckLink(art);
     std::error_code ec;
     auto size = std::filesystem::file_size(art.file, ec);
     if (ec) Fail(LinkedFile(art) + " cannot be read");
