@@ -55,6 +55,13 @@ bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
+int Count(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 TEST_F(Qmhost, ListsTheMenusOfItsPlugins) {
     Outcome run = Start({"--list-menus"});
     EXPECT_EQ(run.status, 0) << run.err;
@@ -82,7 +89,7 @@ TEST_F(Qmhost, RefusesBadUseWithAOneLineReason) {
     } cases[] = {
         {{"--menu", "Nope"}, 1, "qmhost: no menu item \"Nope\"\n"},
         {{"--frobnicate"}, 2, "qmhost: unknown option --frobnicate\n"},
-        {{"--export-eps", "x.eps"}, 2, "qmhost: --export-eps is not available in this build yet\n"},
+        {{"--export-eps", "x.eps"}, 1, "qmhost: --export-eps: no document is open\n"},
         {{"--menu"}, 2, "qmhost: --menu needs a value\n"},
         {{"--fail-call", "0"}, 2, "--fail-call wants N[:CODE]"},
         {{"--fail-call", "3:TOOLONG"}, 2, "--fail-call wants N[:CODE]"},
@@ -124,6 +131,26 @@ TEST_F(Qmhost, RunsStepsInTheOrderWrittenAndSkipsTheRestAfterAFailure) {
     EXPECT_TRUE(Has(run.err, "alert: event: go hello 1\n")) << run.err;
     EXPECT_FALSE(Has(run.err, "go hello 2")) << run.err;
     EXPECT_TRUE(Has(run.err, "qmhost: " + temp / "missing.svg")) << run.err;
+}
+
+TEST_F(Qmhost, ABadDocumentIsRefusedInOneLineAndNothingIsSaved) {
+    const struct {
+        const char* name;
+        const char* content;
+    } cases[] = {
+        {"unclosed.svg", "<svg xmlns='http://www.w3.org/2000/svg'><g>"},
+        {"masked.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                       "<rect width='5' height='5' mask='url(#m)'/></svg>"},
+        {"fake.png", "\x89PNG\r\n\x1a\n not really"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(temp / c.name) << c.content;
+        Outcome run = Start({"--open", temp / c.name, "--save", temp / "out.svg"});
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_TRUE(Has(run.err, "qmhost: " + temp / c.name + ": ")) << run.err;
+        EXPECT_EQ(Count(run.err, "qmhost: "), 1) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(temp / "out.svg")) << c.name;
+    }
 }
 
 TEST_F(Qmhost, FailureCountingCanStartWithThePluginsFirstCall) {
