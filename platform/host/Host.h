@@ -182,6 +182,23 @@ using HostPictureReader = bool (*)(const std::string& path, qmdoc::RasterInfo* i
                                    std::vector<uint8_t>* pixels, std::string* error);
 void host_set_picture_reader(Host* host, HostPictureReader reader);
 
+// ---- Progress and the cancel key ------------------------------------------------------------
+// The host's progress display, as plug-ins (AI User Suite) and the host's own long operations
+// set it.
+struct HostProgress {
+    bool open = false;
+    std::string text;
+    long current = 0, max = 0; // max 0 or less: no count shown
+};
+// Called with the display each time it changes (opened, updated, closed).
+using HostProgressDisplay = void (*)(const HostProgress& progress, void* context);
+void host_set_progress_display(Host* host, HostProgressDisplay display, void* context);
+HostProgress host_progress(Host* host);
+// The nth poll of the cancel key (AI User Suite Cancel), counted from the host's creation,
+// answers true; every other poll false. 0: none does.
+void host_set_cancel_at(Host* host, long n);
+long host_cancel_polls(Host* host);
+
 // ---- Preferences ----------------------------------------------------------------------------
 // "PREFIX.KEY=VALUE": VALUE as JSON when it reads as a JSON number, true/false or a quoted
 // string, else the text as it is. Returns false with the reason for a malformed assignment.

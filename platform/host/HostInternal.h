@@ -165,6 +165,14 @@ struct Host {
     // memory and pictures
     int64_t free_memory = -1; // reported free memory; negative: the system's
     HostPictureReader picture_reader = nullptr;
+    // image ports handed out (AI Draw Art Suite), until destroyed
+    std::vector<std::shared_ptr<_AIImagePort>> image_ports;
+
+    // the progress display and the cancel key
+    HostProgress progress;
+    HostProgressDisplay progress_display = nullptr;
+    void* progress_context = nullptr;
+    long cancel_polls = 0, cancel_at = 0;
 
     // GTK
     bool gui = false;
@@ -244,6 +252,11 @@ void LogCall(Host& host, const char* suite, const char* function, long position,
 long CountCall(Host& host, bool countable);
 bool InjectedFailure(Host& host, const char* suite, const char* function, long position,
                      SPErr* code);
+
+// The progress display (UserSuite.cpp), for the host's own long operations as for plug-ins:
+// shows progress (opened), or closes it.
+void ShowProgress(Host& host, HostProgress progress);
+void CloseProgress(Host& host);
 
 // Alerts (Alerts.cpp)
 void ShowAlert(Host& host, bool error, const std::string& text);

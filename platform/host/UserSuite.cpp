@@ -1,6 +1,16 @@
-// The AI User Suite: alerts, the host's file dialogs and the host's locale. The file dialogs
-// answer from the queue of scripted answers (qmhost and tests); with none queued they cancel.
+// The AI User Suite: alerts, the host's file dialogs, the host's locale, its progress display
+// and the cancel key. The file dialogs answer from the queue of scripted answers (qmhost and
+// tests); with none queued they cancel. The cancel key is scripted too: the poll a test or
+// qmhost --cancel-at names answers true.
 #include "ServedCall.h"
+
+#include <cstddef>
+
+static_assert(offsetof(AIUserSuite14, Cancel) == offsetof(AIUserSuite, Cancel));
+static_assert(offsetof(AIUserSuite14, UpdateProgress) == offsetof(AIUserSuite, UpdateProgress));
+static_assert(offsetof(AIUserSuite14, SetProgressText) + sizeof(void*) ==
+              offsetof(AIUserSuite, SetProgressText));
+static_assert(sizeof(AIUserSuite14) + sizeof(void*) == sizeof(AIUserSuite));
 
 namespace {
 
@@ -49,18 +59,84 @@ AIErr GetLocaleCode(AIUnicodeStringRef* code) {
     return kSPNoError;
 }
 
+AIBoolean Cancel() {
+    Host& host = *g_host;
+    return ++host.cancel_polls == host.cancel_at;
+}
+
+void UpdateProgress(ASInt32 current, ASInt32 max) {
+    HostProgress progress = g_host->progress;
+    progress.current = current, progress.max = max;
+    ShowProgress(*g_host, progress);
+}
+
+AIErr Reserved15() {
+    return kSPUnimplementedError;
+}
+
+void SetProgressText(AIUnicodeStringRef text) {
+    HostProgress progress = g_host->progress;
+    const std::u32string* known = UnicodeText(text);
+    progress.text = known ? ToUtf8(*known) : "";
+    ShowProgress(*g_host, progress);
+}
+
+void CloseProgressDisplay() {
+    CloseProgress(*g_host);
+}
+
 AIUserSuite suite;
+AIUserSuite14 suite14;
+
+template <class Table> void Serve(Table& table) {
+    QM_SERVE(kAIUserSuite, table, ErrorAlert, ErrorAlert);
+    QM_SERVE(kAIUserSuite, table, MessageAlert, MessageAlert);
+    QM_SERVE(kAIUserSuite, table, GetFileDialog, GetFileDialog);
+    QM_SERVE(kAIUserSuite, table, GetDirectoryDialog, GetDirectoryDialog);
+    QM_SERVE(kAIUserSuite, table, PutFileDialog, PutFileDialog);
+    QM_SERVE(kAIUserSuite, table, GetLocaleCode, GetLocaleCode);
+    QM_SERVE_PURE(table, Cancel, Cancel);
+    QM_SERVE_PURE(table, UpdateProgress, UpdateProgress);
+    QM_SERVE_PURE(table, SetProgressText, SetProgressText);
+    QM_SERVE_PURE(table, CloseProgress, CloseProgressDisplay);
+}
 
 } // namespace
 
 void RegisterUserSuite(Host& host) {
-    QM_SERVE(kAIUserSuite, suite, ErrorAlert, ErrorAlert);
-    QM_SERVE(kAIUserSuite, suite, MessageAlert, MessageAlert);
-    QM_SERVE(kAIUserSuite, suite, GetFileDialog, GetFileDialog);
-    QM_SERVE(kAIUserSuite, suite, GetDirectoryDialog, GetDirectoryDialog);
-    QM_SERVE(kAIUserSuite, suite, PutFileDialog, PutFileDialog);
-    QM_SERVE(kAIUserSuite, suite, GetLocaleCode, GetLocaleCode);
-    ServeSuite(host, kAIUserSuite, {14, 15, 16, 17}, {Layout(suite)});
+    Serve(suite14);
+    Serve(suite);
+    QM_SERVE(kAIUserSuite, suite, Reserved15, Reserved15);
+    ServeSuite(host, kAIUserSuite, {14, 15, 16, 17}, {Layout(14, suite14), Layout(15, suite)});
+}
+
+void ShowProgress(Host& host, HostProgress progress) {
+    progress.open = true;
+    host.progress = progress;
+    if (host.progress_display) host.progress_display(host.progress, host.progress_context);
+}
+
+void CloseProgress(Host& host) {
+    if (!host.progress.open) return;
+    host.progress = {};
+    if (host.progress_display) host.progress_display(host.progress, host.progress_context);
+}
+
+void host_set_progress_display(Host* host, HostProgressDisplay display, void* context) {
+    host->progress_display = display;
+    host->progress_context = context;
+}
+
+HostProgress host_progress(Host* host) {
+    return host->progress;
+}
+
+void host_set_cancel_at(Host* host, long n) {
+    host->cancel_at = n;
+}
+
+long host_cancel_polls(Host* host) {
+    return host->cancel_polls;
 }
 
 void host_queue_file_dialog_answer(Host* host, const std::string& path) {

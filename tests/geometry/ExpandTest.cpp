@@ -150,15 +150,15 @@ TEST_F(Symbols, ExpandingTurnsInstancesAndPluginArtIntoSelectedPlainArtInTheirPl
 
     ArtRef result;
     // Without its flag an object stays as it is.
-    ASSERT_EQ(qmgeo::ExpandArt(*doc, instance, qmgeo::kExpandPluginArt, &result), Status::Ok);
+    ASSERT_EQ(qmgeo::ExpandArt(*doc, instance, {.plugin_art = true}, &result), Status::Ok);
     EXPECT_EQ(result, instance);
-    ASSERT_EQ(qmgeo::ExpandArt(*doc, instance, qmgeo::kExpandSymbols, &result), Status::Ok);
+    ASSERT_EQ(qmgeo::ExpandArt(*doc, instance, {.symbols = true}, &result), Status::Ok);
     EXPECT_EQ(GetArt(*doc, instance), nullptr);
     EXPECT_EQ(Parent(*doc, result), layer_group);
     EXPECT_EQ(NextSibling(*doc, result), ArtRef{}); // where the instance was: at the back
     EXPECT_TRUE(AllSelected(result));
 
-    ASSERT_EQ(qmgeo::ExpandArt(*doc, plugin, qmgeo::kExpandPluginArt, &result), Status::Ok);
+    ASSERT_EQ(qmgeo::ExpandArt(*doc, plugin, {.plugin_art = true}, &result), Status::Ok);
     EXPECT_EQ(GetArt(*doc, plugin), nullptr);
     EXPECT_EQ(FirstChild(*doc, layer_group), result);
     EXPECT_EQ(GetArt(*doc, result)->type, ArtType::Group);
@@ -168,14 +168,13 @@ TEST_F(Symbols, ExpandingTurnsInstancesAndPluginArtIntoSelectedPlainArtInTheirPl
 
 TEST_F(Expand, ExpandingPlainArtChangesNothing) {
     ArtRef box = Box(*doc, 0, 0, 10, 10, Filled(Rgb(0, 0, 0)));
-    Snapshot before = TakeSnapshot(*doc);
+    size_t before = LiveArtCount(*doc);
     ArtRef result;
-    ASSERT_EQ(qmgeo::ExpandArt(*doc, box, qmgeo::kExpandPluginArt | qmgeo::kExpandSymbols, &result),
-              Status::Ok);
+    ASSERT_EQ(qmgeo::ExpandArt(*doc, box, {true, true}, &result), Status::Ok);
     EXPECT_EQ(result, box);
-    EXPECT_EQ(LiveArtCount(*doc), before.art.slots.size() - 1 - before.art.free.size());
+    EXPECT_EQ(LiveArtCount(*doc), before);
     EXPECT_EQ(GetArt(*doc, box)->attributes, 0u);
-    EXPECT_EQ(qmgeo::ExpandArt(*doc, {}, qmgeo::kExpandSymbols, &result), Status::BadHandle);
+    EXPECT_EQ(qmgeo::ExpandArt(*doc, {}, {.symbols = true}, &result), Status::BadHandle);
 }
 
 } // namespace

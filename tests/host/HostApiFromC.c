@@ -40,6 +40,14 @@ size_t HostApiSizeFromC(int which) {
         return sizeof(AIRasterRecord);
     case 17:
         return sizeof(AITile);
+    case 18:
+        return sizeof(AIUserSuite14);
+    case 19:
+        return sizeof(AIRasterizeSettings);
+    case 20:
+        return sizeof(AIDrawArtData);
+    case 21:
+        return offsetof(AIDrawArtData, output);
     default:
         return 0;
     }

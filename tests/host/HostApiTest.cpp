@@ -24,7 +24,11 @@ TEST(HostApi, CAndCppAgreeOnRecordSizes) {
                           sizeof(AIGradientStop),
                           sizeof(AICustomColor),
                           sizeof(AIRasterRecord),
-                          sizeof(AITile)};
+                          sizeof(AITile),
+                          sizeof(AIUserSuite14),
+                          sizeof(AIRasterizeSettings),
+                          sizeof(AIDrawArtData),
+                          offsetof(AIDrawArtData, output)};
     for (int i = 0; i < int(std::size(cpp)); ++i)
         EXPECT_EQ(HostApiSizeFromC(i), cpp[i]) << "record " << i;
 }

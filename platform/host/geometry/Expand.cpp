@@ -198,15 +198,14 @@ Status BreakSymbolLink(Document& doc, ArtRef instance, PaintOrder order, ArtRef 
     return Status::Ok;
 }
 
-Status ExpandArt(Document& doc, ArtRef art, uint32_t what, ArtRef* result) {
+Status ExpandArt(Document& doc, ArtRef art, Expansion what, ArtRef* result) {
     const Art* a = GetArt(doc, art);
     if (!a) return Status::BadHandle;
     ArtRef made;
     Status status = Status::Ok;
-    if (a->type == ArtType::Symbol && (what & kExpandSymbols)) {
+    if (a->type == ArtType::Symbol && what.symbols) {
         status = BreakSymbolLink(doc, art, PaintOrder::Above, art, &made);
-    } else if (a->type == ArtType::PluginArt && (what & kExpandPluginArt) &&
-               GetArt(doc, a->plugin_result)) {
+    } else if (a->type == ArtType::PluginArt && what.plugin_art && GetArt(doc, a->plugin_result)) {
         status = DuplicateArt(doc, a->plugin_result, PaintOrder::Above, art, &made);
         if (status == Status::Ok) {
             const Art& source = *GetArt(doc, art);

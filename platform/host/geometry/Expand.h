@@ -5,8 +5,6 @@
 
 #include "document/DocumentModel.h"
 
-#include <cstdint>
-
 namespace qmgeo {
 
 // The outlines of a text frame or legacy text: a group placed directly above it, holding one
@@ -27,14 +25,16 @@ qmdoc::Status BreakSymbolLink(qmdoc::Document& doc, qmdoc::ArtRef instance, qmdo
                               qmdoc::ArtRef prep, qmdoc::ArtRef* art);
 
 // What ExpandArt expands.
-constexpr uint32_t kExpandPluginArt = 0x0001;
-constexpr uint32_t kExpandSymbols = 0x0040;
+struct Expansion {
+    bool plugin_art = false;
+    bool symbols = false;
+};
 
-// Plug-in art (with kExpandPluginArt) becomes a copy of its result group, a symbol instance
-// (with kExpandSymbols) the art BreakSymbolLink makes; either takes the place of the object,
+// Plug-in art (with plugin_art) becomes a copy of its result group, a symbol instance (with
+// symbols) the art BreakSymbolLink makes; either takes the place of the object,
 // which goes. *result: what stands in the object's place (the object itself when nothing was
 // expanded, which is not an error).
-qmdoc::Status ExpandArt(qmdoc::Document& doc, qmdoc::ArtRef art, uint32_t what,
+qmdoc::Status ExpandArt(qmdoc::Document& doc, qmdoc::ArtRef art, Expansion what,
                         qmdoc::ArtRef* result);
 
 } // namespace qmgeo

@@ -20,6 +20,13 @@ void RegisterArtworkSuites(Host& host) {
     RegisterRealMathSuite(host);
     RegisterRasterSuite(host);
     RegisterPlacedSuite(host);
+    RegisterTextFrameSuite(host);
+    RegisterLegacyTextConversionSuite(host);
+    RegisterSymbolSuite(host);
+    RegisterExpandSuite(host);
+    RegisterPluginGroupSuite(host);
+    RegisterRasterizeSuite(host);
+    RegisterDrawArtSuite(host);
     RegisterPathConstructionSuite(host);
     RegisterPathfinderSuite(host);
     RegisterActionManagerSuite(host);

@@ -29,6 +29,15 @@ void RegisterRealMathSuite(Host& host);
 void RegisterRasterSuite(Host& host);
 void RegisterPlacedSuite(Host& host);
 
+// Text, symbols, plug-in art and their expansion; rendering (through the host's geometry).
+void RegisterTextFrameSuite(Host& host);
+void RegisterLegacyTextConversionSuite(Host& host);
+void RegisterSymbolSuite(Host& host);
+void RegisterExpandSuite(Host& host);
+void RegisterPluginGroupSuite(Host& host);
+void RegisterRasterizeSuite(Host& host);
+void RegisterDrawArtSuite(Host& host);
+
 // Flattening, pathfinder and offset (through the host's geometry), and the host's own
 // outline-stroke menu item "OffsetPath v22" (registered with the suites, after the menus).
 void RegisterPathConstructionSuite(Host& host);
