@@ -24,7 +24,7 @@ struct Walk {
     Out& out;
     const Document& doc;
     Inks& inks;
-    Extent& extent;
+    Extent* extent; // null: not wanted
     TextOutliner outline_text;
     int nesting = 0;             // symbols and plug-in results entered
     bool inside_counted = false; // in an object whose bounds are counted whole
@@ -36,7 +36,7 @@ struct Walk {
 // Symbol instances, plug-in art and clipped groups are counted whole; not what they hold.
 void AddBounds(Walk& w, ArtRef ref) {
     Rect r;
-    if (!w.inside_counted && ArtBounds(w.doc, ref, &r)) w.extent.Add(r);
+    if (w.extent && !w.inside_counted && ArtBounds(w.doc, ref, &r)) w.extent->Add(r);
 }
 
 void Restore(Walk& w) {
@@ -59,14 +59,17 @@ void Curve(Out& out, const Segment& from, const Segment& to) {
     out.Num(to.p.h).Num(to.p.v) << "c\n";
 }
 
-// Adds an outline to the current path.
+// Adds an outline to the current path; the first walk, which writes nothing, checks it.
 void AddSegments(Out& out, const std::vector<Segment>& s, bool closed) {
-    for (const Segment& segment : s) {
-        CheckPoint(segment.p);
-        CheckPoint(segment.in);
-        CheckPoint(segment.out);
+    if (!out.Writing()) {
+        for (const Segment& segment : s) {
+            CheckPoint(segment.p);
+            CheckPoint(segment.in);
+            CheckPoint(segment.out);
+        }
+        return;
     }
-    if (!out.Writing() || s.empty()) return;
+    if (s.empty()) return;
     out.Num(s[0].p.h).Num(s[0].p.v) << "m\n";
     for (size_t i = 1; i < s.size(); ++i)
         Curve(out, s[i - 1], s[i]);
@@ -192,9 +195,9 @@ void PaintText(Walk& w, ArtRef ref, const Art& art) {
         for (const Segment& s : contour)
             for (Point p : {s.p, s.in, s.out}) {
                 CheckPoint(p);
-                if (!w.inside_counted) {
+                if (w.extent && !w.inside_counted) {
                     Point q{m.a * p.h + m.c * p.v + m.tx, m.b * p.h + m.d * p.v + m.ty};
-                    w.extent.Add({q.h, q.v, q.h, q.v});
+                    w.extent->Add({q.h, q.v, q.h, q.v});
                 }
             }
     Concat(w.out, m);
@@ -348,7 +351,7 @@ void Extent::Add(const Rect& r) {
     any = true;
 }
 
-void PaintDocument(Out& out, const Document& doc, Inks& inks, Extent& extent,
+void PaintDocument(Out& out, const Document& doc, Inks& inks, Extent* extent,
                    TextOutliner outline_text) {
     Walk w{out, doc, inks, extent, outline_text, 0, false, false, {}};
     for (int i = CountLayers(doc) - 1; i >= 0; --i) {

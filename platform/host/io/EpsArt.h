@@ -20,8 +20,8 @@
 
 namespace qmio::eps {
 
-// The union of the geometric bounds of the objects walked (unpainted paths included, clipped
-// groups by their clipping paths, symbol instances and plug-in art whole).
+// The union of the geometric bounds of the objects walked, when asked for (unpainted paths
+// included, clipped groups by their clipping paths, symbol instances and plug-in art whole).
 struct Extent {
     bool any = false;
     qmdoc::Rect box;
@@ -29,7 +29,7 @@ struct Extent {
 };
 
 // Throws EpsError naming the object at fault; for text that is not empty without outline_text.
-void PaintDocument(Out& out, const qmdoc::Document& doc, Inks& inks, Extent& extent,
+void PaintDocument(Out& out, const qmdoc::Document& doc, Inks& inks, Extent* extent,
                    TextOutliner outline_text);
 
 // Where an object is, for messages: path 2 in group 1 on layer "Layer 1".

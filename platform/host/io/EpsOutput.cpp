@@ -1,15 +1,15 @@
 #include "EpsOutput.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <unistd.h>
 
 namespace qmio::eps {
 
 namespace {
-
-constexpr size_t kBufferBytes = 1 << 16;
 
 // Drops trailing zeros of a fixed form, and the sign of a zero.
 std::string_view Trimmed(char* begin, char* end) {
@@ -30,10 +30,17 @@ bool PlainStringByte(unsigned char c) {
 
 } // namespace
 
+void Out::Put(const char* bytes, size_t count) {
+    while (count > 0) {
+        if (used_ == buffer_.size()) Drain();
+        size_t n = std::min(count, buffer_.size() - used_);
+        std::memcpy(buffer_.data() + used_, bytes, n);
+        used_ += n, bytes += n, count -= n;
+    }
+}
+
 Out& Out::operator<<(std::string_view text) {
-    if (!Writing()) return *this;
-    buffer_.append(text);
-    if (buffer_.size() >= kBufferBytes) Drain();
+    if (Writing()) Put(text.data(), text.size());
     return *this;
 }
 
@@ -41,43 +48,79 @@ Out& Out::operator<<(char c) {
     return *this << std::string_view(&c, 1);
 }
 
+// Two decimal digits for each value below 100.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233"
+    "34353637383940414243444546474849505152535455565758596061626364656667"
+    "6869707172737475767778798081828384858687888990919293949596979899";
+
+// Most numbers are coordinates: written from their value in ten-thousandths, which is several
+// times faster than a general conversion. Larger values take the general way.
 Out& Out::Num(double v) {
     if (!Writing()) return *this;
     char text[64];
-    auto r = std::to_chars(text, text + sizeof text - 1, v, std::chars_format::fixed, 4);
-    if (r.ec != std::errc()) r = std::to_chars(text, text + sizeof text - 1, v);
-    std::string_view s = Trimmed(text, r.ptr);
-    buffer_.append(s);
-    return *this << ' ';
+    char* end = text + sizeof text;
+    if (std::fabs(v) < 1e14) {
+        long long units = (long long)(v * 1e4 + (v < 0 ? -0.5 : 0.5));
+        unsigned long long magnitude = units < 0 ? 0ull - (unsigned long long)units : units;
+        char* p = end;
+        *--p = ' ';
+        if (unsigned fraction = unsigned(magnitude % 10000)) {
+            char digits[4];
+            std::memcpy(digits, kDigitPairs + 2 * (fraction / 100), 2);
+            std::memcpy(digits + 2, kDigitPairs + 2 * (fraction % 100), 2);
+            int kept = 4;
+            while (digits[kept - 1] == '0')
+                --kept;
+            p -= kept;
+            std::memcpy(p, digits, size_t(kept));
+            *--p = '.';
+        }
+        magnitude /= 10000;
+        for (; magnitude >= 100; magnitude /= 100) {
+            p -= 2;
+            std::memcpy(p, kDigitPairs + 2 * (magnitude % 100), 2);
+        }
+        if (magnitude >= 10) {
+            p -= 2;
+            std::memcpy(p, kDigitPairs + 2 * magnitude, 2);
+        } else {
+            *--p = char('0' + magnitude);
+        }
+        if (units < 0) *--p = '-';
+        Put(p, size_t(end - p));
+        return *this;
+    }
+    auto r = std::to_chars(text, end - 1, v, std::chars_format::fixed, 4);
+    if (r.ec != std::errc()) r = std::to_chars(text, end - 1, v);
+    return *this << Trimmed(text, r.ptr) << ' ';
 }
 
 Out& Out::Factor(double v) {
     if (!Writing()) return *this;
     char text[64];
     auto r = std::to_chars(text, text + sizeof text - 1, v, std::chars_format::general, 9);
-    buffer_.append(Trimmed(text, r.ptr));
-    return *this << ' ';
+    return *this << Trimmed(text, r.ptr) << ' ';
 }
 
 Out& Out::Int(long long v) {
     if (!Writing()) return *this;
     char text[32];
     auto r = std::to_chars(text, text + sizeof text, v);
-    buffer_.append(text, r.ptr);
-    return *this << ' ';
+    return *this << std::string_view(text, size_t(r.ptr - text)) << ' ';
 }
 
 void Out::Drain() {
     size_t done = 0;
-    while (error_ == 0 && done < buffer_.size()) {
-        ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (error_ == 0 && done < used_) {
+        ssize_t n = ::write(fd_, buffer_.data() + done, used_ - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0)
             error_ = n < 0 ? errno : EIO;
         else
             done += size_t(n);
     }
-    buffer_.clear();
+    used_ = 0;
 }
 
 bool Out::Flush(int* error) {
@@ -102,7 +145,11 @@ std::string PsString(std::string_view bytes) {
     bool plain = true;
     for (unsigned char c : bytes)
         plain = plain && PlainStringByte(c);
-    if (plain) return "(" + std::string(bytes) + ")";
+    if (plain) {
+        std::string s = "(";
+        s.append(bytes);
+        return s += ')';
+    }
     static const char kHex[] = "0123456789ABCDEF";
     std::string s = "<";
     for (unsigned char c : bytes) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "DocumentModel.h"
 
@@ -27,7 +28,7 @@ constexpr double kMaxCoordinate = 1e12;
 class Out {
   public:
     Out() = default; // discards everything
-    explicit Out(int fd) : fd_(fd) {}
+    explicit Out(int fd) : fd_(fd), buffer_(1 << 16) {}
     Out(const Out&) = delete;
     Out& operator=(const Out&) = delete;
 
@@ -43,10 +44,12 @@ class Out {
     bool Flush(int* error);
 
   private:
+    void Put(const char* bytes, size_t count);
     void Drain();
     int fd_ = -1;
     int error_ = 0;
-    std::string buffer_;
+    std::vector<char> buffer_;
+    size_t used_ = 0;
 };
 
 // Saves the graphics state and concatenates m ("q [...] cm"). False, with nothing written, for a

@@ -109,14 +109,15 @@ std::string TintTransform(const std::vector<std::array<double, 4>>& colourants, 
         for (int j = 0; j < n; ++j) {
             double a = colourants[size_t(j)][size_t(i)];
             if (a == 0) continue;
-            char factor[32];
-            std::snprintf(factor, sizeof factor, "%.4g", a);
-            code += " " + std::to_string(inputs - 1 - j + i + 1) + " index " + factor + " mul add";
+            char term[64];
+            std::snprintf(term, sizeof term, " %d index %.4g mul add", inputs - 1 - j + i + 1, a);
+            code += term;
         }
         code += " dup 1 gt {pop 1} if";
     }
-    return code + " " + std::to_string(inputs + 4) + " 4 roll " + std::to_string(inputs) +
-           " {pop} repeat}";
+    char end[64];
+    std::snprintf(end, sizeof end, " %d 4 roll %d {pop} repeat}", inputs + 4, inputs);
+    return code += end;
 }
 
 const char* const kProcessNames[] = {"/Cyan", "/Magenta", "/Yellow", "/Black"};

@@ -109,8 +109,7 @@ void WriteFile(eps::Out& out, const Document& doc, const std::string& title, con
     eps::WriteSpotColorSpaces(out, inks);
     out << "end\n%%EndSetup\nQMEpsDict begin\n";
     size_t spots = inks.spots.size();
-    eps::Extent extent;
-    eps::PaintDocument(out, doc, inks, extent, outline_text);
+    eps::PaintDocument(out, doc, inks, nullptr, outline_text);
     if (inks.spots.size() != spots) throw EpsError{"the art changed while it was written"};
     out << "end\nshowpage\n%%Trailer\n%%EOF\n";
 }
@@ -122,9 +121,12 @@ int OpenTemporary(const std::filesystem::path& target, std::string* temp) {
     std::random_device random;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
-        *temp =
-            (folder / ("." + target.filename().string() + "." + std::to_string(random()) + ".tmp"))
-                .string();
+        std::string name = ".";
+        name += target.filename().string();
+        name += '.';
+        name += std::to_string(random());
+        name += ".tmp";
+        *temp = (folder / name).string();
         fd = ::open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
@@ -148,7 +150,7 @@ bool WriteEps(const Document& doc, const std::string& path, std::string* error,
     try {
         eps::Out nowhere;
         eps::Extent extent;
-        eps::PaintDocument(nowhere, doc, inks, extent, options.outline_text);
+        eps::PaintDocument(nowhere, doc, inks, &extent, options.outline_text);
         box = Rounded(extent);
     } catch (const EpsError& e) {
         return fail(e.message);
