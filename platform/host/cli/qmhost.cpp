@@ -5,15 +5,20 @@
 // (the first failing step skips the rest) and always send shutdown. Exit status 0 when every
 // step ran; otherwise 1 (2 for a usage error) with a one-line reason on standard error.
 #include "Host.h"
+#include "geometry/Render.h"
 #include "geometry/TextOutline.h"
 #include "io/DocumentFiles.h"
 #include "io/EpsWriter.h"
 #include "io/Png.h"
 #include "suites/FileFormats.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,12 +50,13 @@ const OptionInfo kOptions[] = {
     {"--fail-call", "N[:CODE]", false, true, "the Nth counted call from the first step fails"},
     {"--fail-startup-call", "N[:CODE]", false, true,
      "the Nth counted call from the plug-ins' first call fails"},
+    {"--cancel-at", "N", false, true, "the Nth poll of the cancel key reports cancel"},
     {"--open", "DOC.svg|IMAGE.png", true, true, "opens a document"},
     {"--select-all", nullptr, true, true, "selects visible, unlocked art, as Select All does"},
     {"--menu", "\"ITEM NAME\"", true, true, "runs a menu command"},
     {"--save", "DOC.svg", true, true, "saves the document (canonical SVG)"},
     {"--export-eps", "OUT.eps", true, true, "saves a copy as EPS"},
-    {"--render", "OUT.png", true, false, "renders the document"},
+    {"--render", "OUT.png", true, true, "renders the artboard, 72 pixels an inch, on white"},
     {"--list-menus", nullptr, true, true, "prints the menu items"},
 };
 
@@ -94,6 +100,7 @@ struct Options {
     std::string fail_option; // which of the two forms gave it
     bool fail_from_startup = false;
     SPErr fail_code = kCantHappenErr;
+    long cancel_at = 0;
 };
 
 [[noreturn]] void Usage(const std::string& reason) {
@@ -182,6 +189,9 @@ void ApplySetup(Options& options, const std::string& name, const std::string& va
             Usage(name + " wants N[:CODE], not \"" + value + "\"");
         options.fail_option = name;
         options.fail_from_startup = name == "--fail-startup-call";
+    } else if (name == "--cancel-at") {
+        if (!ParseLong(value, &options.cancel_at) || options.cancel_at < 1)
+            Usage("--cancel-at wants a poll number from 1, not \"" + value + "\"");
     }
 }
 
@@ -305,6 +315,88 @@ std::string ExportEps(Host* host, const std::string& path) {
     return qmio::WriteEps(*document, path, &error, {GlyphOutlines}) ? "" : error;
 }
 
+// Writes bytes to a hidden temporary file beside path (with the usual permissions, or those of
+// the file it replaces) and renames it over path; on failure nothing is left behind. Returns
+// the reason it failed, empty when it did not.
+std::string WriteFileAtomically(const std::string& path, const std::string& bytes) {
+    std::filesystem::path target(path);
+    std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+        temp = (folder / ("." + target.filename().string() + "." + std::to_string(getpid()) + "." +
+                          std::to_string(attempt) + ".tmp"))
+                   .string();
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return path + ": " + std::strerror(errno);
+    struct stat existing;
+    if (::stat(path.c_str(), &existing) == 0) ::fchmod(fd, existing.st_mode & 07777);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    int error = done < bytes.size() ? (errno ? errno : EIO) : ::fsync(fd) != 0 ? errno : 0;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (!error) return "";
+    ::unlink(temp.c_str());
+    return path + ": " + std::strerror(error);
+}
+
+// Beyond this many pixels a rendering is refused rather than tried.
+constexpr double kMaxRenderPixels = 1 << 26;
+
+// The artboard at 72 pixels an inch, every visible layer painted on white paper.
+std::string Render(Host* host, const std::string& path) {
+    qmdoc::Document* document = host_document(host);
+    if (!document) return "--render: no document is open";
+    const qmdoc::Rect& board = document->state.artboard;
+    double width = std::ceil(board.right - board.left - 1e-6);
+    double height = std::ceil(board.top - board.bottom - 1e-6);
+    if (!(width >= 1 && height >= 1 && width <= qmgeo::kMaxCanvasSide &&
+          height <= qmgeo::kMaxCanvasSide && width * height <= kMaxRenderPixels))
+        return "--render: an artboard of " + std::to_string(width) + " x " +
+               std::to_string(height) + " pt cannot be rendered";
+    qmgeo::Canvas canvas = qmgeo::NewCanvas(int32_t(width), int32_t(height));
+    std::fill(canvas.pixels.begin(), canvas.pixels.end(), 0xFFFFFFFFu);
+    qmgeo::RenderOptions options;
+    options.to_canvas = {1, 0, 0, -1, -board.left, board.top};
+    options.read_picture = ReadPicture;
+    qmgeo::DrawLayers(*document, canvas, options);
+    // The paper is opaque: the picture is RGB.
+    std::vector<uint8_t> argb = qmgeo::ArgbBytes(canvas), rgb;
+    rgb.reserve(argb.size() / 4 * 3);
+    for (size_t i = 0; i < argb.size(); i += 4)
+        rgb.insert(rgb.end(), argb.begin() + long(i) + 1, argb.begin() + long(i) + 4);
+    qmdoc::RasterInfo info{canvas.width, canvas.height, 1, 24, canvas.width * 3};
+    std::string png = qmio::EncodePng(info, rgb.data());
+    if (png.empty()) return path + ": the picture cannot be encoded";
+    return WriteFileAtomically(path, png);
+}
+
+// Progress the product reports, shown as one line of standard error written over each time.
+// Control characters in the text are shown as spaces, so a text cannot steer the terminal.
+void ShowProgressLine(const HostProgress& progress, void*) {
+    std::string line = "\r";
+    if (progress.open) {
+        std::string text = progress.text;
+        std::replace_if(
+            text.begin(), text.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }, ' ');
+        line += text;
+        if (progress.max > 0)
+            line += (text.empty() ? "" : " ") + std::to_string(progress.current) + "/" +
+                    std::to_string(progress.max);
+    }
+    line += "\x1b[K"; // the rest of the line cleared
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+}
+
 std::string Menu(Host* host, const std::string& item) {
     std::string error;
     SPErr result = host_menu_command(host, item, &error);
@@ -321,6 +413,7 @@ std::string RunStep(Host* host, const Step& step) {
     if (step.name == "--menu") return Menu(host, step.value);
     if (step.name == "--save") return Save(host, step.value);
     if (step.name == "--export-eps") return ExportEps(host, step.value);
+    if (step.name == "--render") return Render(host, step.value);
     if (step.name == "--list-menus") return ListMenus(host);
     return step.name + " is not available in this build yet";
 }
@@ -343,6 +436,8 @@ int main(int argc, char** argv) {
     Host* host = host_create(options.config, &error);
     if (!host) Fail(error);
     host_set_picture_reader(host, ReadPicture);
+    host_set_cancel_at(host, options.cancel_at);
+    if (isatty(STDERR_FILENO)) host_set_progress_display(host, ShowProgressLine, nullptr);
     SetFileFormatWriter(kAIEPSFileFormatName, WriteEpsFormat);
     std::string failure; // the first step that did not run
     for (const auto& pref : options.prefs)

@@ -344,8 +344,8 @@ void PaintPixels(const Painter& p, const RasterInfo& info, const std::vector<uin
     cairo_matrix_t m = {image.a, image.b, image.c, image.d, image.tx, image.ty};
     cairo_transform(p.cr, &m);
     cairo_set_source_surface(p.cr, surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(p.cr),
-                             p.options.antialias ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+    // Pixels stay sharp squares, as PostScript draws images.
+    cairo_pattern_set_filter(cairo_get_source(p.cr), CAIRO_FILTER_NEAREST);
     cairo_rectangle(p.cr, 0, 0, info.width, info.height);
     cairo_fill(p.cr);
     cairo_restore(p.cr);

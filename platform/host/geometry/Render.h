@@ -8,7 +8,8 @@
 // objects are left out. Colours become RGB as a plain PostScript interpreter converts them
 // (CMYK: 1 - min(1, C + K) and so on; grey: 1 - ink); a spot colour paints as its definition at
 // its tint; a pattern as its first colour; gradients as cairo ramps with the same midpoints the
-// EPS writer gives them. Blending modes and overprint are not shown. What cannot be painted
+// EPS writer gives them; pictures pixel for pixel, unsmoothed, as PostScript draws images.
+// Blending modes and overprint are not shown. What cannot be painted
 // (an unreadable picture, a singular matrix, a vanished colour) is left out.
 #pragma once
 
