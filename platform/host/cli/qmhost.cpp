@@ -7,13 +7,12 @@
 #include "Host.h"
 #include "geometry/Render.h"
 #include "geometry/TextOutline.h"
+#include "io/AtomicFile.h"
 #include "io/DocumentFiles.h"
 #include "io/EpsWriter.h"
 #include "io/Png.h"
 #include "suites/FileFormats.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -315,39 +314,6 @@ std::string ExportEps(Host* host, const std::string& path) {
     return qmio::WriteEps(*document, path, &error, {GlyphOutlines}) ? "" : error;
 }
 
-// Writes bytes to a hidden temporary file beside path (with the usual permissions, or those of
-// the file it replaces) and renames it over path; on failure nothing is left behind. Returns
-// the reason it failed, empty when it did not.
-std::string WriteFileAtomically(const std::string& path, const std::string& bytes) {
-    std::filesystem::path target(path);
-    std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
-        temp = (folder / ("." + target.filename().string() + "." + std::to_string(getpid()) + "." +
-                          std::to_string(attempt) + ".tmp"))
-                   .string();
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) return path + ": " + std::strerror(errno);
-    struct stat existing;
-    if (::stat(path.c_str(), &existing) == 0) ::fchmod(fd, existing.st_mode & 07777);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += size_t(n);
-    }
-    int error = done < bytes.size() ? (errno ? errno : EIO) : ::fsync(fd) != 0 ? errno : 0;
-    if (::close(fd) != 0 && !error) error = errno;
-    if (!error && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
-    if (!error) return "";
-    ::unlink(temp.c_str());
-    return path + ": " + std::strerror(error);
-}
-
 // Beyond this many pixels a rendering is refused rather than tried.
 constexpr double kMaxRenderPixels = 1 << 26;
 
@@ -376,7 +342,8 @@ std::string Render(Host* host, const std::string& path) {
     qmdoc::RasterInfo info{canvas.width, canvas.height, 1, 24, canvas.width * 3};
     std::string png = qmio::EncodePng(info, rgb.data());
     if (png.empty()) return path + ": the picture cannot be encoded";
-    return WriteFileAtomically(path, png);
+    std::string reason = qmio::WriteFileAtomically(path, png);
+    return reason.empty() ? "" : path + ": " + reason;
 }
 
 // Progress the product reports, shown as one line of standard error written over each time.

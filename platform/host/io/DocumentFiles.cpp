@@ -4,13 +4,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "AtomicFile.h"
 #include "Png.h"
 
 namespace qmio {
@@ -47,17 +45,6 @@ bool LooksLikeXml(std::string_view bytes) {
     return at != std::string_view::npos && bytes[at] == '<';
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
 } // namespace
 
 std::unique_ptr<qmdoc::Document> OpenDocument(const std::string& path, std::string* error) {
@@ -81,37 +68,10 @@ std::unique_ptr<qmdoc::Document> OpenDocument(const std::string& path, std::stri
 }
 
 bool SaveSvg(const qmdoc::Document& doc, const std::string& path, std::string* error) {
-    auto fail = [&](const std::string& reason) {
-        if (error) *error = path + ": " + reason;
-        return false;
-    };
-    std::string bytes = WriteSvg(doc);
-    std::filesystem::path target(path);
-    std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    // A hidden name beside the target, made by open so the file gets the usual permissions.
-    std::string temp;
-    int fd = -1;
-    std::random_device random;
-    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
-        temp =
-            (folder / ("." + target.filename().string() + "." + std::to_string(random()) + ".tmp"))
-                .string();
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) return fail(std::strerror(errno));
-    struct stat existing;
-    if (::stat(path.c_str(), &existing) == 0) ::fchmod(fd, existing.st_mode & 07777);
-    bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    int saved = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        saved = errno;
-    }
-    if (written && ::rename(temp.c_str(), path.c_str()) == 0) return true;
-    if (written) saved = errno;
-    ::unlink(temp.c_str());
-    return fail(std::strerror(saved));
+    std::string reason = WriteFileAtomically(path, WriteSvg(doc));
+    if (reason.empty()) return true;
+    if (error) *error = path + ": " + reason;
+    return false;
 }
 
 } // namespace qmio

@@ -4,12 +4,10 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
-#include <random>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "AtomicFile.h"
 #include "EpsArt.h"
 #include "EpsOutput.h"
 #include "EpsPaint.h"
@@ -114,27 +112,6 @@ void WriteFile(eps::Out& out, const Document& doc, const std::string& title, con
     out << "end\nshowpage\n%%Trailer\n%%EOF\n";
 }
 
-// A new hidden file beside target, made by open so it gets the usual permissions, or those of
-// the file it replaces. -1 with errno set when none can be made.
-int OpenTemporary(const std::filesystem::path& target, std::string* temp) {
-    std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    std::random_device random;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
-        std::string name = ".";
-        name += target.filename().string();
-        name += '.';
-        name += std::to_string(random());
-        name += ".tmp";
-        *temp = (folder / name).string();
-        fd = ::open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    struct stat existing;
-    if (fd >= 0 && ::stat(target.c_str(), &existing) == 0) ::fchmod(fd, existing.st_mode & 07777);
-    return fd;
-}
-
 } // namespace
 
 bool WriteEps(const Document& doc, const std::string& path, std::string* error,
@@ -159,7 +136,7 @@ bool WriteEps(const Document& doc, const std::string& path, std::string* error,
     }
     std::filesystem::path target(path);
     std::string temp;
-    int fd = OpenTemporary(target, &temp);
+    int fd = OpenTemporaryBeside(path, &temp);
     if (fd < 0) return fail(std::strerror(errno));
     std::string reason;
     int saved = 0;
@@ -174,12 +151,8 @@ bool WriteEps(const Document& doc, const std::string& path, std::string* error,
         }
         if (!out.Flush(&saved) && reason.empty()) reason = std::strerror(saved);
     }
-    if (reason.empty() && ::fsync(fd) != 0) reason = std::strerror(errno);
-    if (::close(fd) != 0 && reason.empty()) reason = std::strerror(errno);
-    if (reason.empty() && ::rename(temp.c_str(), path.c_str()) != 0) reason = std::strerror(errno);
-    if (reason.empty()) return true;
-    ::unlink(temp.c_str());
-    return fail(reason);
+    reason = FinishTemporary(fd, temp, path, reason);
+    return reason.empty() || fail(reason);
 }
 
 } // namespace qmio
