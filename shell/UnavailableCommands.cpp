@@ -17,9 +17,6 @@ void ReportNotAvailable() {
 
 } // namespace
 
-void CutlineCommand() {
-    ReportNotAvailable();
-}
 void ExtractFrameCommand() {
     ReportNotAvailable();
 }

@@ -352,7 +352,7 @@ TEST_F(PluginHostTest, SuiteFoundOnlyOneVersionLowerIsUsed) {
     ASSERT_EQ(host_startup(host), 0);
     EXPECT_GT(host_suite_acquisitions(host, "AI User Suite"), 0);
     // Alerts reach the host through the suite found at version 15.
-    ASSERT_EQ(Menu("Quillmarch Cutline"), 0);
+    ASSERT_EQ(Menu("Quillmarch Braille"), 0);
     EXPECT_EQ(ErrorAlerts(), std::vector<std::string>{kNotAvailable});
 }
 
@@ -370,7 +370,7 @@ TEST_F(PluginHostTest, PluginsOwnDialogManagerTablesWin) {
     hostsBasic[2] = reinterpret_cast<void*>(&HostsAdmErrorAlert);
     host_add_suite(host, "ADM Basic Suite", 5, hostsBasic);
     ASSERT_EQ(host_startup(host), 0);
-    ASSERT_EQ(Menu("Quillmarch Cutline"), 0);
+    ASSERT_EQ(Menu("Quillmarch Braille"), 0);
     EXPECT_EQ(gHostsAdmAlerts, 0);
     EXPECT_EQ(ErrorAlerts(), std::vector<std::string>{kNotAvailable});
 }
@@ -390,12 +390,12 @@ TEST_F(PluginHostTest, GlobalsSurviveUnloadAndReload) {
     EXPECT_EQ(host_plugin_globals(host, 0), nullptr);
 }
 
-TEST_F(PluginHostTest, EveryCommandReportsThatItIsNotAvailable) {
+TEST_F(PluginHostTest, CommandsNotYetBuiltReportThatTheyAreNotAvailable) {
     Create();
     ASSERT_EQ(host_startup(host), 0);
     ASSERT_EQ(host_application_started(host), 0);
-    const char* commands[] = {"Quillmarch About",    "Quillmarch Cutline",
-                              "Quillmarch Outline",  "Quillmarch Quillmarch Output",
+    const char* commands[] = {"Quillmarch About",    "Quillmarch Outline",
+                              "Quillmarch Quillmarch Output",
                               "Quillmarch Subtract", "Quillmarch MultiLayer",
                               "Quillmarch Braille",  "Quillmarch 2.5D QM Output",
                               "Quillmarch Setting",  "Quillmarch Launcher"};

@@ -37,7 +37,7 @@ TEST(ToolkitAdoption, RunningToolkitIsAdoptedAndLeftRunning) {
 
     ASSERT_EQ(host_startup(host), 0);
     EXPECT_EQ(wxApp::GetInstance(), other);
-    ASSERT_EQ(host_menu_command(host, "Quillmarch Cutline", &error), 0) << error;
+    ASSERT_EQ(host_menu_command(host, "Quillmarch Braille", &error), 0) << error;
     std::vector<std::string> alerts;
     for (const HostAlert& alert : host_alerts(host))
         alerts.push_back(alert.text);
