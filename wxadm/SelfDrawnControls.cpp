@@ -279,13 +279,15 @@ wxSpinEdit::wxSpinEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
 
 void wxSpinEdit::SetValue(double value) {
     value_ = value;
-    text_->ChangeValue(wxString::Format("%g", value_));
+    shown_ = wxString::Format("%g", value_);
+    text_->ChangeValue(shown_);
     edited_ = false;
 }
 
 void wxSpinEdit::SetValue(const wxString& text) {
     double number = 0;
     if (text.ToDouble(&number) && number >= min_ && number <= max_) value_ = number;
+    shown_ = text;
     text_->ChangeValue(text);
     edited_ = false;
 }

@@ -127,6 +127,8 @@ class wxSpinEdit : public wxControl {
     // Shows the text; a plain number in range also becomes the value.
     void SetValue(const wxString& text);
     wxString GetTextValue() const { return text_->GetValue(); }
+    // Whether the field holds text other than what SetValue last showed: typed text.
+    bool HasTypedText() const { return text_->GetValue() != shown_; }
     void SetRange(double minimum, double maximum);
     double GetMin() const { return min_; }
     double GetMax() const { return max_; }
@@ -154,5 +156,6 @@ class wxSpinEdit : public wxControl {
     wxTextCtrl* text_;
     wxSpinArrows* arrows_;
     double value_ = 0, min_ = 0, max_ = 100, increment_ = 1;
+    wxString shown_;
     bool edited_ = false;
 };

@@ -373,10 +373,14 @@ void WxADMItem::OnTimer(wxTimerEvent& event) {
 
 // ---- Typed spin text ----
 
+// Only typed text waits to be applied: a key that left the shown value in the field (an arrow
+// key that stepped it, Enter, Tab) would otherwise bring the value before the step back.
 void WxADMItem::OnSpinTextKeyUp(wxKeyEvent& event) {
-    pendingSpinText_ = static_cast<wxSpinEdit*>(control_)->GetTextValue();
-    spinTextPending_ = true;
     event.Skip();
+    auto* spin = static_cast<wxSpinEdit*>(control_);
+    if (!spin->HasTypedText()) return;
+    pendingSpinText_ = spin->GetTextValue();
+    spinTextPending_ = true;
 }
 
 void WxADMItem::OnSpinCommit(wxSpinDoubleEvent& event) {

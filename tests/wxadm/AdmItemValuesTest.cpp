@@ -309,4 +309,35 @@ TEST_F(ItemValuesTest, TypedSpinTextIsTakenInTheItemsUnits) {
     EXPECT_EQ("2 mm", Text(spin));
 }
 
+// Up and Down pressed in the field, each a key press and release as a user's key arrives: every
+// press steps once, and the arrows go on from there.
+TEST_F(ItemValuesTest, ArrowKeysInASpinFieldStepEveryTime) {
+    dlg->Show(dialog, 1);
+    AdmItemHandle spin = Make(kADMSpinEditType);
+    items->SetUnits(spin, kADMMillimeterUnits);
+    items->SetMinFloatValue(spin, 0.0f);
+    items->SetMaxFloatValue(spin, 1000.0f);
+    items->SetFloatValue(spin, 2.0f * 72.0f / 25.4f);
+    items->SetNotifyProc(spin, RecordNotify);
+    auto* control = static_cast<wxSpinEdit*>(spin->GetControl());
+    control->GetText()->SetFocus();
+    PumpEvents();
+    ASSERT_EQ("2 mm", Text(spin));
+    const struct {
+        unsigned key;
+        const char* shown;
+    } presses[] = {{GDK_KEY_Up, "3 mm"}, {GDK_KEY_Up, "4 mm"}, {GDK_KEY_Down, "3 mm"}};
+    for (const auto& press : presses) {
+        gNotify = NotifyLog();
+        SendGtkKey(dialog, press.key);
+        PumpEvents(2);
+        EXPECT_EQ(press.shown, Text(spin));
+        EXPECT_EQ(1, gNotify.calls) << press.shown;
+    }
+    wxSpinEvent arrow(wxEVT_SPIN_UP, control->GetArrows()->GetId());
+    arrow.SetEventObject(control->GetArrows());
+    control->GetArrows()->GetEventHandler()->ProcessEvent(arrow);
+    EXPECT_EQ("4 mm", Text(spin));
+}
+
 } // namespace
