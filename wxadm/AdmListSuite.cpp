@@ -82,10 +82,9 @@ int32_t NumberOfSelectedEntries(AdmListHandle list) {
     return list ? list->GetSelectedCount() : 0;
 }
 
+// List controls filter their input by the mask at event time, so storing it is all there is.
 void SetMask(AdmListHandle list, AdmActionMask mask) {
-    if (!list) return;
-    list->mask = mask;
-    AdmGuardVoid("ADM List SetMask", [&] { list->BindTrackForMask(); });
+    if (list) list->mask = mask;
 }
 
 } // namespace

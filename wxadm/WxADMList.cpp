@@ -318,24 +318,11 @@ void WxADMList::SetNotifyProc(AdmEntryNotifyProc proc) {
     }
 }
 
+// Only list controls track: a combo box has no rows to hit, so a procedure bound to its input
+// would only swallow the presses that open it. The procedure is kept all the same.
 void WxADMList::SetTrackProc(AdmEntryTrackProc proc) {
     if (GetKind() == Kind::Menu) return;
     trackProc = proc;
-    BindTrackForMask();
-}
-
-// Combo boxes get their mouse and key events connected by the mask; list controls filter at
-// event time (MyListCtrl).
-void WxADMList::BindTrackForMask() {
-    if (GetKind() != Kind::ComboBox || !trackProc || Gone()) return;
-    const uint32_t m = static_cast<uint32_t>(mask);
-    for (const auto& row : kAdmTrackMouseEvents) {
-        if (!(m & row.bits) || (trackBound_ & row.bits) == (m & row.bits)) continue;
-        control_->Bind(row.type, &WxADMList::OnMouse, this);
-    }
-    if ((m & kADMKeyUpMask) && !(trackBound_ & kADMKeyUpMask))
-        control_->Bind(wxEVT_KEY_UP, &WxADMList::OnKeyUp, this);
-    trackBound_ |= m;
 }
 
 void WxADMList::OnSelection(wxCommandEvent& event) {

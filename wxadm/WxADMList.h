@@ -69,7 +69,6 @@ class WxADMList : public wxEvtHandler {
 
     void SetNotifyProc(AdmEntryNotifyProc proc);
     void SetTrackProc(AdmEntryTrackProc proc);
-    void BindTrackForMask();
 
     // Handlers the list control routes to its owner.
     void OnSelection(wxCommandEvent& event);
@@ -94,7 +93,6 @@ class WxADMList : public wxEvtHandler {
     int nextCommandID_ = 1000;
     wxImageList* imageList_ = nullptr;
     bool selectionBound_ = false;
-    uint32_t trackBound_ = 0;
 };
 
 // The entry a drag started on, shared by all lists; cleared when the entry or its list goes.

@@ -306,6 +306,28 @@ TEST_F(ListBoxTest, MaskFiltersInputBeforeTheControl) {
     EXPECT_EQ(1, gList.tracks);
 }
 
+// A popup has no rows under the mouse: its track procedure is kept but hears nothing, and every
+// press goes on to the control, which opens on it.
+TEST_F(ListSuiteTest, TrackProcedureLeavesPopupPressesAlone) {
+    for (const char* type : {kADMPopupListType, kADMTextEditPopupType}) {
+        SCOPED_TRACE(type);
+        AdmListHandle list = Popup({"Miter", "Round"}, type);
+        lists->SetMask(list, static_cast<AdmActionMask>(-1));
+        lists->SetTrackProc(list, ListTrack);
+        EXPECT_EQ(ListTrack, list->trackProc);
+        wxWindow* combo = list->GetControl();
+        gList = ListLog();
+        for (wxEventType kind : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_MOTION}) {
+            wxMouseEvent press(kind);
+            press.m_x = 10;
+            press.m_y = 5;
+            press.SetEventObject(combo);
+            EXPECT_FALSE(combo->GetEventHandler()->ProcessEvent(press)) << "taken: " << kind;
+        }
+        EXPECT_EQ(0, gList.tracks);
+    }
+}
+
 // Chooses the menu item at `position` of the open popup menu, or dismisses it (-1).
 void AnswerMenu(int position) {
     After(80, [position] {
