@@ -25,6 +25,9 @@ class WxADMDialog : public wxDialog {
     // Fills the default (1) and cancel (2) ids the init procedure left unset.
     void FillUnsetItemIDs();
     void ConnectPaint();
+    // Items keep the bounds they were given: the toolkit would stretch a lone child over the
+    // whole client area.
+    bool Layout() override { return false; }
 
   private:
     void OnPaint(wxPaintEvent& event);

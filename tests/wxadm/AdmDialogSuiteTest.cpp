@@ -267,6 +267,23 @@ TEST_F(DialogSuiteTest, ModelessDialogFieldsAndGeometry) {
     PumpEvents();
 }
 
+TEST_F(DialogSuiteTest, ALoneItemKeepsItsBoundsWhenTheDialogIsSized) {
+    AdmDialogHandle d = dlg->Create(nullptr, "", 1, 0, nullptr, nullptr);
+    AddButton(d, 1, 10);
+    const AdmRect local = Rect(0, 0, 300, 200);
+    dlg->SetLocalRect(d, &local);
+    dlg->Show(d, 1);
+    PumpEvents();
+    AdmRect bounds{};
+    items->GetBoundsRect(dlg->GetItem(d, 1), &bounds);
+    EXPECT_EQ(10, bounds.left);
+    EXPECT_EQ(10, bounds.top);
+    EXPECT_EQ(89, bounds.right);
+    EXPECT_EQ(33, bounds.bottom);
+    dlg->Destroy(d);
+    PumpEvents();
+}
+
 struct DestroySeen {
     int calls = 0;
     void* userData = nullptr;
