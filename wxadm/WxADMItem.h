@@ -104,6 +104,8 @@ class WxADMItem : public wxEvtHandler {
     void SetNotifyProc(AdmItemNotifyProc proc);
     void SendNotify();
     void SetDrawProc(AdmItemDrawProc proc);
+    // Paints what the draw procedure draws, on the dialog's background, into `dc`.
+    void RunDrawProc(wxDC& dc);
     void SetTrackProc(AdmItemTrackProc proc);
     void SetMask(AdmActionMask mask);
     // The look of a text radio button: its check-state icon at (0, 3) and its label at (16, 0).
@@ -118,6 +120,7 @@ class WxADMItem : public wxEvtHandler {
     void ApplyFont(int32_t itemID);
     void SetPicture(int32_t id, int state);
     void ApplyLimits();
+    bool DrawsThroughGtk() const;
     void BindNotify(bool bind);
     void BindTrack();
     void StopTimer();
@@ -165,6 +168,7 @@ class WxADMItem : public wxEvtHandler {
     wxString pendingSpinText_;
     bool spinTextPending_ = false;
     bool notifyBound_ = false;
+    bool drawBound_ = false;
     uint32_t trackBound_ = 0; // mask bits whose events are bound
     bool sliderTrackBound_ = false;
 };

@@ -2,9 +2,12 @@
 // events, and how a spin edit takes over typed text.
 #include <cstdlib>
 
+#include <gtk/gtk.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/listctrl.h>
 #include <wx/scrolbar.h>
+#include <wx/settings.h>
 #include <wx/slider.h>
 #include <wx/tglbtn.h>
 
@@ -260,19 +263,76 @@ void WxADMItem::OnPaintPictureCheckBox(wxPaintEvent& event) {
     event.Skip();
 }
 
-void WxADMItem::SetDrawProc(AdmItemDrawProc proc) {
-    drawProc_ = proc;
-    if (control_) control_->Bind(wxEVT_PAINT, &WxADMItem::OnPaintDrawProc, this);
+// Controls made from GTK's own widgets (and those with such parts) raise no paint event, and
+// their parts would cover what the item paints. For them the item takes over the widget's "draw"
+// signal: the procedure draws into a bitmap, which is painted in place of the widget and all its
+// parts.
+bool WxADMItem::DrawsThroughGtk() const {
+    switch (kind_) {
+    case AdmItemKind::TextEdit:
+    case AdmItemKind::TextPushButton:
+    case AdmItemKind::PicturePushButton:
+    case AdmItemKind::SpinEdit:
+    case AdmItemKind::PopupList:
+    case AdmItemKind::TextEditPopup:
+    case AdmItemKind::ListBox:
+    case AdmItemKind::TextCheckBox:
+    case AdmItemKind::Scrollbar:
+    case AdmItemKind::Slider:
+        return true;
+    default:
+        return false;
+    }
 }
 
-// Once a draw procedure is set, its drawing is all the item shows.
-void WxADMItem::OnPaintDrawProc(wxPaintEvent&) {
+namespace {
+
+gboolean OnGtkDraw(GtkWidget* widget, cairo_t* cr, gpointer item) {
+    const int width = gtk_widget_get_allocated_width(widget);
+    const int height = gtk_widget_get_allocated_height(widget);
+    if (width > 0 && height > 0) {
+        wxBitmap drawing(width, height);
+        {
+            wxMemoryDC dc(drawing);
+            static_cast<WxADMItem*>(item)->RunDrawProc(dc);
+        }
+        drawing.Draw(cr, 0, 0, false);
+    }
+    return TRUE; // the widget's own drawing never runs
+}
+
+} // namespace
+
+void WxADMItem::SetDrawProc(AdmItemDrawProc proc) {
+    drawProc_ = proc;
+    if (!control_ || drawBound_) return;
+    drawBound_ = true;
+    if (DrawsThroughGtk())
+        g_signal_connect(control_->GetHandle(), "draw", G_CALLBACK(OnGtkDraw), this);
+    else
+        control_->Bind(wxEVT_PAINT, &WxADMItem::OnPaintDrawProc, this);
+    control_->Refresh();
+}
+
+// Once a draw procedure is set, its drawing is all the item shows: on the dialog's background,
+// and nothing more when the procedure is null.
+void WxADMItem::RunDrawProc(wxDC& dc) {
     AdmGuardVoid("item draw procedure", [&] {
-        wxPaintDC dc(control_);
+        const wxWindow* dialog = control_ ? control_->GetParent() : nullptr;
+        const wxColour background = dialog ? dialog->GetBackgroundColour()
+                                           : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+        dc.SetBackground(wxBrush(background));
+        dc.Clear();
         if (!drawProc_) return;
         WxADMDrawer drawer = AdmMakeDrawer(dc);
         drawProc_(this, &drawer);
     });
+}
+
+void WxADMItem::OnPaintDrawProc(wxPaintEvent&) {
+    if (!control_) return;
+    wxPaintDC dc(control_);
+    RunDrawProc(dc);
 }
 
 // ---- Tracking ----

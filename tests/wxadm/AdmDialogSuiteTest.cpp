@@ -339,11 +339,12 @@ TEST_F(DialogSuiteTest, DrawProcedureRunsOnPaint) {
     dlg->Show(d, 1);
     dlg->Invalidate(d);
     dlg->Update(d);
-    for (int i = 0; i < 20 && gDraws == 0; ++i) {
-        PumpEvents();
-        wxMilliSleep(10);
-    }
+    const wxImage shown = ScreenImage(d);
     EXPECT_GT(gDraws, 0);
+    // The procedure's red square is on screen, and the dialog's own painting around it.
+    EXPECT_EQ(*wxRED, wxColour(shown.GetRed(5, 5), shown.GetGreen(5, 5), shown.GetBlue(5, 5)));
+    EXPECT_EQ(d->GetBackgroundColour(),
+              wxColour(shown.GetRed(30, 30), shown.GetGreen(30, 30), shown.GetBlue(30, 30)));
     dlg->Destroy(d);
     PumpEvents();
 }

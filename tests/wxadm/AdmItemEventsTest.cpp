@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
 #include <wx/spinbutt.h>
+#include <wx/uiaction.h>
 
 #include "AdmTestHost.h"
 #include "SelfDrawnControls.h"
@@ -306,18 +307,55 @@ void DrawRed(AdmItemHandle, AdmDrawerHandle drawer) {
     AdmDrawerSuite.FillRect(drawer, &all);
 }
 
-TEST_F(ItemEventsTest, DrawProcedureReplacesTheControlsPainting) {
-    AdmItemHandle item = Make(kADMTextRadioButtonType);
-    items->SetDrawProc(item, DrawRed);
-    EXPECT_EQ(DrawRed, items->GetDrawProc(item));
-    gDraws = 0;
-    items->Invalidate(item);
-    items->Update(item);
-    for (int i = 0; i < 20 && gDraws == 0; ++i) {
+// What an item with a draw procedure shows on screen is the procedure's drawing and nothing of its
+// control, whatever the control: native ones (buttons, fields, popups, sliders) included.
+TEST_F(ItemEventsTest, DrawProcedureIsAllAnItemShows) {
+    for (const char* type :
+         {kADMTextStaticType, kADMTextEditType, kADMTextPushButtonType, kADMPicturePushButtonType,
+          kADMSpinEditType, kADMPopupListType, kADMTextEditPopupType, kADMListBoxType,
+          kADMTextCheckBoxType, kADMTextRadioButtonType, kADMPictureRadioButtonType,
+          kADMPictureStaticType, kADMFrameType, kADMUserType, kADMScrollbarType, kADMSliderType,
+          kADMPictureCheckBoxButtonType, kADMTextStaticMultiLineType}) {
+        SCOPED_TRACE(type);
+        AdmItemHandle item = Make(type, {10, 10, 130, 40});
+        items->SetText(item, "Hello");
+        items->SetDrawProc(item, DrawRed);
+        EXPECT_EQ(DrawRed, items->GetDrawProc(item));
+        gDraws = 0;
+        items->Invalidate(item);
+        const wxImage shown = ScreenImage(item->GetControl());
+        EXPECT_GT(gDraws, 0);
+        int other = 0;
+        wxPoint first(-1, -1);
+        for (int y = 0; y < shown.GetHeight(); ++y) {
+            for (int x = 0; x < shown.GetWidth(); ++x) {
+                if (wxColour(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)) ==
+                    *wxRED)
+                    continue;
+                if (other++ == 0) first = wxPoint(x, y);
+            }
+        }
+        EXPECT_EQ(0, other) << "first at " << first.x << ", " << first.y << " of "
+                            << shown.GetWidth() << " x " << shown.GetHeight();
+        items->Destroy(item);
+    }
+}
+
+// Drawing in place of a native button leaves it a button: a click still notifies.
+TEST_F(ItemEventsTest, DrawnButtonStillClicks) {
+    AdmItemHandle button = Make(kADMTextPushButtonType, {20, 20, 120, 44});
+    items->SetDrawProc(button, DrawRed);
+    items->SetNotifyProc(button, RecordNotify);
+    ScreenImage(button->GetControl());
+    gNotify = NotifyLog();
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(button->GetControl()->ClientToScreen(wxPoint(50, 12)));
+    mouse.MouseClick();
+    for (int i = 0; i < 20 && gNotify.calls == 0; ++i) {
         PumpEvents();
         wxMilliSleep(10);
     }
-    EXPECT_GT(gDraws, 0);
+    EXPECT_EQ(1, gNotify.calls);
 }
 
 } // namespace

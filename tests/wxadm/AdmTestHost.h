@@ -14,6 +14,7 @@
 #include <gtk/gtk.h>
 #include <wx/bitmap.h>
 #include <wx/colour.h>
+#include <wx/image.h>
 #include <wx/window.h>
 
 #include "AdmPluginContext.h"
@@ -65,6 +66,10 @@ enum : int32_t {
 // The colour of a pixel of a window as painted into a memory bitmap (wxWindow::Print is not
 // available on GTK, so the window's own paint handler is run on a memory DC).
 wxColour PixelAt(const wxBitmap& bitmap, int x, int y);
+
+// What the display shows of a window's client area once pending paints are done, native
+// controls included, read back from the screen. The window must be shown and uncovered.
+wxImage ScreenImage(wxWindow* window);
 
 // Indexes of the non-null slots of a suite table seen as an array of pointers.
 template <class Suite> std::vector<int> ServedSlots(const Suite& suite) {
