@@ -8,20 +8,64 @@
 
 namespace {
 
-// Copies at most limit bytes of text, never ending inside a UTF-8 character.
+// The number of continuation bytes a UTF-8 lead byte announces; -1 for a byte that is none.
+int ContinuationBytes(unsigned char lead) {
+    if (lead < 0x80) return 0;
+    if (lead >= 0xC2 && lead <= 0xDF) return 1;
+    if (lead >= 0xE0 && lead <= 0xEF) return 2;
+    if (lead >= 0xF0 && lead <= 0xF4) return 3;
+    return -1;
+}
+
+// Copies at most limit bytes of text, never ending inside a UTF-8 character: neither where the
+// limit cuts nor where the line was cut into pieces.
 void CopyWholeCharacters(char* out, const char* text, size_t length, size_t limit) {
     if (length > limit) {
         length = limit;
-        // A UTF-8 character has at most three continuation bytes.
-        for (int back = 0;
-             back < 3 && length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80;
-             ++back) {
-            --length;
-        }
+    }
+    size_t lead = length;
+    while (lead > 0 && length - lead < 3 &&
+           (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) {
+        --lead;
+    }
+    if (lead > 0 && ContinuationBytes(static_cast<unsigned char>(text[lead - 1])) >
+                        static_cast<int>(length - lead)) {
+        length = lead - 1;
     }
     std::memcpy(out, text, length);
     out[length] = '\0';
 }
+
+// Checks that bytes read piece by piece are UTF-8: a character may straddle two pieces.
+struct Utf8Check {
+    int pending = 0;                       // continuation bytes still to come
+    unsigned char low = 0x80, high = 0xBF; // the range of the next one
+
+    bool Feed(const char* bytes, size_t length) {
+        for (size_t i = 0; i < length; ++i) {
+            auto byte = static_cast<unsigned char>(bytes[i]);
+            if (pending > 0) {
+                if (byte < low || byte > high) {
+                    return false;
+                }
+                low = 0x80;
+                high = 0xBF;
+                --pending;
+                continue;
+            }
+            pending = ContinuationBytes(byte);
+            if (pending < 0) {
+                return false;
+            }
+            // No overlong forms, no surrogate halves, nothing beyond U+10FFFF.
+            if (byte == 0xE0) low = 0xA0;
+            if (byte == 0xED) high = 0x9F;
+            if (byte == 0xF0) low = 0x90;
+            if (byte == 0xF4) high = 0x8F;
+        }
+        return true;
+    }
+};
 
 // "\n" becomes CR LF, then "\t" becomes a tab. Neither lengthens the text.
 void ReplaceEscapes(char* value) {
@@ -67,7 +111,7 @@ constexpr LocaleLanguage kLanguages[] = {
 
 } // namespace
 
-bool ReadLanguageLinePiece(FILE* file, char (&buffer)[kLanguageLinePiece + 1]) {
+size_t ReadLanguageLinePiece(FILE* file, char (&buffer)[kLanguageLinePiece + 1]) {
     size_t length = 0;
     while (length < kLanguageLinePiece) {
         int c = std::fgetc(file);
@@ -88,7 +132,7 @@ bool ReadLanguageLinePiece(FILE* file, char (&buffer)[kLanguageLinePiece + 1]) {
         }
     }
     buffer[length] = '\0';
-    return length > 0;
+    return length;
 }
 
 LanguageLine ParseLanguageLine(const char* piece, char (&section)[64], LanguageEntry* entry) {
@@ -135,7 +179,13 @@ int32_t ReadLanguageStream(FILE* file, void** block, int32_t* count) {
         *count = 0;
         char section[64] = "";
         char piece[kLanguageLinePiece + 1];
-        while (ReadLanguageLinePiece(file, piece)) {
+        Utf8Check utf8;
+        while (size_t length = ReadLanguageLinePiece(file, piece)) {
+            // Texts reach the host and the controls converted from UTF-8: other bytes
+            // anywhere make the file invalid, so that start-up falls back to English.
+            if (!utf8.Feed(piece, length)) {
+                RaiseError(kLanguageFileError);
+            }
             LanguageEntry entry{};
             switch (ParseLanguageLine(piece, section, &entry)) {
             case LanguageLine::Invalid:
@@ -150,7 +200,7 @@ int32_t ReadLanguageStream(FILE* file, void** block, int32_t* count) {
                 break;
             }
         }
-        if (std::ferror(file)) {
+        if (std::ferror(file) || utf8.pending > 0) {
             RaiseError(kLanguageFileError);
         }
         return 0;

@@ -15,8 +15,9 @@ struct LanguageEntry {
 constexpr size_t kLanguageLinePiece = 575;
 
 // Reads the next piece of a line as the C runtime's text mode would on Windows (CR LF read as
-// LF), at most kLanguageLinePiece characters, the line feed kept. Returns false at the end.
-bool ReadLanguageLinePiece(FILE* file, char (&buffer)[kLanguageLinePiece + 1]);
+// LF), at most kLanguageLinePiece characters, the line feed kept. Returns the piece's length in
+// bytes (zero bytes included), 0 at the end.
+size_t ReadLanguageLinePiece(FILE* file, char (&buffer)[kLanguageLinePiece + 1]);
 
 enum class LanguageLine { Ignored, Section, Entry, EmptyEntry, Invalid };
 
@@ -25,7 +26,7 @@ enum class LanguageLine { Ignored, Section, Entry, EmptyEntry, Invalid };
 LanguageLine ParseLanguageLine(const char* line, char (&section)[64], LanguageEntry* entry);
 
 // Reads an open language file into a growable block of LanguageEntry records, as
-// ReadLanguageFileAt does.
+// ReadLanguageFileAt does. A file whose bytes are not all UTF-8 is malformed.
 int32_t ReadLanguageStream(FILE* file, void** block, int32_t* count);
 
 // Reads the file at path into a growable block of LanguageEntry records. Returns 0, or 0x7004

@@ -1,5 +1,5 @@
 // Fuzz target for the main plug-in's language-file reader: any bytes either read as a table of
-// bounded, terminated entries or are refused as a whole with the table freed.
+// bounded, terminated UTF-8 entries or are refused as a whole with the table freed.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +58,25 @@ bool Terminated(const char* text, size_t size) {
     return std::memchr(text, 0, size) != nullptr;
 }
 
+// Whether a terminated text is whole UTF-8 characters, decoded here on its own terms.
+bool IsUtf8(const char* text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        int extra = *p < 0x80 ? 0 : *p >> 5 == 6 ? 1 : *p >> 4 == 14 ? 2 : *p >> 3 == 30 ? 3 : -1;
+        if (extra < 0) return false;
+        uint32_t code = extra == 0 ? *p : *p & (0x3F >> extra);
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) return false;
+            code = code << 6 | (p[i] & 0x3F);
+        }
+        const uint32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (code < least[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -81,6 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   Terminated(e.value, sizeof e.value));
             Check(e.key[0] == '<' && std::strchr(e.key, '=') == nullptr);
             Check(e.section[0] == '\0' || e.section[0] == '[');
+            // The texts go to the host and the controls as UTF-8.
+            Check(IsUtf8(e.section) && IsUtf8(e.key) && IsUtf8(e.value));
         }
         Check(FreeBlockMemory(block) == 0 && gLive.empty());
     }

@@ -7,6 +7,7 @@
 #include "ErrorCodes.h"
 #include "Language.h"
 #include "LanguageFile.h"
+#include "MemoryBlocks.h"
 #include "ShellFakes.h"
 
 namespace {
@@ -22,6 +23,28 @@ std::string Repeat(char c, size_t n) {
     return std::string(n, c);
 }
 
+std::string Repeat2(const std::string& text, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i)
+        out += text;
+    return out;
+}
+
+// Writes text to a temporary file and reads it as a language file; 0 or the error code.
+int32_t ReadText(const std::string& text, int32_t* count) {
+    char path[] = "/tmp/qmshell-bytes-XXXXXX";
+    int fd = mkstemp(path);
+    if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+        return -1;
+    }
+    close(fd);
+    void* block = nullptr;
+    int32_t result = ReadLanguageFileAt(path, &block, count);
+    FreeBlockMemory(block);
+    unlink(path);
+    return result;
+}
+
 } // namespace
 
 // Each case is a whole file; the key is looked up after reading it.
@@ -29,7 +52,7 @@ TEST_F(LanguageFileTest, ReadsTheFormat) {
     struct Case {
         const char* name;
         std::string file;
-        const char* key;
+        std::string key;
         std::string expected; // the translation, or the key itself when nothing is stored
         int32_t entries;
     } cases[] = {
@@ -49,10 +72,15 @@ TEST_F(LanguageFileTest, ReadsTheFormat) {
         {"value cut before a split character", "<kA>=" + Repeat('x', 510) + "\xC3\xA9\n", "<kA>",
          Repeat('x', 510), 1},
         {"missing key is itself", "<kA>=v\n", "<kZ>", "<kZ>", 1},
+        // A long key leaves room for part of a character at the end of the line's first piece:
+        // the value ends at the last whole character.
+        {"piece cut inside a character",
+         "<k" + Repeat('K', 198) + ">=" + Repeat2("\xC3\xA9", 200) + "\n", "<k" + Repeat('K', 61),
+         Repeat2("\xC3\xA9", 186), 1},
     };
     for (const Case& c : cases) {
         LoadLanguageText(c.file);
-        EXPECT_EQ(Translate(c.key), c.expected) << c.name;
+        EXPECT_EQ(Translate(c.key.c_str()), c.expected) << c.name;
         EXPECT_EQ(gPluginGlobals->languageCount, c.entries) << c.name;
     }
 }
@@ -72,6 +100,42 @@ TEST_F(LanguageFileTest, EntryWithoutEqualsMakesTheWholeFileInvalid) {
     EXPECT_TRUE(fake->blocks.empty()); // the half-built table was freed
     unlink(path);
     EXPECT_EQ(ReadLanguageFileAt(path, &block, &count), kLanguageFileError); // now missing
+}
+
+// Texts reach the controls and the host converted from UTF-8: a file whose bytes are not UTF-8
+// is invalid as a whole, wherever the fault is, so that the English file is used instead.
+TEST_F(LanguageFileTest, BytesThatAreNotUtf8MakeTheFileInvalid) {
+    const std::string ok = "<kA>=fine\n";
+    const std::pair<const char*, std::string> bad[] = {
+        {"Latin-1 byte in a value", "<kB>=Caf\xE9\n"},
+        {"stray continuation byte", "<kB>=a\x80\n"},
+        {"overlong encoding", "<kB>=\xC0\xAF\n"},
+        {"surrogate half", "<kB>=\xED\xA0\x80\n"},
+        {"beyond U+10FFFF", "<kB>=\xF4\x90\x80\x80\n"},
+        {"character cut by the line end", "<kB>=\xE3\x81\n<kC>=x\n"},
+        {"character cut by the file end", "<kB>=\xE3\x81"},
+        {"in a comment", "<!-- \xFF -->\n"},
+        {"in an ignored line", " \xFE\n"},
+        {"in a section line", "[S\xFF]\n"},
+        {"after a zero byte", std::string("<kB>=a\0\xFF\n", 9)},
+    };
+    for (const auto& [name, text] : bad) {
+        int32_t count = 7;
+        EXPECT_EQ(ReadText(ok + text, &count), kLanguageFileError) << name;
+        EXPECT_EQ(count, 0) << name;
+    }
+    EXPECT_TRUE(fake->blocks.empty());
+    const std::pair<const char*, std::string> good[] = {
+        {"Japanese", "<kB>=\xE3\x82\xAB\xE3\x83\x83\xE3\x83\x88\n"},
+        {"four-byte character", "<kB>=\xF0\x9F\x8E\x89\n"},
+        {"character across two pieces of a long line",
+         "<kB>=" + Repeat('x', 569) + "\xE3\x81\x82\n"},
+    };
+    for (const auto& [name, text] : good) {
+        int32_t count = 0;
+        EXPECT_EQ(ReadText(ok + text, &count), 0) << name;
+        EXPECT_EQ(count, 2) << name;
+    }
 }
 
 TEST_F(LanguageFileTest, SectionsTellEqualKeysApart) {

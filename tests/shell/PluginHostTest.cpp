@@ -165,6 +165,7 @@ TEST_F(PluginHostTest, ExistingSharedGroupIsReused) {
 TEST_F(PluginHostTest, LanguageFileChoice) {
     const std::string valid = "<kConvCutlineMenuText>=Cut it\n";
     const std::string invalid = "<kConvCutlineMenuText>=カット\n<kSubtractMenuText>\n";
+    const std::string notUtf8 = "<kConvCutlineMenuText>=Cut\n<kSubtractMenuText>=Soustraire \xE0\n";
     struct Case {
         const char* name;
         const char* locale;
@@ -183,6 +184,20 @@ TEST_F(PluginHostTest, LanguageFileChoice) {
          "Cut it",
          "ENGLISH",
          {}},
+        {"bytes that are not UTF-8 make the file invalid: English",
+         "ja_JP",
+         {{"Japanese.tfd", notUtf8}, {"English.tfd", valid}},
+         0,
+         "Cut it",
+         "ENGLISH",
+         {}},
+        {"English not UTF-8 either",
+         "fr_FR",
+         {{"English.tfd", notUtf8}},
+         0x7004,
+         nullptr,
+         nullptr,
+         {"The language file used by Quillmarch is not found."}},
         {"host language missing: English",
          "ja_JP",
          {{"English.tfd", valid}},
