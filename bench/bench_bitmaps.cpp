@@ -1,8 +1,15 @@
 #include "bench_bitmaps.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -137,7 +144,125 @@ void draw_shapes(Mask& m, std::mt19937& rng, double scale) {
                 unit(rng) * M_PI, true);
 }
 
+const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Ink coverage 0..255 of text set with FreeType's anti-aliased rasteriser.
+class TextSetter {
+  public:
+    explicit TextSetter(double pixel_size) {
+        if (FT_Init_FreeType(&library_) || FT_New_Face(library_, kFont, 0, &face_)) {
+            std::fprintf(stderr, "bench: cannot open %s\n", kFont);
+            std::exit(1);
+        }
+        FT_Set_Char_Size(face_, 0, FT_F26Dot6(std::lround(pixel_size * 64)), 72, 72);
+    }
+    ~TextSetter() {
+        FT_Done_Face(face_);
+        FT_Done_FreeType(library_);
+    }
+    // Sets text with its baseline at (x, y) into cover; returns the advance in pixels.
+    double set(std::vector<unsigned char>& cover, int w, int h, const std::string& text, double x,
+               int y) {
+        const double start = x;
+        for (char c : text) {
+            if (FT_Load_Char(face_, FT_ULong(c), FT_LOAD_RENDER)) continue;
+            const FT_GlyphSlot g = face_->glyph;
+            const int left = int(std::lround(x)) + g->bitmap_left, top = y - g->bitmap_top;
+            for (unsigned r = 0; r < g->bitmap.rows; ++r)
+                for (unsigned col = 0; col < g->bitmap.width; ++col) {
+                    const int px = left + int(col), py = top + int(r);
+                    if (px < 0 || py < 0 || px >= w || py >= h) continue;
+                    unsigned char& v = cover[size_t(py) * w + px];
+                    v = std::max(v, g->bitmap.buffer[r * unsigned(g->bitmap.pitch) + col]);
+                }
+            x += double(g->advance.x) / 64;
+        }
+        return x - start;
+    }
+
+  private:
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+};
+
+Picture grey_picture(int w, int h, const std::vector<unsigned char>& cover) {
+    Picture p{w, h, std::vector<unsigned char>(cover.size() * 4)};
+    for (size_t i = 0; i < cover.size(); ++i) {
+        p.bytes[i * 4] = 255;
+        p.bytes[i * 4 + 1] = p.bytes[i * 4 + 2] = p.bytes[i * 4 + 3] =
+            static_cast<unsigned char>(255 - cover[i]);
+    }
+    return p;
+}
+
+// Words of random letters and digits, 88 pt on a 4000-pixel page.
+Picture draw_glyphs(int w, int h) {
+    std::mt19937 rng(4242);
+    const double size = 88.0 * std::sqrt(double(w) * h) / 4000;
+    const char* const letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    TextSetter setter(size);
+    std::vector<unsigned char> cover(size_t(w) * h, 0);
+    const double margin = size;
+    for (double base = margin + size; base < h - margin / 2; base += size * 1.25) {
+        double x = margin;
+        while (x < w - margin * 4) {
+            std::string word;
+            for (int l = 0, n = 1 + int(rng() % 8); l < n; ++l)
+                word += letters[rng() % 62];
+            x += setter.set(cover, w, h, word, x, int(base)) + size * 0.35;
+        }
+    }
+    return grey_picture(w, h, cover);
+}
+
+// A binary PGM (P5, maxval 255), or an empty vector when the file cannot be read as one.
+std::vector<unsigned char> read_pgm(const char* path, int* w, int* h) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    in >> magic >> *w >> *h >> maxval;
+    in.get();
+    if (!in || magic != "P5" || maxval != 255 || *w <= 0 || *h <= 0 || *w > 20000 || *h > 20000)
+        return {};
+    std::vector<unsigned char> grey(size_t(*w) * *h);
+    in.read(reinterpret_cast<char*>(grey.data()), std::streamsize(grey.size()));
+    return in ? grey : std::vector<unsigned char>{};
+}
+
+Picture draw_photo(int w, int h) {
+    const char* path = std::getenv("QM_BENCH_PHOTO");
+    int sw = 0, sh = 0;
+    std::vector<unsigned char> src = path ? read_pgm(path, &sw, &sh) : std::vector<unsigned char>{};
+    if (src.empty()) return {};
+    std::vector<unsigned char> sorted = src;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const double median = std::clamp(double(sorted[sorted.size() / 2]), 1.0, 254.0);
+    std::vector<unsigned char> cover(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Bilinear scaling.
+            const double fx = std::clamp((x + 0.5) * sw / w - 0.5, 0.0, sw - 1.0);
+            const double fy = std::clamp((y + 0.5) * sh / h - 0.5, 0.0, sh - 1.0);
+            const int x0 = int(fx), y0 = int(fy);
+            const int x1 = std::min(x0 + 1, sw - 1), y1 = std::min(y0 + 1, sh - 1);
+            const double ax = fx - x0, ay = fy - y0;
+            auto at = [&](int px, int py) { return double(src[size_t(py) * sw + px]); };
+            double v = (at(x0, y0) * (1 - ax) + at(x1, y0) * ax) * (1 - ay) +
+                       (at(x0, y1) * (1 - ax) + at(x1, y1) * ax) * ay;
+            v = v < median ? v * 128 / median : 128 + (v - median) * 127 / (255 - median);
+            cover[size_t(y) * w + x] = static_cast<unsigned char>(255 - std::lround(v));
+        }
+    return grey_picture(w, h, cover);
+}
+
 } // namespace
+
+Picture draw_text_line(const std::string& text, double pixel_size, int width, int height) {
+    TextSetter setter(pixel_size);
+    std::vector<unsigned char> cover(size_t(width) * height, 0);
+    setter.set(cover, width, height, text, height / 10.0, height * 4 / 5);
+    return grey_picture(width, height, cover);
+}
 
 const char* picture_name(PictureKind kind) {
     switch (kind) {
@@ -149,11 +274,17 @@ const char* picture_name(PictureKind kind) {
         return "noise";
     case PictureKind::SmoothShapes:
         return "shapes";
+    case PictureKind::Glyphs:
+        return "glyphs";
+    case PictureKind::Photo:
+        return "photo";
     }
     return "?";
 }
 
 Picture draw_picture(PictureKind kind, int width, int height) {
+    if (kind == PictureKind::Glyphs) return draw_glyphs(width, height);
+    if (kind == PictureKind::Photo) return draw_photo(width, height);
     std::mt19937 rng(1234 + int(kind));
     const double scale = std::sqrt(double(width) * height) / 1000;
     Mask m(width, height);
@@ -170,6 +301,8 @@ Picture draw_picture(PictureKind kind, int width, int height) {
     case PictureKind::Noise:
         for (auto& v : m.ink)
             v = rng() % 100 < 30;
+        break;
+    default:
         break;
     }
     // Paper and ink tones with some scanner grain; a threshold of 128 recovers the mask,

@@ -12,12 +12,19 @@ struct Picture {
     std::vector<unsigned char> bytes;
 };
 
-enum class PictureKind { ScannedText, LineArt, Noise, SmoothShapes };
+// Glyphs: words set in DejaVu Sans, 88 pt on a 4000-pixel page, scaled with the side.
+// Photo: the photograph named by $QM_BENCH_PHOTO (a binary PGM), scaled to the size and its
+// levels moved so that its median grey sits on the threshold; empty when there is none.
+enum class PictureKind { ScannedText, LineArt, Noise, SmoothShapes, Glyphs, Photo };
 
 const char* picture_name(PictureKind kind);
 
 // The same drawing at any resolution: features scale with the side, as a page scanned at a
 // higher resolution would.
 Picture draw_picture(PictureKind kind, int width, int height);
+
+// One line of text in DejaVu Sans at pixel_size pixels to the em, black on white, its baseline
+// at four fifths of the height, starting a tenth of the height from the left.
+Picture draw_text_line(const std::string& text, double pixel_size, int width, int height);
 
 #endif

@@ -47,3 +47,58 @@ std::vector<unsigned char> fill_outlines(const Outlines& o, int width, int heigh
     }
     return mask;
 }
+
+void add_outline_band(const Outlines& o, double radius, double offset, int width, int height,
+                      std::vector<unsigned char>& mask) {
+    for (const Edge& e : o.edges) {
+        if (!std::isfinite(e.x0 + e.y0 + e.x1 + e.y1)) continue;
+        const long left = std::max(0L, long(std::ceil(std::min(e.x0, e.x1) - radius - offset)));
+        const long right =
+            std::min(long(width) - 1, long(std::floor(std::max(e.x0, e.x1) + radius - offset)));
+        const long top = std::max(0L, long(std::ceil(std::min(e.y0, e.y1) - radius - offset)));
+        const long bottom =
+            std::min(long(height) - 1, long(std::floor(std::max(e.y0, e.y1) + radius - offset)));
+        const double dx = e.x1 - e.x0, dy = e.y1 - e.y0, len2 = dx * dx + dy * dy;
+        for (long y = top; y <= bottom; ++y)
+            for (long x = left; x <= right; ++x) {
+                const double px = x + offset - e.x0, py = y + offset - e.y0;
+                const double t = len2 > 0 ? std::clamp((px * dx + py * dy) / len2, 0.0, 1.0) : 0;
+                const double ex = px - t * dx, ey = py - t * dy;
+                if (ex * ex + ey * ey <= radius * radius) mask[size_t(y) * width + size_t(x)] = 1;
+            }
+    }
+}
+
+Outlines traced_outlines(const TracePathList& paths) {
+    Outlines o;
+    for (const TracePath& p : paths) {
+        if (p.empty()) continue;
+        o.move_to(p[0].x, p[0].y);
+        for (size_t i = 0; i < p.size(); ++i) {
+            const TracePoint& a = p[i];
+            const TracePoint& b = p[(i + 1) % p.size()];
+            if (a.out_x == a.x && a.out_y == a.y && b.in_x == b.x && b.in_y == b.y)
+                o.line_to(b.x, b.y);
+            else
+                o.curve_to(a.out_x, a.out_y, b.in_x, b.in_y, b.x, b.y);
+        }
+    }
+    return o;
+}
+
+std::vector<unsigned char> fill_traced(const TracePathList& paths, int width, int height) {
+    const Outlines o = traced_outlines(paths);
+    std::vector<unsigned char> mask = fill_outlines(o, width, height, 0);
+    add_outline_band(o, 0.5, 0, width, height, mask);
+    return mask;
+}
+
+double differing_of_ink(const std::vector<unsigned char>& mask,
+                        const std::vector<unsigned char>& reference) {
+    size_t differ = 0, ink = 0;
+    for (size_t i = 0; i < mask.size(); ++i) {
+        differ += mask[i] != reference[i];
+        ink += reference[i];
+    }
+    return ink ? double(differ) / double(ink) : 0;
+}

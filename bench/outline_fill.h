@@ -3,6 +3,8 @@
 #ifndef BENCH_OUTLINE_FILL_H
 #define BENCH_OUTLINE_FILL_H
 
+#include "trace_library.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -22,5 +24,22 @@ struct Outlines {
 
 // Even-odd fill sampled at (x + offset, y + offset) for pixel (x, y): 1 inside, 0 outside.
 std::vector<unsigned char> fill_outlines(const Outlines& o, int width, int height, double offset);
+
+// Sets every pixel whose sample point (x + offset, y + offset) lies within radius of an edge:
+// with the fill, the outlines grown by radius all round (holes shrink).
+void add_outline_band(const Outlines& o, double radius, double offset, int width, int height,
+                      std::vector<unsigned char>& mask);
+
+// The tracing library's paths as outlines.
+Outlines traced_outlines(const TracePathList& paths);
+
+// The tracing library's paths filled back. They run through the centres of the boundary pixels
+// (the plug-in places them there), so they are grown by half a pixel all round before pixel
+// (x, y) is sampled at (x, y).
+std::vector<unsigned char> fill_traced(const TracePathList& paths, int width, int height);
+
+// Pixels of mask that differ from reference, as a fraction of the reference's ink pixels.
+double differing_of_ink(const std::vector<unsigned char>& mask,
+                        const std::vector<unsigned char>& reference);
 
 #endif

@@ -1,8 +1,13 @@
 // The tracing pipeline (Monochrome32, OutlineSampling, EraseNoise(5), ChangeStraightLine(1.21),
 // ChangeCurveLine2(49, 1.21, 1.0)) against potrace on the same bitmaps, plus labeling's cost
-// per pixel as the picture grows.
+// per pixel as the picture grows, and how far the filled-back outlines are from the bitmap
+// after straightening and after fitting.
 //
-//   tracelib_bench [--sizes 1,4,16,64] [--pictures text,line,noise,shapes] [--quick]
+//   tracelib_bench [--sizes 1,4,16,64] [--pictures text,line,noise,shapes,glyphs,photo]
+//                  [--quick] [--masks DIR]
+//
+// The photo is read from $QM_BENCH_PHOTO (a binary PGM; scripts/bench makes one); --masks
+// writes the filled-back masks of the fit-quality pictures into DIR as PGM files.
 #include "bench_bitmaps.h"
 #include "outline_fill.h"
 #include "trace_library.h"
@@ -14,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,22 +44,39 @@ std::vector<unsigned char> ink_mask(const Picture& p) {
     return mask;
 }
 
-double percent_differing(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
-    size_t differ = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        differ += a[i] != b[i];
-    return 100.0 * double(differ) / double(a.size());
-}
-
 struct Run {
     double stage[6] = {}; // ms: binarise, sample, noise, straight, curve, read out
     double total() const { return stage[0] + stage[1] + stage[2] + stage[3] + stage[4]; }
     size_t paths = 0, nodes = 0;
-    double diff = 0;
+    double straight_diff = 0, diff = 0; // ours after straightening and after fitting
+    size_t shapes_lost = 0;             // paths whose fill fitting turns over or halves
+    std::vector<unsigned char> straight_mask, mask;
 };
 
 void keep_fastest(Run& best, const Run& run, bool first) {
     if (first || run.total() < best.total()) best = run;
+}
+
+// The signed area of each path's flattened outline.
+std::vector<double> path_areas(const TracePathList& paths) {
+    std::vector<double> areas;
+    for (const TracePath& p : paths) {
+        const Outlines o = traced_outlines({p});
+        double a = 0;
+        for (const Edge& e : o.edges)
+            a += e.x0 * e.y1 - e.x1 * e.y0;
+        areas.push_back(a / 2);
+    }
+    return areas;
+}
+
+size_t shapes_lost(const TracePathList& straight, const TracePathList& fitted) {
+    if (straight.size() != fitted.size()) return straight.size();
+    const std::vector<double> before = path_areas(straight), after = path_areas(fitted);
+    size_t lost = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        lost += before[i] != 0 && !(after[i] / before[i] > 0.5);
+    return lost;
 }
 
 Run run_ours(const Picture& pic, const std::vector<unsigned char>* reference) {
@@ -72,6 +95,8 @@ Run run_ours(const Picture& pic, const std::vector<unsigned char>* reference) {
     t = Clock::now();
     ChangeStraightLine(1.21f);
     run.stage[3] = ms_since(t);
+    TracePathList straight;
+    if (reference) GetNowPathList(&straight);
     t = Clock::now();
     ChangeCurveLine2(49, 1.21f, 1.0);
     run.stage[4] = ms_since(t);
@@ -85,21 +110,11 @@ Run run_ours(const Picture& pic, const std::vector<unsigned char>* reference) {
     for (const TracePath& p : paths)
         run.nodes += p.size();
     if (reference) {
-        // Anchors sit on pixel positions, so pixel (x, y) is sampled at (x, y).
-        Outlines o;
-        for (const TracePath& p : paths) {
-            if (p.empty()) continue;
-            o.move_to(p[0].x, p[0].y);
-            for (size_t i = 0; i < p.size(); ++i) {
-                const TracePoint& a = p[i];
-                const TracePoint& b = p[(i + 1) % p.size()];
-                if (a.out_x == a.x && a.out_y == a.y && b.in_x == b.x && b.in_y == b.y)
-                    o.line_to(b.x, b.y);
-                else
-                    o.curve_to(a.out_x, a.out_y, b.in_x, b.in_y, b.x, b.y);
-            }
-        }
-        run.diff = percent_differing(fill_outlines(o, pic.width, pic.height, 0), *reference);
+        run.straight_mask = fill_traced(straight, pic.width, pic.height);
+        run.mask = fill_traced(paths, pic.width, pic.height);
+        run.straight_diff = differing_of_ink(run.straight_mask, *reference);
+        run.diff = differing_of_ink(run.mask, *reference);
+        run.shapes_lost = shapes_lost(straight, paths);
     }
     return run;
 }
@@ -149,8 +164,10 @@ Run run_potrace(const Picture& pic, const std::vector<unsigned char>* reference)
     }
     potrace_state_free(state);
     // Potrace's corners lie on pixel corners, so pixel (x, y) is sampled at its centre.
-    if (reference)
-        run.diff = percent_differing(fill_outlines(o, pic.width, pic.height, 0.5), *reference);
+    if (reference) {
+        run.mask = fill_outlines(o, pic.width, pic.height, 0.5);
+        run.diff = differing_of_ink(run.mask, *reference);
+    }
     return run;
 }
 
@@ -198,8 +215,23 @@ std::vector<std::string> split(const std::string& s) {
 struct Options {
     std::vector<int> megapixels = {1, 4, 16, 64};
     std::vector<PictureKind> pictures = {PictureKind::ScannedText, PictureKind::LineArt,
-                                         PictureKind::Noise, PictureKind::SmoothShapes};
+                                         PictureKind::Noise,       PictureKind::SmoothShapes,
+                                         PictureKind::Glyphs,      PictureKind::Photo};
+    std::string masks; // folder for the fit-quality masks, or empty
 };
+
+bool parse_kind(const std::string& s, PictureKind* kind) {
+    for (PictureKind k : {PictureKind::ScannedText, PictureKind::LineArt, PictureKind::Noise,
+                          PictureKind::SmoothShapes, PictureKind::Glyphs, PictureKind::Photo}) {
+        std::string name = picture_name(k);
+        if (s == name || (k == PictureKind::ScannedText && s == "text") ||
+            (k == PictureKind::LineArt && s == "line")) {
+            *kind = k;
+            return true;
+        }
+    }
+    return false;
+}
 
 bool parse(int argc, char** argv, Options* o) {
     for (int i = 1; i < argc; ++i) {
@@ -216,22 +248,70 @@ bool parse(int argc, char** argv, Options* o) {
         } else if (a == "--pictures" && i + 1 < argc) {
             o->pictures.clear();
             for (const std::string& s : split(argv[++i])) {
-                if (s == "text")
-                    o->pictures.push_back(PictureKind::ScannedText);
-                else if (s == "line")
-                    o->pictures.push_back(PictureKind::LineArt);
-                else if (s == "noise")
-                    o->pictures.push_back(PictureKind::Noise);
-                else if (s == "shapes")
-                    o->pictures.push_back(PictureKind::SmoothShapes);
-                else
-                    return false;
+                PictureKind kind;
+                if (!parse_kind(s, &kind)) return false;
+                o->pictures.push_back(kind);
             }
+        } else if (a == "--masks" && i + 1 < argc) {
+            o->masks = argv[++i];
         } else {
             return false;
         }
     }
     return true;
+}
+
+void write_pgm(const std::string& path, const std::vector<unsigned char>& mask, int w, int h) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P5\n" << w << " " << h << "\n255\n";
+    for (unsigned char v : mask)
+        out.put(v ? 0 : char(255));
+    if (!out) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+}
+
+// Fitting must keep the shape that straightening found: on each picture the filled-back
+// difference after fitting is at most 1.25 times the one after straightening, and no path
+// turns over or loses half its area.
+bool fit_quality(const std::string& masks) {
+    struct Case {
+        const char* name;
+        Picture pic;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"a8Og 150 pt, 700 x 220", draw_text_line("a8Og", 150, 700, 220)});
+    cases.push_back({"88 pt page, 4000 x 4000", draw_picture(PictureKind::Glyphs, 4000, 4000)});
+    cases.push_back({"line art, 2000 x 2000", draw_picture(PictureKind::LineArt, 2000, 2000)});
+    Picture photo = draw_picture(PictureKind::Photo, 2000, 2000);
+    if (photo.bytes.empty())
+        std::printf("(no photo: set QM_BENCH_PHOTO to a binary PGM, as scripts/bench does)\n");
+    else
+        cases.push_back({"photo, 2000 x 2000", std::move(photo)});
+    std::printf("\nfilled-back difference, as a fraction of the ink pixels\n"
+                "%-24s | %8s %8s %6s | %8s | %5s | %s\n",
+                "picture", "straight", "fitted", "ratio", "potrace", "lost",
+                "fitted <= 1.25 x "
+                "straight, nothing lost");
+    bool all = true;
+    int index = 0;
+    for (const Case& c : cases) {
+        const std::vector<unsigned char> reference = ink_mask(c.pic);
+        const Run ours = run_ours(c.pic, &reference);
+        const Run theirs = run_potrace(c.pic, &reference);
+        const double ratio = ours.straight_diff > 0 ? ours.diff / ours.straight_diff : 1;
+        const bool met = ratio <= 1.25 && ours.shapes_lost == 0;
+        all = all && met;
+        std::printf("%-24s | %8.4f %8.4f %6.2f | %8.4f | %5zu | %s\n", c.name, ours.straight_diff,
+                    ours.diff, ratio, theirs.diff, ours.shapes_lost, met ? "met" : "NOT MET");
+        if (!masks.empty()) {
+            const std::string stem = masks + "/quality" + std::to_string(index);
+            write_pgm(stem + "-bitmap.pgm", reference, c.pic.width, c.pic.height);
+            write_pgm(stem + "-straight.pgm", ours.straight_mask, c.pic.width, c.pic.height);
+            write_pgm(stem + "-fitted.pgm", ours.mask, c.pic.width, c.pic.height);
+            write_pgm(stem + "-potrace.pgm", theirs.mask, c.pic.width, c.pic.height);
+        }
+        ++index;
+    }
+    return all;
 }
 
 } // namespace
@@ -240,7 +320,8 @@ int main(int argc, char** argv) {
     Options opt;
     if (!parse(argc, argv, &opt)) {
         std::fprintf(stderr, "usage: tracelib_bench [--sizes 1,4,16,64] "
-                             "[--pictures text,line,noise,shapes] [--quick]\n");
+                             "[--pictures text,line,noise,shapes,glyphs,photo] [--quick] "
+                             "[--masks DIR]\n");
         return 2;
     }
     std::printf("Tracing pipeline against potrace %s (fastest of the runs; times in ms).\n"
@@ -248,15 +329,16 @@ int main(int argc, char** argv) {
                 "ChangeCurveLine2(49, 1.21, 1.0); read-out not in the total.\n"
                 "potrace: pack the same binarised bitmap, trace with default parameters.\n"
                 "nodes: our path points, potrace's curve segments.\n"
-                "diff: pixels of the filled outlines that differ from the binarised input; our\n"
-                "outlines run through the centres of the boundary pixels, so part of every\n"
-                "boundary pixel falls outside them.\n\n",
+                "diff: pixels of the filled-back outlines that differ from the binarised input,\n"
+                "as a fraction of its ink pixels: ours after straightening and after fitting\n"
+                "(our outlines run through the centres of the boundary pixels and are grown by\n"
+                "half a pixel), and potrace's.\n\n",
                 potrace_version());
     std::printf("%-8s %3s | %7s %7s %6s %8s %7s = %8s %6s | %7s %8s = %8s | %5s | %9s %9s | "
-                "%8s %8s | %6s %6s\n",
+                "%8s %8s | %7s %7s %7s\n",
                 "picture", "MP", "binar", "sample", "noise", "straight", "curve", "ours", "read",
                 "pack", "trace", "potrace", "ratio", "nodes", "(potrace)", "paths", "(potrace)",
-                "diff%", "(pot)");
+                "d.strt", "d.fit", "d.pot");
     struct LabelRow {
         PictureKind kind;
         int mp;
@@ -277,6 +359,7 @@ int main(int argc, char** argv) {
         comb_rows.emplace_back(mp, comb);
         for (PictureKind kind : opt.pictures) {
             const Picture pic = draw_picture(kind, side, side);
+            if (pic.bytes.empty()) continue;
             const std::vector<unsigned char> reference = ink_mask(pic);
             Run ours, theirs;
             for (int r = 0; r < repeats; ++r) {
@@ -285,16 +368,17 @@ int main(int argc, char** argv) {
                 Run b = run_potrace(pic, last ? &reference : nullptr);
                 keep_fastest(ours, a, r == 0);
                 keep_fastest(theirs, b, r == 0);
-                if (last) ours.diff = a.diff, theirs.diff = b.diff;
+                if (last)
+                    ours.straight_diff = a.straight_diff, ours.diff = a.diff, theirs.diff = b.diff;
             }
             const double ratio = ours.total() / theirs.total();
             if (kind == PictureKind::LineArt && mp == 16) line_art_16 = ratio;
             std::printf("%-8s %3d | %7.1f %7.1f %6.1f %8.1f %7.1f = %8.1f %6.1f | %7.1f %8.1f = "
-                        "%8.1f | %5.2f | %9zu %9zu | %8zu %8zu | %6.2f %6.2f\n",
+                        "%8.1f | %5.2f | %9zu %9zu | %8zu %8zu | %7.4f %7.4f %7.4f\n",
                         picture_name(kind), mp, ours.stage[0], ours.stage[1], ours.stage[2],
                         ours.stage[3], ours.stage[4], ours.total(), ours.stage[5], theirs.stage[0],
                         theirs.stage[1], theirs.total(), ratio, ours.nodes, theirs.nodes,
-                        ours.paths, theirs.paths, ours.diff, theirs.diff);
+                        ours.paths, theirs.paths, ours.straight_diff, ours.diff, theirs.diff);
             std::fflush(stdout);
             double best = 0;
             for (int r = 0; r < label_repeats; ++r) {
@@ -311,8 +395,10 @@ int main(int argc, char** argv) {
                     r.ms * 1e6 / (r.mp * 1e6));
     for (auto [mp, ms] : comb_rows)
         std::printf("comb     %3d MP  %8.2f ms  %6.2f ns/px\n", mp, ms, ms * 1e6 / (mp * 1e6));
+    const bool fit_met = fit_quality(opt.masks);
+    std::printf("\nfit quality on every picture: %s\n", fit_met ? "met" : "NOT MET");
     if (line_art_16 >= 0)
-        std::printf("\nline art at 16 MP: ours / potrace = %.2f (target: at most 1.00) %s\n",
+        std::printf("line art at 16 MP: ours / potrace = %.2f (target: at most 1.00) %s\n",
                     line_art_16, line_art_16 <= 1.0 ? "met" : "NOT MET");
     return 0;
 }
