@@ -117,6 +117,8 @@ extern "C" void OutlineSampling(const TraceRaster* raster) {
         return;
     }
     progress.total = saturate(r.count());
+    // No pixels, no scan: a raster of 0 columns may still claim 2^31 rows.
+    if (r.count() == 0) return;
 
     TracePath points;
     for (size_t y = 0; y < r.rows; ++y) {

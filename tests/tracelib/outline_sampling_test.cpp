@@ -77,12 +77,16 @@ TEST(OutlineSampling, ReplacesTheListAndCountsProgress) {
     // A second sampling of the same raster finds the walked pixels green and starts nothing.
     EXPECT_TRUE(sample(r).empty());
 
-    TraceRaster empty{nullptr, 0, 0};
-    SetListPathData(&old);
-    OutlineSampling(&empty);
-    EXPECT_EQ(GetListCount(), 0u);
-    EXPECT_EQ(GetProgressInfo(&p), 0);
-    EXPECT_EQ(p.total, 0);
+    // Rasters without pixels are not scanned at all, however many rows or columns they claim
+    // (2^31 empty rows took seconds before).
+    for (TraceRaster empty : {TraceRaster{nullptr, 0, 0}, TraceRaster{nullptr, INT32_MAX, 0},
+                              TraceRaster{nullptr, 0, INT32_MAX}}) {
+        SetListPathData(&old);
+        OutlineSampling(&empty);
+        EXPECT_EQ(GetListCount(), 0u);
+        EXPECT_EQ(GetProgressInfo(&p), 0);
+        EXPECT_EQ(p.total, 0);
+    }
 }
 
 TEST(OutlineSampling, EveryBlackBoundaryPixelOfASolidShapeIsWalked) {

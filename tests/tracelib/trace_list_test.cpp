@@ -121,7 +121,9 @@ TEST_F(PathList, NullArgumentsAreIgnored) {
     SetListPathData(nullptr);
     GetNowPathList(nullptr);
     EXPECT_EQ(GetListCount(), 0u);
-    EXPECT_EQ(GetProgressInfo(nullptr), GetProgressInfo(nullptr));
+    TestRaster r({"....", ".##.", "...."});
+    OutlineSampling(r.get());
+    EXPECT_EQ(GetProgressInfo(nullptr), 12) << "done is still returned";
 }
 
 } // namespace
