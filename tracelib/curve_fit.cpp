@@ -1,9 +1,10 @@
 // The fitter follows the published 1990 code step for step, in the same order of arithmetic,
-// so that the traced outlines come out the same. It differs in three places: its tables are
+// so that the traced outlines come out the same. It differs in four places: its tables are
 // sized to the run instead of a fixed count, the recursion runs on an explicit stack (a long
-// run can split thousands of times), and two degenerate cases that would spin or step out of
+// run can split thousands of times), two degenerate cases that would spin or step out of
 // the run are mended (a zero Newton denominator keeps the parameter; a split point outside
-// the range, left when every error is NaN, moves to the middle).
+// the range, left when every error is NaN, moves to the middle), and a loop is never left as
+// one segment.
 #include "curve_fit.h"
 
 #include <cmath>
@@ -168,55 +169,80 @@ void emit(const Bezier& b, TracePath& records) {
     records.push_back({b.p[3].x, b.p[3].y, b.p[2].x, b.p[2].y, b.p[3].x, b.p[3].y});
 }
 
-// One range: emits its segment, or returns false with the point to split at.
+// One range: returns true with its segment, or false with the point to split at.
 bool fit_range(const std::vector<Vec>& d, const FitScratch::Range& r, double error, FitScratch& s,
-               TracePath& records, size_t* split) {
+               Bezier* bez, size_t* split) {
     if (r.last - r.first == 1) {
-        emit(fallback_segment(d[r.first], d[r.last], r.t1, r.t2), records);
+        *bez = fallback_segment(d[r.first], d[r.last], r.t1, r.t2);
+        *split = r.first;
         return true;
     }
     chord_length_parameters(d, r.first, r.last, s.u);
-    Bezier bez = generate(d, r.first, r.last, s.u, r.t1, r.t2, s);
-    double err = max_error(d, r.first, r.last, bez, s.u, split);
-    if (err < error) {
-        emit(bez, records);
-        return true;
-    }
+    *bez = generate(d, r.first, r.last, s.u, r.t1, r.t2, s);
+    double err = max_error(d, r.first, r.last, *bez, s.u, split);
+    if (err < error) return true;
     if (err < error * error) {
         for (int iteration = 0; iteration < 4; ++iteration) {
             s.u_prime.resize(s.u.size());
             for (size_t i = r.first; i <= r.last; ++i)
-                s.u_prime[i - r.first] = newton_step(bez, d[i], s.u[i - r.first]);
-            bez = generate(d, r.first, r.last, s.u_prime, r.t1, r.t2, s);
-            err = max_error(d, r.first, r.last, bez, s.u_prime, split);
-            if (err < error) {
-                emit(bez, records);
-                return true;
-            }
+                s.u_prime[i - r.first] = newton_step(*bez, d[i], s.u[i - r.first]);
+            *bez = generate(d, r.first, r.last, s.u_prime, r.t1, r.t2, s);
+            err = max_error(d, r.first, r.last, *bez, s.u_prime, split);
+            if (err < error) return true;
             s.u.swap(s.u_prime);
         }
     }
     return false;
 }
 
+// The tangent at an inner point, along its neighbours' difference, pointing back.
+Vec centre_tangent(Vec before, Vec at, Vec after) {
+    Vec v1 = sub(before, at);
+    Vec v2 = sub(at, after);
+    return normalize({(v1.x + v2.x) / 2.0, (v1.y + v2.y) / 2.0});
+}
+
+// The first inner point of a loop farthest from its ends.
+size_t farthest_from_ends(const std::vector<Vec>& d) {
+    size_t at = 1;
+    double best = -1;
+    for (size_t i = 1; i + 1 < d.size(); ++i) {
+        const Vec v = sub(d[i], d[0]);
+        if (dot(v, v) > best) best = dot(v, v), at = i;
+    }
+    return at;
+}
+
 } // namespace
 
-void fit_curve(const std::vector<Vec>& d, double error, FitScratch& s, TracePath& records) {
+void fit_curve(const std::vector<Vec>& d, double error, FitScratch& s, TracePath& records,
+               bool smooth_join) {
     const size_t m = d.size();
     records.clear();
     records.push_back({d[0].x, d[0].y, d[0].x, d[0].y, d[0].x, d[0].y});
     if (m < 2) return;
+    const bool loop = m > 2 && d[0].x == d[m - 1].x && d[0].y == d[m - 1].y;
+    Vec t1 = normalize(sub(d[1], d[0])), t2 = normalize(sub(d[m - 2], d[m - 1]));
+    if (loop && smooth_join) {
+        t2 = centre_tangent(d[m - 2], d[0], d[1]);
+        t1 = {-t2.x, -t2.y};
+    }
     s.pending.clear();
-    s.pending.push_back({0, m - 1, normalize(sub(d[1], d[0])), normalize(sub(d[m - 2], d[m - 1]))});
+    s.pending.push_back({0, m - 1, t1, t2});
     // Depth first, left half before right, as the published recursion emits them.
-    while (!s.pending.empty()) {
+    for (bool whole = true; !s.pending.empty(); whole = false) {
         FitScratch::Range r = s.pending.back();
         s.pending.pop_back();
+        Bezier bez;
         size_t split;
-        if (fit_range(d, r, error, s, records, &split)) continue;
-        Vec v1 = sub(d[split - 1], d[split]);
-        Vec v2 = sub(d[split], d[split + 1]);
-        Vec centre = normalize({(v1.x + v2.x) / 2.0, (v1.y + v2.y) / 2.0});
+        if (fit_range(d, r, error, s, &bez, &split)) {
+            if (!(whole && loop)) {
+                emit(bez, records);
+                continue;
+            }
+            split = farthest_from_ends(d);
+        }
+        Vec centre = centre_tangent(d[split - 1], d[split], d[split + 1]);
         s.pending.push_back({split, r.last, {-centre.x, -centre.y}, r.t2});
         s.pending.push_back({r.first, split, r.t1, centre});
     }

@@ -28,8 +28,12 @@ struct FitScratch {
 // Fits run (at least 2 points) within fit_error, a squared distance. records receives one
 // record {anchor, in, out} for the run's first point and one more for the end of each
 // segment; the out-handle of each record is the first control point of the next segment.
+//
+// A run whose last point is its first (a loop) gets at least two segments: one segment from a
+// point back to itself would enclose next to nothing. smooth_join says the loop is a whole
+// path with no corner, so its ends take one tangent, as at any split, instead of two.
 void fit_curve(const std::vector<Vec>& run, double fit_error, FitScratch& scratch,
-               TracePath& records);
+               TracePath& records, bool smooth_join = false);
 
 } // namespace trace
 

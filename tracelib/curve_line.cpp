@@ -18,11 +18,6 @@ Vec anchor(const TracePoint& p) {
     return {p.x, p.y};
 }
 
-double handle_length(double hx, double hy, const TracePoint& p) {
-    double dx = hx - p.x, dy = hy - p.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 // Cosine of the angle at cur between its neighbours: -1 for a straight continuation, NaN when
 // a neighbour lies on cur. The lengths are single precision, as the corner test was tuned on.
 double turn_cosine(const TracePoint& prev, const TracePoint& cur, const TracePoint& next) {
@@ -34,69 +29,102 @@ double turn_cosine(const TracePoint& prev, const TracePoint& cur, const TracePoi
     return (e1x * e2x + e1y * e2y) / static_cast<double>(l);
 }
 
-// Emits the fitted records between the run's two ends; the ends themselves are corners emitted
-// with their own records. One overlong handle at either end of the chain is pulled back.
-void emit_inner(TracePath& records, TracePath& out) {
-    const size_t segments = records.size() - 1;
-    if (segments >= 2) {
-        TracePoint& last = records[segments - 1];
-        if (handle_length(last.out_x, last.out_y, last) /
-                handle_length(last.in_x, last.in_y, last) >
-            2.0) {
-            last.out_x = last.x;
-            last.out_y = last.y;
-        } else if (segments >= 3) {
-            TracePoint& first = records[1];
-            if (handle_length(first.in_x, first.in_y, first) /
-                    handle_length(first.out_x, first.out_y, first) >
-                2.0) {
-                first.in_x = first.x;
-                first.in_y = first.y;
-            }
-        }
-    }
+// The fitter measures its error only at the points it is given, and a straightened path's long
+// edges carry none in between, so a segment could bow far off such an edge unseen. Each run
+// gets a point at least every kSpacing pixels along its edges.
+constexpr double kSpacing = 4.0;
+
+// Appends to run the points that split the edge from its last point to `to` evenly.
+void add_edge_points(std::vector<Vec>& run, Vec to) {
+    const Vec from = run.back();
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    const double pieces = std::ceil(std::sqrt(dx * dx + dy * dy) / kSpacing);
+    if (!(pieces > 1) || pieces > 1e6) return; // NaN and absurd lengths: leave the edge bare
+    for (double i = 1; i < pieces; ++i)
+        run.push_back({from.x + dx * (i / pieces), from.y + dy * (i / pieces)});
+}
+
+void add_to_run(std::vector<Vec>& run, const TracePoint& p) {
+    if (!run.empty()) add_edge_points(run, anchor(p));
+    run.push_back(anchor(p));
+}
+
+// Gives the fitted records R0 .. RS of a run to the path: the run's first record, already in
+// the path, takes R0's out-handle, R1 .. R(S - 1) follow as the fitter made them, and the
+// caller gives RS's in-handle to the record that ends the run.
+void emit_fitted(const TracePath& records, TracePath& out) {
+    out.back().out_x = records[0].out_x;
+    out.back().out_y = records[0].out_y;
     for (size_t i = 1; i + 1 < records.size(); ++i)
         out.push_back(records[i]);
 }
 
 struct CurveWork {
     std::vector<Vec> run;
+    std::vector<char> smooth;
     TracePath records;
     trace::FitScratch scratch;
     double fit_error;
 };
 
-void fit_run(CurveWork& w, TracePath& out) {
-    trace::fit_curve(w.run, w.fit_error, w.scratch, w.records);
-    emit_inner(w.records, out);
+// A path with no corner: one loop from p[0] round to p[0], smooth where it closes.
+TracePath curve_loop(const TracePath& p, CurveWork& w) {
+    w.run.clear();
+    for (const TracePoint& q : p)
+        add_to_run(w.run, q);
+    add_to_run(w.run, p[0]);
+    trace::fit_curve(w.run, w.fit_error, w.scratch, w.records, true);
+    TracePath out{w.records[0]};
+    emit_fitted(w.records, out);
+    out[0].in_x = w.records.back().in_x;
+    out[0].in_y = w.records.back().in_y;
+    return out;
 }
 
+// Walks the path once, from its first corner round to it again. Each stretch between two
+// corners is emitted once: its inner smooth points fitted when there are two or more, kept as
+// a plain point when there is one. A corner takes the fitted handle of each fitted stretch it
+// ends or starts and keeps its own on a straight side.
 TracePath curve_path(const TracePath& p, double cos_corner, CurveWork& w) {
     const size_t n = p.size();
-    TracePath out;
-    w.run.clear();
-    const TracePoint* prev = &p[n - 1];
+    w.smooth.resize(n);
+    size_t first_corner = n;
     for (size_t h = 0; h < n; ++h) {
-        const TracePoint& cur = p[h];
-        const TracePoint& next = h + 1 < n ? p[h + 1] : p[0];
-        if (-cos_corner > turn_cosine(*prev, cur, next)) {
-            if (w.run.empty()) w.run.push_back(anchor(*prev));
-            w.run.push_back(anchor(cur));
+        const TracePoint& prev = p[h == 0 ? n - 1 : h - 1];
+        const TracePoint& next = p[h + 1 < n ? h + 1 : 0];
+        w.smooth[h] = -cos_corner > turn_cosine(prev, p[h], next);
+        if (!w.smooth[h] && first_corner == n) first_corner = h;
+    }
+    if (first_corner == n) return curve_loop(p, w);
+
+    TracePath out{p[first_corner]};
+    w.run.assign(1, anchor(p[first_corner]));
+    size_t run_points = 1; // path points in the run, the edge points not counted
+    for (size_t k = 1; k <= n; ++k) {
+        const size_t h = (first_corner + k) % n;
+        if (k < n && w.smooth[h]) {
+            add_to_run(w.run, p[h]);
+            ++run_points;
+            continue;
+        }
+        TracePoint end = p[h];
+        if (run_points >= 3) {
+            add_to_run(w.run, end);
+            trace::fit_curve(w.run, w.fit_error, w.scratch, w.records);
+            emit_fitted(w.records, out);
+            end.in_x = w.records.back().in_x;
+            end.in_y = w.records.back().in_y;
+        } else if (run_points == 2) {
+            out.push_back(corner(anchor(p[(h + n - 1) % n])));
+        }
+        if (k < n) {
+            out.push_back(end);
         } else {
-            if (w.run.size() >= 3) {
-                w.run.push_back(anchor(cur));
-                fit_run(w, out);
-            } else if (w.run.size() == 2) {
-                out.push_back(corner(w.run[1]));
-            }
-            out.push_back(cur);
-            w.run.clear();
+            out[0].in_x = end.in_x;
+            out[0].in_y = end.in_y;
         }
-        if (h == n - 1 && w.run.size() >= 2) {
-            w.run.push_back(anchor(p[0]));
-            fit_run(w, out);
-        }
-        prev = &cur;
+        w.run.assign(1, anchor(end));
+        run_points = 1;
     }
     return out;
 }
@@ -110,6 +138,7 @@ extern "C" void ChangeCurveLine2(float corner_angle, float, double fit_error) {
     try {
         w.run.reserve(1);
         w.records.reserve(1);
+        w.smooth.reserve(1);
     } catch (const std::bad_alloc&) {
         return;
     }

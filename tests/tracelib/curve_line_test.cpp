@@ -1,7 +1,9 @@
+#include "trace_reference.h"
 #include "trace_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -53,31 +55,203 @@ TEST_F(CurveLine, PathsOfOneOrTwoPointsAreKeptAtEveryAngle) {
 
 TEST_F(CurveLine, RightAnglesAreSmoothAtNinetyDegrees) {
     // cos of 90 degrees in single precision is slightly below zero, so the square has no
-    // corner: one fit runs over p[3], p[0] .. p[3], p[0]. It splits at every inner point, and
-    // each piece is a chord with its handles a third of it long along the bisecting tangents,
-    // h = 10 / 3 * cos 45. The inner records come out in run order, from p[0].
-    const TracePath square = corner_path({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
-    const double h = 2.3570226039551585;
+    // corner and is fitted as one loop p[0] .. p[3], p[0], whose ends share the tangent
+    // t = unit(((p[3] - p[0]) + (p[0] - p[1])) / 2) = (1, -1) / sqrt 2. Worked by hand: the
+    // whole loop's segment misses p[2] by 32 (squared), so it splits there; each half, p[0] ..
+    // p[2] for one, has its two handles' least-squares system singular (det 0, and both alphas
+    // 0 after the repair), falls back to handles a third of the chord long, misses p[1] by 2
+    // and splits again into single edges. Each edge's handles are a third of its length, 4 / 3,
+    // along the bisecting tangents: h = 4 / 3 * cos 45 = 2 sqrt 2 / 3.
+    const TracePath square = corner_path({{0, 0}, {0, 4}, {4, 4}, {4, 0}});
+    const double h = 2 * std::sqrt(2.0) / 3;
     const TracePath expected = {
         {0, 0, h, -h, -h, h},
-        {0, 10, -h, 10 - h, h, 10 + h},
-        {10, 10, 10 - h, 10 + h, 10 + h, 10 - h},
-        {10, 0, 10 + h, h, 10 - h, -h},
+        {0, 4, -h, 4 - h, h, 4 + h},
+        {4, 4, 4 - h, 4 + h, 4 + h, 4 - h},
+        {4, 0, 4 + h, h, 4 - h, -h},
     };
     const TracePath out = curve(square, 90);
     ASSERT_EQ(out.size(), expected.size());
     for (size_t i = 0; i < out.size(); ++i) {
         const TracePoint &got = out[i], &want = expected[i];
-        EXPECT_EQ((std::array{got.x, got.y, got.in_x, got.in_y, got.out_x, got.out_y}),
-                  (std::array{want.x, want.y, want.in_x, want.in_y, want.out_x, want.out_y}))
-            << "point " << i;
+        const std::array<double, 6> g{got.x, got.y, got.in_x, got.in_y, got.out_x, got.out_y},
+            w{want.x, want.y, want.in_x, want.in_y, want.out_x, want.out_y};
+        for (int k = 0; k < 6; ++k)
+            EXPECT_NEAR(g[k], w[k], 1e-12) << "point " << i << " value " << k;
     }
 }
 
-TEST_F(CurveLine, ARunOneSegmentFitsJoinsItsCornersStraight) {
+// Points of the cubic from a to b, finely.
+std::vector<std::pair<double, double>> segment_points(const TracePoint& a, const TracePoint& b) {
+    std::vector<std::pair<double, double>> out;
+    for (int i = 0; i <= 400; ++i) {
+        const double t = i / 400.0, s = 1 - t;
+        const double c0 = s * s * s, c1 = 3 * s * s * t, c2 = 3 * s * t * t, c3 = t * t * t;
+        out.emplace_back(c0 * a.x + c1 * a.out_x + c2 * b.in_x + c3 * b.x,
+                         c0 * a.y + c1 * a.out_y + c2 * b.in_y + c3 * b.y);
+    }
+    return out;
+}
+
+double distance_to(const std::vector<std::pair<double, double>>& curve, double x, double y) {
+    double best = INFINITY;
+    for (auto [cx, cy] : curve)
+        best = std::min(best, std::hypot(cx - x, cy - y));
+    return best;
+}
+
+// The signed area of a fitted path, flattened finely.
+double area(const TracePath& p) {
+    double a = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const auto pts = segment_points(p[i], p[(i + 1) % p.size()]);
+        for (size_t k = 1; k < pts.size(); ++k)
+            a += pts[k - 1].first * pts[k].second - pts[k].first * pts[k - 1].second;
+    }
+    return a / 2;
+}
+
+TEST_F(CurveLine, AFittedRunKeepsItsHandlesAtBothCorners) {
+    // One segment fits the shallow arc; the corners at its ends take its handles, along the
+    // run's end tangents, and keep their own on the straight sides.
     const TracePath in =
         corner_path({{0, 0}, {10, 1}, {20, 1.5}, {30, 1}, {40, 0}, {40, 20}, {0, 20}});
-    EXPECT_EQ(anchors_of(curve(in, 30)), (Anchors{{0, 0}, {40, 0}, {40, 20}, {0, 20}}));
+    const TracePath out = curve(in, 30);
+    ASSERT_EQ(anchors_of(out), (Anchors{{0, 0}, {40, 0}, {40, 20}, {0, 20}}));
+    const TracePoint &a = out[0], &b = out[1];
+    const double out_len = std::hypot(a.out_x - a.x, a.out_y - a.y);
+    const double in_len = std::hypot(b.in_x - b.x, b.in_y - b.y);
+    EXPECT_GT(out_len, 5);
+    EXPECT_NEAR(out_len, in_len, 1e-9) << "the arc is symmetric";
+    EXPECT_NEAR((a.out_y - a.y) / (a.out_x - a.x), 0.1, 1e-12) << "along (10, 1)";
+    EXPECT_NEAR((b.in_y - b.y) / (b.in_x - b.x), -0.1, 1e-12) << "along (-10, 1)";
+    EXPECT_TRUE(a.in_x == a.x && a.in_y == a.y) << "straight side from (0, 20)";
+    EXPECT_TRUE(b.out_x == b.x && b.out_y == b.y) << "straight side to (40, 20)";
+    const auto arc = segment_points(a, b);
+    for (const TracePoint& p : in)
+        if (p.y > 0 && p.y < 20) {
+            EXPECT_LT(distance_to(arc, p.x, p.y), 1.0) << p.x;
+        }
+}
+
+TracePath circle(int n, double r, double cx, double cy) {
+    TracePath p;
+    for (int i = 0; i < n; ++i)
+        p.push_back(corner_at(cx + std::round(r * std::cos(2 * M_PI * i / n) * 4) / 4,
+                              cy + std::round(r * std::sin(2 * M_PI * i / n) * 4) / 4));
+    return p;
+}
+
+TEST_F(CurveLine, PathsWithoutCornersStayClosedSmoothLoops) {
+    struct Case {
+        const char* what;
+        TracePath in;
+        float angle;
+        double area; // signed, of the smooth shape through the points
+    } cases[] = {
+        {"circle", circle(32, 20, 50, 50), 49, M_PI * 400},
+        {"small circle", circle(12, 6, 20, 20), 49, M_PI * 36},
+        // A smooth loop through three points is close to their circumcircle, radius 13 / 6.
+        {"triangle at 179 degrees", corner_path({{0, 0}, {4, 0}, {2, 3}}), 179, M_PI * 169 / 36},
+        // Clockwise on paper, y up: a negative area that must stay negative.
+        {"square at 90 degrees", corner_path({{0, 0}, {0, 10}, {10, 10}, {10, 0}}), 90, -100},
+    };
+    for (const Case& c : cases) {
+        const TracePath out = curve(c.in, c.angle);
+        ASSERT_GE(out.size(), 2u) << c.what;
+        EXPECT_EQ(anchors_of(out)[0], anchors_of(c.in)[0]) << c.what;
+        // The fill keeps its side and roughly its size (the fit rounds a polygon's corners).
+        const double ratio = area(out) / c.area;
+        EXPECT_GT(ratio, 0.8) << c.what;
+        EXPECT_LT(ratio, 1.2) << c.what;
+        // Smooth everywhere, the join at p[0] included: the handles of a point are opposite.
+        for (const TracePoint& p : out) {
+            const double ix = p.in_x - p.x, iy = p.in_y - p.y, ox = p.out_x - p.x,
+                         oy = p.out_y - p.y;
+            EXPECT_NEAR(ix * oy - iy * ox, 0, 1e-9 * (1 + std::hypot(ix, iy) * std::hypot(ox, oy)))
+                << c.what << " at " << p.x << "," << p.y;
+            EXPECT_LT(ix * ox + iy * oy, 0) << c.what;
+        }
+    }
+}
+
+TEST_F(CurveLine, ARunThatWrapsPastTheFirstPointIsFittedOnce) {
+    // A "D": straight left side from corner (0, 0) down to corner (0, 40), then an arc back.
+    TracePath d = corner_path({{0, 0}, {0, 40}});
+    for (int i = 1; i < 12; ++i) {
+        const double a = M_PI / 2 - M_PI * i / 12;
+        d.push_back(corner_at(std::round(20 * std::cos(a)), 20 - std::round(20 * std::sin(a))));
+    }
+    const TracePath from_corner = curve(d, 49);
+    for (size_t start = 2; start < d.size(); ++start) {
+        TracePath rotated(d.begin() + start, d.end());
+        rotated.insert(rotated.end(), d.begin(), d.begin() + start);
+        // p[0] and p[n - 1] lie on the arc: the walk starts at the first corner after p[0]
+        // and gives the same points, from there.
+        const TracePath out = curve(rotated, 49);
+        ASSERT_EQ(out.size(), from_corner.size()) << "start " << start;
+        size_t shift = 0;
+        while (shift < out.size() &&
+               std::memcmp(&out[shift], &from_corner[0], sizeof(TracePoint)) != 0)
+            ++shift;
+        ASSERT_LT(shift, out.size()) << "start " << start;
+        TracePath back(out.begin() + shift, out.end());
+        back.insert(back.end(), out.begin(), out.begin() + shift);
+        EXPECT_TRUE(same_points(back, from_corner)) << "start " << start;
+    }
+    ASSERT_GE(from_corner.size(), 3u);
+    EXPECT_EQ(anchors_of(from_corner)[1], (std::pair<double, double>{0, 40}));
+    EXPECT_NEAR(area(from_corner), area(d), 0.05 * std::fabs(area(d)));
+}
+
+TEST_F(CurveLine, APathWithOneCornerIsALoopOfTwoSegmentsAtLeast) {
+    // A teardrop: the run leaves the corner and comes back to it.
+    TracePath drop = corner_path({{0, 0}});
+    for (int i = 1; i < 16; ++i) {
+        const double a = -M_PI / 4 + 1.5 * M_PI * i / 16;
+        drop.push_back(
+            corner_at(std::round(10 + 8 * std::cos(a)), std::round(10 - 8 * std::sin(a))));
+    }
+    const TracePath out = curve(drop, 60);
+    ASSERT_GE(out.size(), 2u);
+    EXPECT_EQ(anchors_of(out)[0], (std::pair<double, double>{0, 0}));
+    EXPECT_GT(std::fabs(area(out)), 0.8 * std::fabs(area(drop)));
+}
+
+TEST_F(CurveLine, ANewtonStepWithAZeroDenominatorKeepsItsParameter) {
+    // Found by search: in this zigzag's loop a reparameterisation meets Q'(u)^2 +
+    // (Q(u) - P).Q''(u) == 0 exactly; the published step divides by it, and the NaN parameter
+    // ends up in the handles of both (11, 0) records.
+    const TracePath zigzag = corner_path({{11, 0}, {3, 8}, {11, 0}, {1, 4}, {7, 7}, {2, 9}});
+    const long before = reference::zero_denominators;
+    TracePathList want{zigzag};
+    reference::curve_line(179, 16, want);
+    ASSERT_GT(reference::zero_denominators, before) << "the case must reach the repair";
+    const TracePath out = curve(zigzag, 179, 16);
+    EXPECT_TRUE(same_points(out, want[0]));
+    for (const TracePoint& p : out)
+        EXPECT_TRUE(std::isfinite(p.x + p.y + p.in_x + p.in_y + p.out_x + p.out_y));
+}
+
+TEST_F(CurveLine, FitErrorsAboveOneReparameteriseBeforeSplitting) {
+    // Above 1 the squared error E * E exceeds E, so a misfit between them gets up to four
+    // Newton steps before the range is split; the library must take exactly those steps.
+    int reparameterised = 0, cases = 0;
+    for (double error : {2.0, 4.0, 9.0})
+        for (int n : {12, 20, 40})
+            for (double r : {6.0, 15.0, 40.0}) {
+                const TracePath in = circle(n, r, 50, 50);
+                TracePathList want{in}, without{in};
+                reference::curve_line(49, error, want);
+                reference::newton_steps = 0;
+                reference::curve_line(49, error, without);
+                reference::newton_steps = 4;
+                EXPECT_TRUE(same_points(curve(in, 49, error), want[0]))
+                    << error << " " << n << " " << r;
+                reparameterised += !same_points(want[0], without[0]);
+                ++cases;
+            }
+    EXPECT_GT(reparameterised, 0) << "of " << cases << ": the steps must change some fits";
 }
 
 TEST_F(CurveLine, ALongSmoothRunIsFittedWhole) {

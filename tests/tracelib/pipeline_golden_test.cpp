@@ -1,6 +1,8 @@
 // The whole trace, as the auto-trace plug-in runs it, on fixed pictures: the outlines must come
 // out bit for bit the same on every machine and in every build (no fused multiply-add, no
-// reordered sums), so any change to the arithmetic shows here.
+// reordered sums), so any change to the arithmetic shows here. The expected values come from
+// the tests' reference of every stage, which must reach them too.
+#include "trace_reference.h"
 #include "trace_test_support.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +64,15 @@ struct Outcome {
     uint64_t hash;
 };
 
+Outcome summary(const TracePathList& paths) {
+    Outcome o{paths.size(), 0, 14695981039346656037ULL};
+    for (const TracePath& p : paths) {
+        o.points += p.size();
+        if (!p.empty()) o.hash = fnv(o.hash, p.data(), p.size() * sizeof(TracePoint));
+    }
+    return o;
+}
+
 Outcome trace(TestRaster r, bool smooth, float angle, double fit_error) {
     Monochrome32(128, r.get());
     if (smooth) {
@@ -73,12 +84,19 @@ Outcome trace(TestRaster r, bool smooth, float angle, double fit_error) {
     ChangeCurveLine2(angle, 1.21f, fit_error);
     TracePathList paths = library_paths();
     DeleteAllPath();
-    Outcome o{paths.size(), 0, 14695981039346656037ULL};
-    for (const TracePath& p : paths) {
-        o.points += p.size();
-        if (!p.empty()) o.hash = fnv(o.hash, p.data(), p.size() * sizeof(TracePoint));
-    }
-    return o;
+    return summary(paths);
+}
+
+// The same trace through the tests' own reference of every stage.
+Outcome trace_reference(const TestRaster& r, bool smooth, float angle, double fit_error) {
+    reference::Raster raster{r.raster.rows, r.raster.columns, r.bytes};
+    reference::monochrome(128, raster);
+    if (smooth) reference::dilation_contraction(raster);
+    TracePathList paths = reference::outline_sampling(raster);
+    reference::erase_noise(5, paths);
+    reference::straight_line(1.21f, paths);
+    reference::curve_line(angle, fit_error, paths);
+    return summary(paths);
 }
 
 TEST(TracePipeline, GoldenOutlines) {
@@ -90,12 +108,17 @@ TEST(TracePipeline, GoldenOutlines) {
         double fit_error; // above 1, misfits below its square are reparameterised first
         Outcome expected;
     } cases[] = {
-        {160, 1, false, 49, 1.0, {15, 115, 0xd9351eaa3d34e919}},
-        {160, 2, true, 49, 1.0, {7, 106, 0xcb53194dd8bcd1c7}},
-        {240, 3, false, 49, 1.0, {34, 279, 0xd5f1fb9a616cdd92}},
-        {240, 3, false, 30, 4.0, {34, 316, 0x69534c3d3e627c47}},
+        {160, 1, false, 49, 1.0, {15, 116, 0xb1e7f429c0ba9496}},
+        {160, 2, true, 49, 1.0, {7, 106, 0x9aab195af992fe89}},
+        {240, 3, false, 49, 1.0, {34, 285, 0xe639815984642405}},
+        {240, 3, false, 30, 4.0, {34, 315, 0xcd6d00e58cf80f8c}},
     };
     for (const Case& c : cases) {
+        Outcome ref = trace_reference(drawing(c.side, c.seed), c.smooth, c.angle, c.fit_error);
+        EXPECT_EQ(ref.paths, c.expected.paths) << "reference, seed " << c.seed;
+        EXPECT_EQ(ref.points, c.expected.points) << "reference, seed " << c.seed;
+        EXPECT_EQ(ref.hash, c.expected.hash)
+            << std::hex << "reference, seed " << c.seed << ": 0x" << ref.hash;
         Outcome got = trace(drawing(c.side, c.seed), c.smooth, c.angle, c.fit_error);
         EXPECT_EQ(got.paths, c.expected.paths) << "seed " << c.seed;
         EXPECT_EQ(got.points, c.expected.points) << "seed " << c.seed;

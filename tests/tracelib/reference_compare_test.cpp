@@ -1,0 +1,133 @@
+// The library against the plain reference of every stage, stage by stage, over thousands of
+// random rasters: the pixels and the paths must agree bit for bit.
+#include "trace_reference.h"
+#include "trace_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <sstream>
+
+namespace {
+
+// Discs, rings, bars and speckle in random greys, so that every stage meets curves, corners,
+// holes, thin lines and single pixels.
+reference::Raster random_picture(std::mt19937& rng) {
+    std::uniform_real_distribution<double> unit(0, 1);
+    reference::Raster r;
+    r.columns = 1 + int(rng() % 64);
+    r.rows = 1 + int(rng() % 64);
+    r.bytes.assign(size_t(r.rows) * r.columns * 4, 255);
+    const int shapes = int(rng() % 7);
+    struct Shape {
+        int kind;
+        double cx, cy, a, b;
+        unsigned char grey;
+    };
+    std::vector<Shape> list;
+    for (int s = 0; s < shapes; ++s)
+        list.push_back({int(rng() % 3), unit(rng) * r.columns, unit(rng) * r.rows,
+                        1 + unit(rng) * 25, 1 + unit(rng) * 12, (unsigned char)(rng() % 256)});
+    const unsigned speckle = rng() % 4 == 0 ? rng() % 30 : 0;
+    for (int y = 0; y < r.rows; ++y)
+        for (int x = 0; x < r.columns; ++x) {
+            unsigned char* p = &r.bytes[(size_t(y) * r.columns + x) * 4];
+            p[0] = 0x5A;
+            for (const Shape& s : list) {
+                const double dx = x - s.cx, dy = y - s.cy, d = std::sqrt(dx * dx + dy * dy);
+                const bool in = s.kind == 0   ? d <= s.a
+                                : s.kind == 1 ? std::fabs(d - s.a) <= s.b / 3
+                                              : std::fabs(dx) <= s.a && std::fabs(dy) <= s.b / 2;
+                if (in) p[1] = p[2] = p[3] = s.grey;
+            }
+            if (speckle && rng() % 100 < speckle) p[1 + rng() % 3] = (unsigned char)(rng() % 256);
+        }
+    return r;
+}
+
+std::string describe(const TracePathList& paths) {
+    std::ostringstream out;
+    for (const TracePath& p : paths) {
+        out << "[";
+        for (const TracePoint& q : p)
+            out << " " << q.x << "," << q.y;
+        out << " ]";
+    }
+    return out.str();
+}
+
+bool same(const TracePathList& a, const TracePathList& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].size() != b[i].size() ||
+            (!a[i].empty() &&
+             std::memcmp(a[i].data(), b[i].data(), a[i].size() * sizeof(TracePoint)) != 0))
+            return false;
+    return true;
+}
+
+TEST(ReferenceCompare, EveryStageMatchesTheReferenceOnRandomRasters) {
+    std::mt19937 rng(15);
+    const float tolerances[] = {0.5f, 1.21f, 2.5f};
+    const float angles[] = {30.f, 49.f, 90.f, 135.f};
+    const double errors[] = {0.25, 1.0, 4.0};
+    int curved = 0;
+    for (int round = 0; round < 3000; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        reference::Raster expected = random_picture(rng);
+        reference::Raster pixels = expected;
+        TraceRaster raster{pixels.bytes.data(), pixels.rows, pixels.columns};
+
+        const double threshold = 1 + rng() % 255;
+        reference::monochrome(threshold, expected);
+        Monochrome32(threshold, &raster);
+        ASSERT_EQ(pixels.bytes, expected.bytes) << "Monochrome32 at " << threshold;
+        // A few green marks, as a sampling leaves them: walkable, but neither black nor white.
+        if (rng() % 4 == 0)
+            for (size_t i = 0, n = rng() % 8; i < n; ++i) {
+                unsigned char* p = &expected.bytes[(rng() % (expected.bytes.size() / 4)) * 4];
+                p[1] = 0, p[2] = 255, p[3] = 0;
+                std::memcpy(&pixels.bytes[size_t(p - expected.bytes.data())], p, 4);
+            }
+        if (rng() % 2) {
+            reference::dilation_contraction(expected);
+            ASSERT_TRUE(DilationContractionEffect(&raster));
+            ASSERT_EQ(pixels.bytes, expected.bytes) << "DilationContractionEffect";
+        }
+
+        TracePathList want = reference::outline_sampling(expected);
+        OutlineSampling(&raster);
+        ASSERT_EQ(pixels.bytes, expected.bytes) << "OutlineSampling's green marks";
+        ASSERT_TRUE(same(library_paths(), want)) << "OutlineSampling\n" << describe(want);
+
+        const int level = int(rng() % 4);
+        reference::erase_noise(level, want);
+        EraseNoise(level);
+        ASSERT_TRUE(same(library_paths(), want)) << "EraseNoise(" << level << ")";
+
+        const float tolerance = tolerances[rng() % 3];
+        reference::straight_line(tolerance, want);
+        ChangeStraightLine(tolerance);
+        ASSERT_TRUE(same(library_paths(), want)) << "ChangeStraightLine(" << tolerance << ")";
+
+        const float angle = angles[rng() % 4];
+        const double error = errors[rng() % 3];
+        const TracePathList before = want;
+        reference::curve_line(angle, error, want);
+        ChangeCurveLine2(angle, 1.21f, error);
+        ASSERT_TRUE(same(library_paths(), want))
+            << "ChangeCurveLine2(" << angle << ", " << error << ") on\n"
+            << describe(before) << "\nwanted\n"
+            << describe(want) << "\ngot\n"
+            << describe(library_paths());
+        for (const TracePath& p : want)
+            for (const TracePoint& q : p)
+                curved += q.in_x != q.x || q.in_y != q.y;
+    }
+    DeleteAllPath();
+    EXPECT_GT(curved, 10000) << "the rasters must give the fitter work";
+}
+
+} // namespace
