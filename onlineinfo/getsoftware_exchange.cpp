@@ -93,10 +93,6 @@ void ShowMessage(const NewsUi& ui, const std::string& text) {
 
 int32_t CallService(const NewsSettings& settings, const std::string& version,
                     const std::string& product, std::string& answer) {
-    if (!settings.problem.empty()) {
-        std::fprintf(stderr, "Heraldix: %s\n", settings.problem.c_str());
-        return kErrCallFailed;
-    }
     std::string product_no, product_ver, locale_id;
     int32_t err = EncryptParameter(settings.keys, product, product_no);
     if (err == kNewsOk) err = EncryptParameter(settings.keys, version, product_ver);
@@ -187,6 +183,11 @@ int32_t MakeInfoItems(const GetSoftwareAnswer& answer, const CipherKeys& keys,
 int32_t FetchInfoItems(const NewsSettings& settings, const NewsUi& ui, const std::string& version,
                        std::vector<InfoItem>& items, const std::string& product, int32_t notify) {
     items.clear();
+    if (!settings.problem.empty()) {
+        std::fprintf(stderr, "Heraldix: %s\n", settings.problem.c_str());
+        if (!notify) ShowMessage(ui, NewsSettingsMessage(settings, UserNewsLanguage()));
+        return kErrBadConfiguration;
+    }
     std::string xml;
     GetSoftwareAnswer answer;
     int32_t err = CallService(settings, version, product, xml);

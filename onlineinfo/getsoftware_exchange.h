@@ -43,6 +43,7 @@ int32_t MakeInfoItems(const GetSoftwareAnswer& answer, const CipherKeys& keys,
                       std::vector<InfoItem>& items);
 
 // The whole exchange: 0 with the current items, or a code. Messages as the mode demands:
-// the communication error and the service's error text only outside notify mode.
+// the communication error, the service's error text and what is wrong with the settings
+// (kErrBadConfiguration, nothing sent) only outside notify mode.
 int32_t FetchInfoItems(const NewsSettings& settings, const NewsUi& ui, const std::string& version,
                        std::vector<InfoItem>& items, const std::string& product, int32_t notify);

@@ -1,14 +1,15 @@
 #include "info_file.h"
 
+#include "bounded_file.h"
 #include "folder_chain.h"
 #include "news_errors.h"
 #include "news_messages.h"
 #include "news_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -115,29 +116,6 @@ size_t PathLength(const std::string& path) {
     return Utf8ToUtf16(path, units) ? units.size() : path.size();
 }
 
-int32_t ReadWholeFile(const std::string& path, std::string& bytes, bool& missing) {
-    missing = false;
-    // Non-blocking, so that a pipe put in the file's place cannot stall the start.
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        missing = errno == ENOENT || errno == ENOTDIR;
-        return NewsErrorFromErrno(errno);
-    }
-    struct stat st;
-    int32_t err = kNewsOk;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || size_t(st.st_size) > kMaxFileSize) {
-        err = kErrInvalidData;
-    } else {
-        char buf[65536];
-        ssize_t n;
-        while ((n = read(fd, buf, sizeof buf)) > 0 && bytes.size() <= kMaxFileSize)
-            bytes.append(buf, n);
-        if (n < 0 || bytes.size() > kMaxFileSize) err = kErrReadFault;
-    }
-    close(fd);
-    return err;
-}
-
 bool WriteAll(int fd, const std::string& bytes) {
     for (size_t done = 0; done < bytes.size();) {
         ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -148,6 +126,46 @@ bool WriteAll(int fd, const std::string& bytes) {
         }
         done += n;
     }
+    return true;
+}
+
+// Writes items as the data file at path through a temporary file renamed over it. 0, or the
+// code of the failure, with the old file left as it was.
+int32_t WriteInfoFileAtomically(const std::string& path, const std::vector<InfoItem>& items) {
+    std::string temp = path + ".XXXXXX";
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return NewsErrorFromErrno(errno);
+    int fail = 0;
+    if (!WriteAll(fd, WriteInfoArchive(items)) || fsync(fd) != 0) fail = errno ? errno : EIO;
+    if (close(fd) != 0 && fail == 0) fail = errno;
+    if (fail == 0 && rename(temp.c_str(), path.c_str()) != 0) fail = errno;
+    if (fail == 0) return kNewsOk;
+    unlink(temp.c_str());
+    return NewsErrorFromErrno(fail);
+}
+
+// Keeps a damaged data file under a name of its own beside it, never replacing an earlier
+// copy: "VEZivideDave.dat.damaged", then ".damaged.2" and on. Returns the name, or empty
+// when no copy could be made.
+std::string KeepDamagedFile(const std::string& path) {
+    for (int n = 1; n <= 100; ++n) {
+        std::string kept = path + ".damaged" + (n > 1 ? "." + std::to_string(n) : "");
+        if (link(path.c_str(), kept.c_str()) == 0) return kept;
+        if (errno != EEXIST) break;
+    }
+    return "";
+}
+
+// The data file is damaged: the run goes on with the records read before the fault, which
+// take the damaged file's place, so that later runs read them too. The damaged bytes stay in
+// a copy beside it. False when no copy could be made: then nothing is changed.
+bool RecoverDamagedFile(const std::string& path, const std::vector<InfoItem>& records) {
+    std::string kept = KeepDamagedFile(path);
+    if (kept.empty()) return false;
+    if (WriteInfoFileAtomically(path, records) != kNewsOk)
+        unlink(path.c_str()); // the copy holds its bytes; no later run meets it again
+    std::fprintf(stderr, "Heraldix: %s was damaged and is kept as %s; records read: %zu\n",
+                 path.c_str(), kept.c_str(), records.size());
     return true;
 }
 
@@ -175,17 +193,15 @@ int32_t ReadInfoArchive(const std::string& bytes, std::vector<InfoItem>& items) 
     Reader r{bytes};
     uint64_t count;
     if (!r.Get(count, 4)) return kErrHandleEof;
-    // A record takes at least 8 bytes (confirmed value and four one-byte lengths).
-    if (count > r.Left() / 8) return kErrHandleEof;
-    std::vector<InfoItem> read;
-    read.reserve(count);
+    // A record takes at least 8 bytes (confirmed value and four one-byte lengths), so no
+    // more can follow than that: a larger count is not trusted with the memory.
+    items.reserve(std::min<uint64_t>(count, r.Left() / 8));
     for (uint64_t i = 0; i < count; ++i) {
         InfoItem item;
         int32_t err = ReadRecord(r, item);
         if (err != kNewsOk) return err;
-        read.push_back(std::move(item));
+        items.push_back(std::move(item));
     }
-    items = std::move(read);
     return kNewsOk;
 }
 
@@ -197,11 +213,18 @@ int32_t LoadInfoFile(NewsAppData& app, const NewsUi& ui) {
         return kErrFilenameTooLong;
     }
     std::string bytes;
-    bool missing;
-    int32_t err = ReadWholeFile(path, bytes, missing);
-    if (err == kNewsOk) err = ReadInfoArchive(bytes, app.stored);
-    if (missing) return kNewsOk;
-    if (err != kNewsOk) ShowOpenFailed(ui);
+    int32_t err = ReadBoundedFile(path, kMaxFileSize, bytes);
+    if (err == kErrFileNotFound || err == kErrPathNotFound) return kNewsOk;
+    bool damaged = err == kErrFileTooLarge;
+    if (err == kNewsOk) {
+        err = ReadInfoArchive(bytes, app.stored);
+        damaged = err != kNewsOk;
+    }
+    if (damaged && RecoverDamagedFile(path, app.stored)) return kNewsOk;
+    if (err != kNewsOk) {
+        app.stored.clear();
+        ShowOpenFailed(ui);
+    }
     return err;
 }
 
@@ -212,19 +235,7 @@ int32_t SaveInfoFile(const NewsAppData& app, const NewsUi& ui) {
         return kErrFilenameTooLong;
     }
     CreateFolderChain(app.data_folder); // a failure shows in the open below
-    std::string temp = path + ".XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        int32_t err = NewsErrorFromErrno(errno);
-        ShowOpenFailed(ui);
-        return err;
-    }
-    int fail = 0;
-    if (!WriteAll(fd, WriteInfoArchive(app.current)) || fsync(fd) != 0) fail = errno ? errno : EIO;
-    if (close(fd) != 0 && fail == 0) fail = errno;
-    if (fail == 0 && rename(temp.c_str(), path.c_str()) != 0) fail = errno;
-    if (fail == 0) return kNewsOk;
-    unlink(temp.c_str());
-    ShowOpenFailed(ui);
-    return NewsErrorFromErrno(fail);
+    int32_t err = WriteInfoFileAtomically(path, app.current);
+    if (err != kNewsOk) ShowOpenFailed(ui);
+    return err;
 }

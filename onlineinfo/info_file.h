@@ -19,11 +19,14 @@ std::string InfoFilePath(const std::string& data_folder);
 
 std::string WriteInfoArchive(const std::vector<InfoItem>& items);
 // 0, or kErrHandleEof for a file that ends early, kErrInvalidData for a corrupt one; on
-// failure `items` is left empty.
+// failure `items` holds the whole records read before the fault.
 int32_t ReadInfoArchive(const std::string& bytes, std::vector<InfoItem>& items);
 
-// Reads the stored items. No file or no folder: no items and 0. Other failures show
-// message 134 and return the code.
+// Reads the stored items. No file or no folder: no items and 0. A damaged file (cut short,
+// corrupt or far too large) gives the records read before the fault and 0: the damaged file
+// is kept beside it as "VEZivideDave.dat.damaged" (".damaged.2" and on when that exists) and
+// the records read take its place. Other failures, and a damaged file that cannot be kept,
+// show message 134 and return the code.
 int32_t LoadInfoFile(NewsAppData& app, const NewsUi& ui);
 // Writes the current items through a temporary file renamed over the old one, after making
 // the data folder and its parents. A failure shows message 134, returns the code and leaves

@@ -15,7 +15,10 @@ constexpr int32_t kErrHandleEof = 38;
 constexpr int32_t kErrInvalidParameter = 87;
 constexpr int32_t kErrInsufficientBuffer = 122;
 constexpr int32_t kErrFilenameTooLong = 206;
+constexpr int32_t kErrFileTooLarge = 223;
 constexpr int32_t kErrNoUnicodeTranslation = 1113;
+// The settings file leaves the service unusable.
+constexpr int32_t kErrBadConfiguration = 1610;
 // The service call failed: generic, time-out and no-connection results of the transport.
 constexpr int32_t kErrCallFailed = static_cast<int32_t>(0x80004005u);
 constexpr int32_t kErrCallTimeout = static_cast<int32_t>(0x80072EE2u);

@@ -1,11 +1,17 @@
 #include "news_settings.h"
 
+#include "bounded_file.h"
+#include "news_errors.h"
+
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <unistd.h>
 
 namespace {
+
+// Far more than any settings file needs.
+constexpr size_t kMaxSettingsSize = 64 * 1024;
+constexpr const char* kNoEndpoint = ": no endpoint set";
 
 std::string Trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r");
@@ -45,6 +51,7 @@ std::string NewsSettingsPath() {
 
 NewsSettings ParseNewsSettings(const std::string& text, const std::string& path) {
     NewsSettings s;
+    s.path = path;
     std::string key_text, iv_text;
     std::istringstream in(text);
     std::string line;
@@ -75,7 +82,7 @@ NewsSettings ParseNewsSettings(const std::string& text, const std::string& path)
             Note(s.problem, where + "unknown key \"" + key + "\"");
         }
     }
-    if (s.endpoint.empty()) Note(s.problem, path + ": no endpoint set");
+    if (s.endpoint.empty()) Note(s.problem, path + kNoEndpoint);
     if (s.service_namespace.empty()) Note(s.problem, path + ": no namespace set");
     if (!MakeCipherKeys(key_text, iv_text, s.keys))
         Note(s.problem, path + ": key (1 to 32 bytes) and iv (1 to 16 bytes) must be set");
@@ -83,13 +90,31 @@ NewsSettings ParseNewsSettings(const std::string& text, const std::string& path)
 }
 
 NewsSettings LoadNewsSettings(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        NewsSettings s;
+    std::string text;
+    int32_t err = ReadBoundedFile(path, kMaxSettingsSize, text);
+    if (err == kNewsOk) return ParseNewsSettings(text, path);
+    NewsSettings s;
+    s.path = path;
+    if (err == kErrInvalidData)
+        s.problem = path + ": not a regular file";
+    else if (err == kErrFileTooLarge)
+        s.problem = path + ": larger than 64 KiB";
+    else
         s.problem = path + ": cannot read the settings file";
-        return s;
+    return s;
+}
+
+std::string NewsSettingsMessage(const NewsSettings& settings, NewsLanguage language) {
+    bool japanese = language == NewsLanguage::Japanese;
+    // A file that was read but names no service: the shipped state until someone sets it.
+    if (settings.endpoint.empty() && settings.problem == settings.path + kNoEndpoint) {
+        if (japanese)
+            return "ニュースサービスのアドレスが設定されていません。" + settings.path +
+                   " の \"endpoint\" を設定してください。";
+        return "The address of the news service is not set: set \"endpoint\" in " + settings.path +
+               ".";
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseNewsSettings(text.str(), path);
+    return (japanese ? "ニュースプログラムの設定が使用できません: "
+                     : "The settings of the news program cannot be used: ") +
+           settings.problem;
 }

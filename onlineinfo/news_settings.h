@@ -3,6 +3,7 @@
 #pragma once
 
 #include "field_cipher.h"
+#include "news_messages.h"
 
 #include <string>
 
@@ -11,6 +12,7 @@ struct NewsSettings {
     std::string service_namespace; // namespace of the operation, prefix of the SOAPAction
     CipherKeys keys{};
     long timeout_seconds = 30;
+    std::string path; // the file the settings come from
     // Empty when the settings are complete; else what is wrong, for the user.
     std::string problem;
 };
@@ -22,3 +24,6 @@ std::string NewsSettingsPath();
 NewsSettings LoadNewsSettings(const std::string& path);
 // The same over the file's text.
 NewsSettings ParseNewsSettings(const std::string& text, const std::string& path);
+
+// What the user is told about settings with a problem, saying where to mend it.
+std::string NewsSettingsMessage(const NewsSettings& settings, NewsLanguage language);

@@ -3,8 +3,10 @@
 #include "command_line_split.h"
 #include "news_messages.h"
 #include "news_settings.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 TEST(SplitCommandLine, WindowsRules) {
     const std::pair<std::string, std::vector<std::string>> cases[] = {
@@ -89,6 +91,48 @@ TEST(NewsSettings, ShippedFileHasTheServiceKeyButNoHost) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(s.keys.iv), 10), "H4t&Wq8*Xc");
     EXPECT_EQ(s.endpoint, "");
     EXPECT_NE(s.problem, "");
+}
+
+// The settings file is outside input like the data file: only a regular file of bounded size
+// is read, and nothing in its place can make the program wait or grow without end.
+TEST(NewsSettings, ReadsOnlyARegularFileOfBoundedSize) {
+    TempFolder temp;
+    const std::string fifo = temp.path() + "/fifo.conf";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = temp.path() + "/large.conf";
+    WriteFileBytes(large, "# " + std::string(70 * 1024, 'x') + "\n");
+    const std::pair<std::string, std::string> cases[] = {
+        {"/dev/zero", "/dev/zero: not a regular file"},
+        {fifo, fifo + ": not a regular file"},
+        {temp.path(), temp.path() + ": not a regular file"},
+        {large, large + ": larger than 64 KiB"},
+        {temp.path() + "/none.conf", temp.path() + "/none.conf: cannot read the settings file"},
+    };
+    for (const auto& [path, problem] : cases) {
+        NewsSettings s = LoadNewsSettings(path);
+        EXPECT_EQ(s.problem, problem);
+        EXPECT_EQ(s.path, path);
+    }
+}
+
+// What the user is shown for settings that cannot be used: the missing address by name, other
+// faults with the file and line they come from.
+TEST(NewsSettings, MessageSaysWhatIsWrongAndWhere) {
+    NewsSettings unset = ParseNewsSettings("namespace = n\nkey = k\niv = i\n", "/etc/h.conf");
+    EXPECT_EQ(NewsSettingsMessage(unset, NewsLanguage::English),
+              "The address of the news service is not set: set \"endpoint\" in /etc/h.conf.");
+    EXPECT_EQ(NewsSettingsMessage(unset, NewsLanguage::Japanese),
+              "ニュースサービスのアドレスが設定されていません。/etc/h.conf の \"endpoint\" "
+              "を設定してください。");
+    NewsSettings bad = ParseNewsSettings(
+        "endpoint = http://h/\nnamespace = n\nkey = k\niv = i\ntimeout = 0\n", "/etc/h.conf");
+    EXPECT_EQ(NewsSettingsMessage(bad, NewsLanguage::English),
+              "The settings of the news program cannot be used: /etc/h.conf:5: timeout must be 1 "
+              "to 600 seconds");
+    NewsSettings missing = LoadNewsSettings("/nonexistent/h.conf");
+    EXPECT_EQ(NewsSettingsMessage(missing, NewsLanguage::English),
+              "The settings of the news program cannot be used: /nonexistent/h.conf: cannot read "
+              "the settings file");
 }
 
 TEST(NewsMessages, LanguageFromLocale) {

@@ -171,11 +171,14 @@ TEST(GetSoftware, ClosedPortTimeoutAndMissingSettingsAreCommunicationErrors) {
               kErrCallTimeout);
     EXPECT_EQ(ui.messages, std::vector<std::string>{Communication()});
 
+    // Settings that cannot reach a service send nothing and say so, not as a network fault.
     ui.messages.clear();
-    NewsSettings unset = SettingsFor("");
-    unset.problem = "no endpoint set";
-    EXPECT_EQ(FetchInfoItems(unset, ui.Table(), "1", items, "3001", 0), kErrCallFailed);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{Communication()});
+    NewsSettings unset = ParseNewsSettings("namespace = n\nkey = k\niv = i\n", "h.conf");
+    EXPECT_EQ(FetchInfoItems(unset, ui.Table(), "1", items, "3001", 1), kErrBadConfiguration);
+    EXPECT_TRUE(ui.messages.empty()) << "notify mode is quiet";
+    EXPECT_EQ(FetchInfoItems(unset, ui.Table(), "1", items, "3001", 0), kErrBadConfiguration);
+    EXPECT_EQ(ui.messages,
+              std::vector<std::string>{NewsSettingsMessage(unset, UserNewsLanguage())});
 }
 
 TEST(GetSoftware, UnequalArraysAndNilElementsGiveEmptyFields) {

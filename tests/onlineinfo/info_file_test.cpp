@@ -108,17 +108,29 @@ TEST(InfoArchive, ReadsUntaggedNarrowStrings) {
     EXPECT_EQ(back.at(0).url, "abcd");
 }
 
-TEST(InfoArchive, EveryTruncationAndHugeCountsFailCleanly) {
-    std::string bytes = WriteInfoArchive({Item(1, "2019-04-01", "Title", "Details", "http://a/"),
-                                          Item(0, "2019-04-02", std::string(300, 'y'))});
+// A damaged file fails with the whole records read before the fault, so that a run can go on
+// with them.
+TEST(InfoArchive, EveryTruncationAndHugeCountsFailWithTheRecordsBefore) {
+    const InfoItem first = Item(1, "2019-04-01", "Title", "Details", "http://a/");
+    std::string bytes = WriteInfoArchive({first, Item(0, "2019-04-02", std::string(300, 'y'))});
+    const size_t first_end = WriteInfoArchive({first}).size();
     for (size_t cut = 0; cut < bytes.size(); ++cut) {
         std::vector<InfoItem> back = {Item(0, "", "stale")};
         EXPECT_NE(ReadInfoArchive(bytes.substr(0, cut), back), 0) << cut;
-        EXPECT_TRUE(back.empty());
+        ASSERT_EQ(back.size(), cut >= first_end ? 1u : 0u) << cut;
+        if (!back.empty()) {
+            EXPECT_EQ(back[0].url, "http://a/") << cut;
+        }
     }
     std::vector<InfoItem> back;
+    // A count beyond the records that follow: those there are read.
+    std::string more = bytes;
+    more[0] = '\x05';
+    EXPECT_EQ(ReadInfoArchive(more, back), kErrHandleEof);
+    EXPECT_EQ(back.size(), 2u);
     // Counts and lengths far beyond the file are refused before anything is allocated.
     EXPECT_EQ(ReadInfoArchive(std::string("\xFF\xFF\xFF\xFF", 4), back), kErrHandleEof);
+    EXPECT_TRUE(back.empty());
     std::string huge_string = std::string("\x01\0\0\0\0\0\0\0", 8) +
                               std::string("\xFF\xFE\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x7F", 10);
     EXPECT_EQ(ReadInfoArchive(huge_string, back), kErrHandleEof);
@@ -138,24 +150,57 @@ TEST(InfoFile, MissingFileOrFolderIsAnEmptyList) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST(InfoFile, CorruptOrUnreadableFileShowsMessage134) {
+// A damaged file is kept beside the data file under another name, and the data file holds
+// the records that could be read: the program goes on, and every later run with it.
+TEST(InfoFile, DamagedFileIsKeptAsideAndItsRecordsUsed) {
     TempFolder temp;
     NewsAppData app;
     app.data_folder = temp.path();
     std::string path = InfoFilePath(temp.path());
-    {
+    const std::string good = WriteInfoArchive({Item(1, "2019-04-01", "A"), Item(0, "x", "B")});
+    const std::string cut = good.substr(0, good.size() - 3);
+    const std::string garbage("\x05\0\0\0\x01", 5);
+    const std::string too_large(65u << 20, '\0'); // larger than any data file written
+    struct Case {
+        std::string bytes;
+        size_t records;
+        std::string kept_as;
+    } cases[] = {
+        {cut, 1, path + ".damaged"},
+        {garbage, 0, path + ".damaged.2"},
+        {too_large, 0, path + ".damaged.3"},
+    };
+    for (const Case& c : cases) {
         RecordingUi ui;
-        WriteFileBytes(path, std::string("\x05\0\0\0\x01", 5));
-        EXPECT_NE(LoadInfoFile(app, ui.Table()), 0);
-        EXPECT_EQ(ui.messages, std::vector<std::string>{OpenFailed()});
+        WriteFileBytes(path, c.bytes);
+        EXPECT_EQ(LoadInfoFile(app, ui.Table()), 0) << c.kept_as;
+        EXPECT_TRUE(ui.messages.empty()) << c.kept_as;
+        ASSERT_EQ(app.stored.size(), c.records) << c.kept_as;
+        EXPECT_TRUE(ReadFileBytes(c.kept_as) == c.bytes) << c.kept_as;
+        std::vector<InfoItem> now;
+        EXPECT_EQ(ReadInfoArchive(ReadFileBytes(path), now), 0) << c.kept_as;
+        EXPECT_EQ(now.size(), c.records) << c.kept_as;
     }
-    {
-        RecordingUi ui;
-        std::remove(path.c_str());
-        mkdir(path.c_str(), 0700); // a folder where the file should be
-        EXPECT_NE(LoadInfoFile(app, ui.Table()), 0);
-        EXPECT_EQ(ui.messages, std::vector<std::string>{OpenFailed()});
-    }
+    EXPECT_EQ(app.stored.size(), 0u);
+    EXPECT_TRUE(ReadFileBytes(path + ".damaged") == cut) << "an earlier copy is never replaced";
+    RecordingUi ui;
+    EXPECT_EQ(LoadInfoFile(app, ui.Table()), 0); // the next run reads the mended file
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(InfoFile, UnreadableFileShowsMessage134) {
+    TempFolder temp;
+    NewsAppData app;
+    app.data_folder = temp.path();
+    std::string path = InfoFilePath(temp.path());
+    RecordingUi ui;
+    mkdir(path.c_str(), 0700); // a folder where the file should be
+    EXPECT_NE(LoadInfoFile(app, ui.Table()), 0);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{OpenFailed()});
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "nothing moved or written";
 }
 
 TEST(InfoFile, SaveMakesTheFolderChainAndReadsBack) {

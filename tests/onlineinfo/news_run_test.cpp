@@ -2,6 +2,7 @@
 #include "field_cipher.h"
 #include "info_file.h"
 #include "loopback_soap_server.h"
+#include "news_errors.h"
 #include "news_messages.h"
 #include "news_run.h"
 #include "test_support.h"
@@ -133,14 +134,46 @@ TEST(NewsRun, NotifyModeWithEverythingTickedShowsNothingAndKeepsTheFile) {
     EXPECT_EQ(ReadFileBytes(run.File()), before);
 }
 
-TEST(NewsRun, CorruptDataFileEndsBeforeTheFetch) {
-    NewsRunCase run;
-    WriteFileBytes(run.File(), std::string("\x09\0\0\0", 4));
-    run.Go(NumberedItemsAnswer(1), run.Args(false));
-    EXPECT_EQ(run.ui.messages, std::vector<std::string>{Msg(kMsgOpenFailed)});
-    EXPECT_TRUE(run.ui.dialogs.empty());
-    EXPECT_EQ(ReadFileBytes(run.File()), std::string("\x09\0\0\0", 4));
-    EXPECT_EQ(run.requests, 0u);
+// A cut data file no longer stops the program: its whole records keep their marks, in both
+// modes, and the damaged bytes are kept aside.
+TEST(NewsRun, CutDataFileKeepsTheMarksReadAndGoesOn) {
+    for (bool notify : {false, true}) {
+        NewsRunCase run;
+        std::string whole = WriteInfoArchive({Stored(1, 1), Stored(2, 1)});
+        std::string cut = whole.substr(0, whole.size() - 2);
+        WriteFileBytes(run.File(), cut);
+        run.Go(NumberedItemsAnswer(2), run.Args(notify));
+        EXPECT_EQ(run.result, 0) << notify;
+        EXPECT_TRUE(run.ui.messages.empty()) << notify;
+        EXPECT_EQ(run.requests, 1u) << notify;
+        ASSERT_EQ(run.ui.dialogs.size(), 1u) << notify;
+        const std::vector<InfoItem>& shown = run.ui.dialogs[0];
+        ASSERT_EQ(shown.size(), 2u) << notify;
+        EXPECT_EQ(shown[0].confirmed, 1) << notify;
+        EXPECT_EQ(shown[0].hidden, notify ? 1 : 0);
+        EXPECT_EQ(shown[1].confirmed, 0) << notify;
+        EXPECT_TRUE(ReadFileBytes(run.File() + ".damaged") == cut) << notify;
+    }
+}
+
+// Without a service address every run would otherwise report a network fault: the message
+// says what is missing and in which file, and notify mode stays quiet.
+TEST(NewsRun, ShippedSettingsSayTheServiceAddressIsNotSet) {
+    for (bool notify : {false, true}) {
+        NewsRunCase run;
+        NewsSettings settings = LoadNewsSettings(SHIPPED_SETTINGS);
+        run.result = RunNews(run.Args(notify), run.app, settings, run.ui.Table());
+        EXPECT_EQ(run.result, kErrBadConfiguration);
+        EXPECT_TRUE(run.ui.dialogs.empty());
+        if (notify) {
+            EXPECT_TRUE(run.ui.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(run.ui.messages.size(), 1u);
+        const std::string& text = run.ui.messages[0];
+        EXPECT_EQ(text, "The address of the news service is not set: set \"endpoint\" in " +
+                            std::string(SHIPPED_SETTINGS) + ".");
+    }
 }
 
 TEST(NewsRun, MessagesFollowTheUserLocale) {
