@@ -155,7 +155,7 @@ int RunProgram(
 
 } // namespace
 
-TEST_F(GuiRun, DialogShowsItemsAndClosingStoresTheTick) {
+TEST_F(GuiRun, DialogShowsItemsAndEscapeClosesAndStoresTheTick) {
     LoopbackSoapServer server({{NumberedItemsAnswer(3)}});
     UseService(server.Endpoint());
     std::vector<std::string> titles, dates;
@@ -196,19 +196,23 @@ TEST_F(GuiRun, DialogShowsItemsAndClosingStoresTheTick) {
         url_text->GetEventHandler()->ProcessEvent(click);
         list->CheckItem(1, true);
         Yield(50);
-        wxUIActionSimulator().Char(WXK_ESCAPE);
+        // Without a window manager the X server gives the keyboard to the window under the
+        // pointer: the key is pressed over the list, which has the focus.
+        list->SetFocus();
+        wxUIActionSimulator sim;
+        sim.MouseMove(list->ClientToScreen(wxPoint(list->GetClientSize().x / 2, 4)));
+        Yield(100);
+        sim.Char(WXK_ESCAPE);
         Yield(300);
         escape_closed = ShownDialog() == nullptr;
-        if (!escape_closed) { // no keyboard focus under a bare X server: use the button
-            wxCommandEvent close(wxEVT_BUTTON, wxID_CANCEL);
-            dialog.FindWindow(wxID_CANCEL)->GetEventHandler()->ProcessEvent(close);
-        }
+        // Ended without the marks, so that a failing test shows in the file too.
+        if (!escape_closed) dialog.EndModal(wxID_CANCEL);
     });
     EXPECT_EQ(RunHeraldix("HeraldixGuiTest", Args(false)), 0);
     ASSERT_TRUE(driver.acted()) << "the dialog never showed";
     EXPECT_EQ(titles, (std::vector<std::string>{"Item 1", "Item 2", "Item 3"}));
     EXPECT_EQ(dates, (std::vector<std::string>{"2019-04-01", "2019-04-02", "2019-04-03"}));
-    std::printf("closed by %s\n", escape_closed ? "Escape" : "the Close button");
+    EXPECT_TRUE(escape_closed) << "Escape closes the dialog";
     EXPECT_EQ(details, "Details 2");
     EXPECT_EQ(url, "http://news.test/2");
     EXPECT_EQ(ReadFileBytes(opened_), "http://news.test/2\n");
