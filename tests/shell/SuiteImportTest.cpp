@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
+#include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -81,15 +84,146 @@ class SuiteImportTest : public ::testing::Test {
 
 } // namespace
 
-TEST_F(SuiteImportTest, TableHasTheRowsInOrder) {
+namespace {
+
+// Every suite the plug-in imports, in its order, with the version the build for host 23 asks.
+const std::pair<const char*, int32_t> kExpectedImports[] = {
+    {"ADM Basic Suite", 5},
+    {"ADM Dialog Group Suite", 1},
+    {"ADM Dialog Suite", 3},
+    {"ADM Drawer Suite", 7},
+    {"ADM Entry Suite", 2},
+    {"ADM Host Suite", 6},
+    {"ADM Icon Suite", 1},
+    {"ADM Image Suite", 1},
+    {"ADM Item Suite", 4},
+    {"ADM List Suite", 1},
+    {"ADM Notifier Suite", 1},
+    {"ADM Tracker Suite", 2},
+    {"AI Art Style Suite", 8},
+    {"AI Blend Style Suite", 5},
+    {"AI Expand Suite", 4},
+    {"AI Action Manager Suite", 5},
+    {"AI Context Suite", 9},
+    {"AI Art Set Suite", 9},
+    {"AI Raster Suite", 10},
+    {"AI User Suite", 16},
+    {"AI Art Suite", 20},
+    {"AI Color Conversion Suite", 10},
+    {"AI Custom Color Suite", 8},
+    {"AI Document Suite", 16},
+    {"AI Draw Art Suite", 11},
+    {"AI Gradient Suite", 9},
+    {"AI Layer Suite", 13},
+    {"AI Menu Suite", 11},
+    {"AI Runtime Suite", 12},
+    {"AI Swatch List Suite", 7},
+    {"AI Block Suite", 4},
+    {"AI Document View Suite", 14},
+    {"AI File Format Suite", 14},
+    {"AI Group Suite", 5},
+    {"AI Hit Test Suite", 7},
+    {"AI Matching Art Suite", 7},
+    {"AI MdMemory Suite", 3},
+    {"AI Notifier Suite", 4},
+    {"AI PathConstruction Suite", 5},
+    {"AI Pathfinder Suite", 6},
+    {"AI Path Style Suite", 14},
+    {"AI Path Suite", 12},
+    {"AI Plugin Suite", 5},
+    {"AI Plugin Group Suite", 6},
+    {"AI Preference Suite", 7},
+    {"AI Real Bezier Suite", 4},
+    {"AI Real Math Suite", 4},
+    {"AI Shape Construction Suite", 8},
+    {"AI Symbol Suite", 8},
+    {"AI Tag Suite", 4},
+    {"AI Legacy Text Conversion Suite", 3},
+    {"AI Text Frame Suite", 4},
+    {"AI Transform Art Suite", 3},
+    {"AI Undo Suite", 9},
+    {"AI URL Suite", 3},
+    {"AI Placed Suite", 9},
+    {"AI Rasterize Suite", 11},
+    {"AI Tool Suite", 18},
+    {"AI Annotator Suite", 6},
+    {"SP Access Suite", 3},
+    {"SP Blocks Suite", 2},
+    {"SP Interface Suite", 2},
+    {"SP Plug-ins Suite", 6},
+    {"AI Unicode String Suite", 8},
+    {"AI File Path Suite", 6},
+    {"AI Panel Suite", 4},
+    {"AI Annotator Drawer Suite", 6},
+    {"AI Folders Suite", 5},
+};
+
+// The dialog-manager rows in the provider's order, and the plug-in's own table of each.
+const std::tuple<const char*, int32_t, const void*> kExpectedAdmRows[] = {
+    {"ADM Basic Suite", 5, &AdmBasicSuite},
+    {"ADM Dialog Suite", 3, &AdmDialogSuite},
+    {"ADM Item Suite", 4, &AdmItemSuite},
+    {"ADM Drawer Suite", 7, &AdmDrawerSuite},
+    {"ADM Notifier Suite", 1, &AdmNotifierSuite},
+    {"ADM Icon Suite", 1, &AdmIconSuite},
+    {"ADM List Suite", 1, &AdmListSuite},
+    {"ADM Entry Suite", 2, &AdmEntrySuite},
+    {"ADM Tracker Suite", 2, &AdmTrackerSuite},
+    {"ADM Image Suite", 1, &AdmImageSuite},
+    {"ADM Dialog Group Suite", 1, &AdmDialogGroupSuite},
+    {"ADM Host Suite", 6, &AdmHostSuite},
+};
+
+} // namespace
+
+TEST_F(SuiteImportTest, TableHasEveryRowInOrder) {
     ASSERT_EQ(kSuiteImportCount, 68);
-    EXPECT_STREQ(gSuiteImportTable[0].name, "ADM Basic Suite");
-    EXPECT_STREQ(gSuiteImportTable[11].name, "ADM Tracker Suite");
-    EXPECT_STREQ(gSuiteImportTable[19].name, "AI User Suite");
-    EXPECT_EQ(gSuiteImportTable[19].version, 16);
-    EXPECT_STREQ(gSuiteImportTable[67].name, "AI Folders Suite");
-    for (const SuiteImportEntry& row : gSuiteImportTable)
-        EXPECT_NE(row.suite, nullptr);
+    ASSERT_EQ(std::size(kExpectedImports), 68u);
+    for (int i = 0; i < kSuiteImportCount; ++i) {
+        EXPECT_STREQ(gSuiteImportTable[i].name, kExpectedImports[i].first) << "row " << i;
+        EXPECT_EQ(gSuiteImportTable[i].version, kExpectedImports[i].second) << "row " << i;
+    }
+    // Each row fills a pointer of its own.
+    std::set<const void**> pointers;
+    for (const SuiteImportEntry& row : gSuiteImportTable) {
+        EXPECT_NE(row.suite, nullptr) << row.name;
+        EXPECT_TRUE(pointers.insert(row.suite).second) << row.name;
+    }
+}
+
+TEST_F(SuiteImportTest, DialogManagerRowsAreTheProvidersInItsOrder) {
+    ASSERT_EQ(std::size(kExpectedAdmRows), static_cast<size_t>(kAdmSuiteTableCount));
+    for (int i = 0; i < kAdmSuiteTableCount; ++i) {
+        const auto& [name, version, table] = kExpectedAdmRows[i];
+        const SuiteImportEntry& row = gAdmImportTable[i];
+        EXPECT_STREQ(row.name, name) << "row " << i;
+        EXPECT_EQ(row.version, version) << "row " << i;
+        // The same pointer as the import row of that name...
+        const SuiteImportEntry* import = nullptr;
+        for (const SuiteImportEntry& candidate : gSuiteImportTable)
+            if (std::string(candidate.name) == name) import = &candidate;
+        ASSERT_NE(import, nullptr) << name;
+        EXPECT_EQ(row.suite, import->suite) << name;
+        // ...which the provider fills with the plug-in's own table of that suite.
+        const void* suite = nullptr;
+        EXPECT_EQ(ProvideAdmSuite(row.name, row.version, &suite), 0) << name;
+        EXPECT_EQ(suite, table) << name;
+    }
+}
+
+// A host serving every suite at the version asked: each row's pointer receives its own suite.
+TEST_F(SuiteImportTest, EachRowReceivesTheSuiteOfItsName) {
+    for (const auto& [name, version] : kExpectedImports)
+        fake.served[name] = version;
+    AcquireSuites(&basic);
+    for (const SuiteImportEntry& row : gSuiteImportTable) {
+        if (std::string(row.name).starts_with("ADM ")) continue; // the plug-in's own tables
+        EXPECT_EQ(*row.suite, TableFor(row.name)) << row.name;
+    }
+    std::vector<std::pair<std::string, int32_t>> asked(kExpectedImports,
+                                                       kExpectedImports + kSuiteImportCount);
+    EXPECT_EQ(fake.acquired, asked) << "each suite asked once, in table order";
+    ReleaseSuites(&basic);
 }
 
 TEST_F(SuiteImportTest, DialogManagerPointersAlwaysHoldThePluginsOwnTables) {
