@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <gtk/gtk.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 #include <wx/tglbtn.h>
@@ -177,6 +178,8 @@ void wxSelfDrawnToggle::Render(wxDC& dc) {
 // clang-format off
 wxBEGIN_EVENT_TABLE(wxSelfDrawnFrame, wxControl)
     EVT_PAINT(wxSelfDrawnFrame::OnPaint)
+    EVT_WINDOW_CREATE(wxSelfDrawnFrame::OnCreate)
+    EVT_SIZE(wxSelfDrawnFrame::OnSize)
 wxEND_EVENT_TABLE();
 // clang-format on
 
@@ -187,29 +190,71 @@ wxSelfDrawnFrame::wxSelfDrawnFrame(wxWindow* parent, wxWindowID id, const wxStri
     SetBackgroundStyle(wxBG_STYLE_PAINT);
 }
 
+void wxSelfDrawnFrame::SetLabel(const wxString& label) {
+    wxControl::SetLabel(label);
+    Reshape();
+    Refresh();
+}
+
+bool wxSelfDrawnFrame::SetFont(const wxFont& font) {
+    const bool changed = wxControl::SetFont(font);
+    Reshape();
+    return changed;
+}
+
+wxRect wxSelfDrawnFrame::LabelRect() const {
+    const wxString label = GetLabel();
+    if (label.empty()) return wxRect();
+    const wxSize text = GetTextExtent(label);
+    return wxRect(6, 0, text.x + 4, text.y);
+}
+
+// Only the outline and the label belong to the frame, for painting and for the mouse.
+void wxSelfDrawnFrame::Reshape() {
+    GdkWindow* window = GTKGetDrawingWindow();
+    if (!window) return; // not realized yet: done when it is
+    const wxSize size = GetClientSize();
+    const wxRect label = LabelRect();
+    const int top = label.height / 2;
+    const cairo_rectangle_int_t outer{0, top, size.x, size.y - top};
+    const cairo_rectangle_int_t inner{1, top + 1, size.x - 2, size.y - top - 2};
+    const cairo_rectangle_int_t text{label.x, label.y, label.width, label.height};
+    cairo_region_t* shape = cairo_region_create_rectangle(&outer);
+    if (inner.width > 0 && inner.height > 0) cairo_region_subtract_rectangle(shape, &inner);
+    if (!label.IsEmpty()) cairo_region_union_rectangle(shape, &text);
+    gdk_window_shape_combine_region(window, shape, 0, 0);
+    gdk_window_input_shape_combine_region(window, shape, 0, 0);
+    cairo_region_destroy(shape);
+}
+
 void wxSelfDrawnFrame::Render(wxDC& dc) {
     const wxSize size = dc.GetSize();
-    FillBackground(dc, GetBackgroundColour());
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(*wxLIGHT_GREY_PEN);
-    const wxString label = GetLabel();
-    if (label.empty()) {
-        dc.DrawRectangle(0, 0, size.x, size.y);
-        return;
-    }
-    dc.SetFont(GetFont());
-    const wxSize text = dc.GetTextExtent(label);
-    dc.DrawRectangle(0, text.y / 2, size.x, size.y - text.y / 2);
+    const wxRect label = LabelRect();
+    dc.DrawRectangle(0, label.height / 2, size.x, size.y - label.height / 2);
+    if (label.IsEmpty()) return;
     dc.SetBrush(wxBrush(GetBackgroundColour()));
     dc.SetPen(wxPen(GetBackgroundColour(), 1));
-    dc.DrawRectangle(6, 0, text.x + 4, text.y);
+    dc.DrawRectangle(label);
+    dc.SetFont(GetFont());
     dc.SetTextForeground(IsEnabled() ? GetForegroundColour() : wxColour(160, 160, 160));
-    dc.DrawText(label, 8, 0);
+    dc.DrawText(GetLabel(), label.x + 2, 0);
 }
 
 void wxSelfDrawnFrame::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     Render(dc);
+}
+
+void wxSelfDrawnFrame::OnCreate(wxWindowCreateEvent& event) {
+    event.Skip();
+    if (event.GetWindow() == this) Reshape();
+}
+
+void wxSelfDrawnFrame::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    Reshape();
 }
 
 // ---- wxSpinArrows ----

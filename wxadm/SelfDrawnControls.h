@@ -83,16 +83,24 @@ class wxSelfDrawnToggle : public wxSelfDrawnCheckBox {
 };
 
 // A group frame: a light-grey outline over the whole control when it has no label, else an
-// outline below the label's middle with the label at its top left.
+// outline below the label's middle with the label at its top left. The window is shaped to its
+// outline and label, so what lies inside shows through and takes its own clicks.
 class wxSelfDrawnFrame : public wxControl {
   public:
     wxSelfDrawnFrame(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
                      const wxSize& size, const wxString& name = "groupBox");
     void Render(wxDC& dc);
     bool AcceptsFocus() const override { return false; }
+    void SetLabel(const wxString& label) override;
+    bool SetFont(const wxFont& font) override;
 
   private:
+    // The label's box, empty without a label.
+    wxRect LabelRect() const;
+    void Reshape();
     void OnPaint(wxPaintEvent& event);
+    void OnCreate(wxWindowCreateEvent& event);
+    void OnSize(wxSizeEvent& event);
     wxDECLARE_EVENT_TABLE();
 };
 

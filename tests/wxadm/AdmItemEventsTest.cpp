@@ -358,4 +358,44 @@ TEST_F(ItemEventsTest, DrawnButtonStillClicks) {
     EXPECT_EQ(1, gNotify.calls);
 }
 
+// A frame made after the items it encloses leaves them in view and clickable; only its outline
+// is its own. The items are made before the dialog shows, as a dialog's init procedure does.
+TEST_F(ItemEventsTest, FrameCoversNothingInside) {
+    for (const char* label : {"Group", ""}) {
+        SCOPED_TRACE(label);
+        AdmDialogHandle framed = AdmDialogSuite.Create(nullptr, "", 401, 0, nullptr, nullptr);
+        const AdmRect size{0, 0, 300, 150};
+        AdmDialogSuite.SetLocalRect(framed, &size);
+        const auto make = [&](int32_t id, const char* type, AdmRect bounds) {
+            return items->Create(framed, id, type, &bounds, nullptr, nullptr, 0);
+        };
+        AdmItemHandle button = make(11, kADMTextPushButtonType, {30, 40, 130, 64});
+        AdmItemHandle drawn = make(12, kADMUserType, {150, 40, 190, 64});
+        items->SetDrawProc(drawn, DrawRed);
+        AdmItemHandle frame = make(13, kADMFrameType, {10, 10, 210, 100});
+        items->SetText(frame, label);
+        AdmDialogSuite.Show(framed, 1);
+        const wxImage shown = ScreenImage(framed);
+        EXPECT_EQ(*wxRED,
+                  wxColour(shown.GetRed(170, 52), shown.GetGreen(170, 52), shown.GetBlue(170, 52)));
+        const auto clickAt = [](AdmItemHandle item, wxPoint at) {
+            items->SetNotifyProc(item, RecordNotify);
+            gNotify = NotifyLog();
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(item->GetControl()->ClientToScreen(at));
+            mouse.MouseClick();
+            for (int i = 0; i < 20 && gNotify.calls == 0; ++i) {
+                PumpEvents();
+                wxMilliSleep(10);
+            }
+            EXPECT_EQ(1, gNotify.calls) << items->GetType(item);
+        };
+        clickAt(button, {20, 12});
+        clickAt(drawn, {20, 12});
+        clickAt(frame, {100, 89}); // its bottom edge
+        AdmDialogSuite.Destroy(framed);
+        PumpEvents();
+    }
+}
+
 } // namespace

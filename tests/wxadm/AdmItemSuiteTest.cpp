@@ -369,17 +369,27 @@ TEST_F(ItemSuiteTest, PictureRadioButtonChoosesThePictureOfItsState) {
     EXPECT_EQ(radio->GetBackgroundColour(), PixelAt(disabledUp, 4, 4)); // framed only
 }
 
+// A frame paints its outline (and label) only: what was under its inside stays.
 TEST_F(ItemSuiteTest, FrameWithoutLabelIsAGreyOutline) {
     AdmItemHandle item = Make(kADMFrameType, 10, {0, 0, 60, 40});
     auto* frame = static_cast<wxSelfDrawnFrame*>(item->GetControl());
-    wxBitmap look = RenderOff(frame->GetSize(), [&](wxDC& dc) { frame->Render(dc); });
+    const auto render = [&] {
+        return RenderOff(frame->GetSize(), [&](wxDC& dc) {
+            dc.SetBackground(*wxBLUE_BRUSH);
+            dc.Clear();
+            frame->Render(dc);
+        });
+    };
+    wxBitmap look = render();
     EXPECT_EQ(*wxLIGHT_GREY, PixelAt(look, 0, 20));
     EXPECT_EQ(*wxLIGHT_GREY, PixelAt(look, 30, 0));
-    EXPECT_EQ(frame->GetBackgroundColour(), PixelAt(look, 30, 20));
+    EXPECT_EQ(*wxBLUE, PixelAt(look, 30, 20));
     items->SetText(item, "Group");
-    look = RenderOff(frame->GetSize(), [&](wxDC& dc) { frame->Render(dc); });
-    EXPECT_EQ(frame->GetBackgroundColour(), PixelAt(look, 30, 0)); // the label's row
+    look = render();
+    EXPECT_EQ(frame->GetBackgroundColour(), PixelAt(look, 12, 0)); // behind the label
+    EXPECT_EQ(*wxBLUE, PixelAt(look, 58, 0));                      // the label's row beside it
     EXPECT_EQ(*wxLIGHT_GREY, PixelAt(look, 0, 30));
+    EXPECT_EQ(*wxBLUE, PixelAt(look, 30, 30));
 }
 
 TEST_F(ItemSuiteTest, PictureCheckBoxUpAndDown) {
