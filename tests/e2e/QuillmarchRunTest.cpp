@@ -1,10 +1,12 @@
 // Whole runs of the main plug-in through qmhost.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "QmhostRun.h"
 
@@ -55,31 +57,83 @@ TEST(QuillmarchRun, CommandNotYetBuiltSaysSo) {
         << run.err;
 }
 
-// Settings given on the command line are kept in the preference file; the plug-in adds the
-// language it loaded, and a later run keeps what the earlier one stored.
+// Where qmhost's plug-ins record the programs they start, instead of starting them.
+class StartRecord {
+  public:
+    explicit StartRecord(const std::string& name) : path_(TempFile(name)) {
+        fs::remove(path_);
+        setenv("QM_PROCESS_START_RECORD", path_.c_str(), 1);
+    }
+    ~StartRecord() {
+        unsetenv("QM_PROCESS_START_RECORD");
+        fs::remove(path_);
+    }
+    // One line per start.
+    std::vector<std::string> Starts() const {
+        std::vector<std::string> lines;
+        std::ifstream in(path_);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+  private:
+    fs::path path_;
+};
+
+// The plug-in reads its settings from the host's store and writes back only the language it
+// loaded: a setting stored as off stays off through later runs, and keeps the news program
+// from being asked for at the first document, which it is when nothing is stored.
 TEST(QuillmarchRun, PreferencesRoundTrip) {
+    fs::path document = TempFile("empty.svg");
+    std::ofstream(document) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" "
+                               "height=\"10\"/>\n";
     fs::path prefs = TempFile("prefs.json");
     fs::remove(prefs);
-    QmhostResult run =
-        RunQmhost({"--prefs", prefs.string(), "--pref", "Quillmarch.PrintLayerCheck=true", "--pref",
-                   "Quillmarch.ExtractFrameOffset=1.5", "--list-menus"});
-    ASSERT_EQ(run.status, 0) << run.err;
+    {
+        StartRecord record("starts-1");
+        QmhostResult run =
+            RunQmhost({"--prefs", prefs.string(), "--pref", "Quillmarch.OnlineInfoCheck=false",
+                       "--pref", "Quillmarch.ExtractFrameOffset=1.5", "--open", document.string()});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(record.Starts().empty()) << "the setting the host stored was read";
+    }
     std::string stored = ReadFile(prefs);
-    EXPECT_NE(stored.find("\"PrintLayerCheck\": true"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("\"OnlineInfoCheck\": false"), std::string::npos) << stored;
     EXPECT_NE(stored.find("\"ExtractFrameOffset\": 1.5"), std::string::npos) << stored;
     EXPECT_NE(stored.find("\"Language\": \"ENGLISH\""), std::string::npos) << stored;
-
-    run = RunQmhost({"--prefs", prefs.string(), "--locale", "ja_JP", "--list-menus"});
-    ASSERT_EQ(run.status, 0) << run.err;
+    {
+        StartRecord record("starts-2");
+        QmhostResult run = RunQmhost(
+            {"--prefs", prefs.string(), "--locale", "ja_JP", "--open", document.string()});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(record.Starts().empty()) << "the setting stored in the file was read";
+    }
     stored = ReadFile(prefs);
-    EXPECT_NE(stored.find("\"PrintLayerCheck\": true"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("\"OnlineInfoCheck\": false"), std::string::npos) << stored;
     EXPECT_NE(stored.find("\"ExtractFrameOffset\": 1.5"), std::string::npos) << stored;
     EXPECT_NE(stored.find("\"Language\": \"JAPANESE\""), std::string::npos) << stored;
+
     fs::remove(prefs);
+    {
+        StartRecord record("starts-3");
+        QmhostResult run = RunQmhost(
+            {"--prefs", prefs.string(), "--locale", "ja_JP", "--open", document.string()});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<std::string> starts = record.Starts();
+        ASSERT_EQ(starts.size(), 1u) << "nothing stored: the default is on";
+        EXPECT_NE(starts[0].find("/Orvane/QuillmarchPlugin/AI23/JAPANESE\""), std::string::npos)
+            << starts[0];
+    }
+    fs::remove(prefs);
+    fs::remove(document);
 }
 
+// A host older than version 14 gets the cancel code from start-up, silently: qmhost reports the
+// failed start-up and runs no step.
 TEST(QuillmarchRun, OldHostStartsNothing) {
     QmhostResult run = RunQmhost({"--host-version", "13", "--list-menus"});
-    EXPECT_EQ(run.out.find("Quillmarch Cutline"), std::string::npos) << run.out;
-    EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "qmhost: start-up failed with code 28673\n");
+    EXPECT_EQ(run.out, "");
 }

@@ -33,7 +33,15 @@ TEST(NoDisplay, StartupEndsWithAClearError) {
     std::vector<HostMenuItem> items = host_menu_items(host);
     for (const HostMenuItem& item : items)
         EXPECT_NE(item.name, "Quillmarch Cutline");
-    EXPECT_EQ(host_shutdown(host), 0);
+    // What start-up made before it failed stays until shutdown. The host sends none to a
+    // plug-in whose start-up failed; sent all the same, it ends without the toolkit it never
+    // started and frees every block.
+    EXPECT_GT(host_live_blocks(host), 0u);
+    SPInterfaceMessage shutdown{};
+    EXPECT_EQ(host_send(host, 0, "SP Interface", "Shutdown", &shutdown), 0);
+    EXPECT_EQ(host_live_blocks(host), 0u);
+    EXPECT_EQ(host_plugin_globals(host, 0), nullptr);
+    EXPECT_EQ(host_alerts(host).size(), 1u);
     host_destroy(host);
     fs::remove_all(folder);
 }
