@@ -14,15 +14,71 @@
 
 #include <potracelib.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
+
+// Every allocation of the process, the library's included (it shares our operator new), is
+// counted, so that the pipeline's peak memory can be read.
+namespace heap {
+std::atomic<size_t> now{0}, peak{0};
+
+void* take(size_t n, bool nothrow) {
+    void* p = std::malloc(n ? n : 1);
+    if (!p) {
+        if (nothrow) return nullptr;
+        throw std::bad_alloc();
+    }
+    const size_t after =
+        now.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
+    size_t high = peak.load(std::memory_order_relaxed);
+    while (after > high && !peak.compare_exchange_weak(high, after, std::memory_order_relaxed)) {
+    }
+    return p;
+}
+
+void give(void* p) {
+    if (!p) return;
+    now.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
+    std::free(p);
+}
+} // namespace heap
+
+void* operator new(size_t n) {
+    return heap::take(n, false);
+}
+void* operator new[](size_t n) {
+    return heap::take(n, false);
+}
+void* operator new(size_t n, const std::nothrow_t&) noexcept {
+    return heap::take(n, true);
+}
+void* operator new[](size_t n, const std::nothrow_t&) noexcept {
+    return heap::take(n, true);
+}
+void operator delete(void* p) noexcept {
+    heap::give(p);
+}
+void operator delete[](void* p) noexcept {
+    heap::give(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    heap::give(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    heap::give(p);
+}
 
 namespace {
 
@@ -48,6 +104,7 @@ struct Run {
     double stage[6] = {}; // ms: binarise, sample, noise, straight, curve, read out
     double total() const { return stage[0] + stage[1] + stage[2] + stage[3] + stage[4]; }
     size_t paths = 0, nodes = 0;
+    size_t straight_points = 0;         // points handed to ChangeStraightLine
     double straight_diff = 0, diff = 0; // ours after straightening and after fitting
     size_t shapes_lost = 0;             // paths whose fill fitting turns over or halves
     std::vector<unsigned char> straight_mask, mask;
@@ -92,6 +149,8 @@ Run run_ours(const Picture& pic, const std::vector<unsigned char>* reference) {
     t = Clock::now();
     EraseNoise(5);
     run.stage[2] = ms_since(t);
+    for (uint64_t i = 0, n = GetListCount(); i < n; ++i)
+        run.straight_points += size_t(GetListChildCount(int32_t(i)));
     t = Clock::now();
     ChangeStraightLine(1.21f);
     run.stage[3] = ms_since(t);
@@ -198,6 +257,68 @@ double comb_labeling_ms(int side) {
     auto t = Clock::now();
     labeling(&raster, 0, 0);
     return ms_since(t);
+}
+
+// The most memory the pipeline holds beyond the picture's own pixels, in bytes.
+size_t pipeline_peak_bytes(const Picture& pic) {
+    std::vector<unsigned char> pixels = pic.bytes;
+    TraceRaster raster{pixels.data(), pic.height, pic.width};
+    const size_t base = heap::now.load();
+    heap::peak.store(base);
+    Monochrome32(kThreshold, &raster);
+    OutlineSampling(&raster);
+    EraseNoise(5);
+    ChangeStraightLine(1.21f);
+    ChangeCurveLine2(49, 1.21f, 1.0);
+    const size_t peak = heap::peak.load();
+    DeleteAllPath();
+    return peak - base;
+}
+
+// Copying the picture's pixels into memory already touched: what binarising reads and writes.
+double copy_ms(const Picture& pic) {
+    std::vector<unsigned char> to(pic.bytes.size(), 1);
+    double best = 0;
+    for (int r = 0; r < 3; ++r) {
+        auto t = Clock::now();
+        std::memcpy(to.data(), pic.bytes.data(), to.size());
+        const double ms = ms_since(t);
+        if (r == 0 || ms < best) best = ms;
+    }
+    return best;
+}
+
+// ChangeStraightLine's cost per point on a random raster with 62 % black, whose ten million
+// outline points at 16 MP sit in paths that turn at almost every point.
+void straight_line_per_point(const std::vector<int>& megapixels, double* first, double* last) {
+    std::printf("\nChangeStraightLine on random pixels, 62 %% black (ns per point: flat means "
+                "linear)\n");
+    *first = *last = -1;
+    for (int mp : megapixels) {
+        if (mp > 16) continue;
+        const int side = int(std::lround(1000 * std::sqrt(double(mp))));
+        std::vector<unsigned char> pixels(size_t(side) * side * 4, 255);
+        uint64_t state = 62;
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            if ((state >> 33) % 100 < 62) std::memset(&pixels[i + 1], 0, 3);
+        }
+        TraceRaster raster{pixels.data(), side, side};
+        OutlineSampling(&raster);
+        EraseNoise(5);
+        size_t points = 0;
+        for (uint64_t i = 0, n = GetListCount(); i < n; ++i)
+            points += size_t(GetListChildCount(int32_t(i)));
+        auto t = Clock::now();
+        ChangeStraightLine(1.21f);
+        const double ms = ms_since(t);
+        DeleteAllPath();
+        const double per_point = ms * 1e6 / double(std::max<size_t>(points, 1));
+        std::printf("%3d MP  %9zu points  %9.1f ms  %8.1f ns/point\n", mp, points, ms, per_point);
+        std::fflush(stdout);
+        if (*first < 0) *first = per_point;
+        *last = per_point;
+    }
 }
 
 std::vector<std::string> split(const std::string& s) {
@@ -316,6 +437,10 @@ bool fit_quality(const std::string& masks) {
 
 } // namespace
 
+const char* verdict(bool met) {
+    return met ? "met" : "NOT MET";
+}
+
 int main(int argc, char** argv) {
     Options opt;
     if (!parse(argc, argv, &opt)) {
@@ -332,21 +457,24 @@ int main(int argc, char** argv) {
                 "diff: pixels of the filled-back outlines that differ from the binarised input,\n"
                 "as a fraction of its ink pixels: ours after straightening and after fitting\n"
                 "(our outlines run through the centres of the boundary pixels and are grown by\n"
-                "half a pixel), and potrace's.\n\n",
+                "half a pixel), and potrace's.\n"
+                "The library runs on one thread, so its single-thread and all-core figures are "
+                "the same.\n\n",
                 potrace_version());
     std::printf("%-8s %3s | %7s %7s %6s %8s %7s = %8s %6s | %7s %8s = %8s | %5s | %9s %9s | "
                 "%8s %8s | %7s %7s %7s\n",
                 "picture", "MP", "binar", "sample", "noise", "straight", "curve", "ours", "read",
                 "pack", "trace", "potrace", "ratio", "nodes", "(potrace)", "paths", "(potrace)",
                 "d.strt", "d.fit", "d.pot");
-    struct LabelRow {
+    struct Row {
         PictureKind kind;
         int mp;
-        double ms;
+        Run ours;
+        double ratio, copy_ms, label_ms;
+        size_t peak;
     };
-    std::vector<LabelRow> label_rows;
+    std::vector<Row> rows;
     std::vector<std::pair<int, double>> comb_rows;
-    double line_art_16 = -1;
     for (int mp : opt.megapixels) {
         const int side = int(std::lround(1000 * std::sqrt(double(mp))));
         const int repeats = mp <= 1 ? 5 : mp <= 4 ? 3 : 1;
@@ -372,7 +500,6 @@ int main(int argc, char** argv) {
                     ours.straight_diff = a.straight_diff, ours.diff = a.diff, theirs.diff = b.diff;
             }
             const double ratio = ours.total() / theirs.total();
-            if (kind == PictureKind::LineArt && mp == 16) line_art_16 = ratio;
             std::printf("%-8s %3d | %7.1f %7.1f %6.1f %8.1f %7.1f = %8.1f %6.1f | %7.1f %8.1f = "
                         "%8.1f | %5.2f | %9zu %9zu | %8zu %8zu | %7.4f %7.4f %7.4f\n",
                         picture_name(kind), mp, ours.stage[0], ours.stage[1], ours.stage[2],
@@ -380,25 +507,68 @@ int main(int argc, char** argv) {
                         theirs.stage[1], theirs.total(), ratio, ours.nodes, theirs.nodes,
                         ours.paths, theirs.paths, ours.straight_diff, ours.diff, theirs.diff);
             std::fflush(stdout);
-            double best = 0;
+            double label = 0;
             for (int r = 0; r < label_repeats; ++r) {
                 double ms = labeling_ms(pic);
-                if (r == 0 || ms < best) best = ms;
+                if (r == 0 || ms < label) label = ms;
             }
-            label_rows.push_back({kind, mp, best});
+            ours.straight_mask.clear();
+            ours.mask.clear();
+            rows.push_back({kind, mp, ours, ratio, copy_ms(pic), label, pipeline_peak_bytes(pic)});
         }
     }
 
-    std::printf("\nlabeling from the first ink pixel (ms, and ns per pixel: flat means linear)\n");
-    for (const LabelRow& r : label_rows)
-        std::printf("%-8s %3d MP  %8.2f ms  %6.2f ns/px\n", picture_name(r.kind), r.mp, r.ms,
-                    r.ms * 1e6 / (r.mp * 1e6));
+    std::printf("\nper unit: binarising against copying the pixels, labeling from the first ink "
+                "pixel, sampling (ns per pixel), ChangeStraightLine (ns per point), and the "
+                "pipeline's peak memory beyond the picture against the picture's size\n");
+    std::printf("%-8s %3s | %7s %7s %6s | %8s %8s | %10s %9s | %8s %6s\n", "picture", "MP", "binar",
+                "copy", "ratio", "labeling", "sample", "points", "straight", "peak MB", "ratio");
+    for (const Row& r : rows) {
+        const double px = r.mp * 1e6, raster_mb = px * 4 / 1048576;
+        std::printf("%-8s %3d | %7.2f %7.2f %6.2f | %8.2f %8.2f | %10zu %9.1f | %8.1f %6.2f\n",
+                    picture_name(r.kind), r.mp, r.ours.stage[0] * 1e6 / px, r.copy_ms * 1e6 / px,
+                    r.ours.stage[0] / r.copy_ms, r.label_ms * 1e6 / px, r.ours.stage[1] * 1e6 / px,
+                    r.ours.straight_points,
+                    r.ours.stage[3] * 1e6 / double(std::max<size_t>(r.ours.straight_points, 1)),
+                    double(r.peak) / 1048576, double(r.peak) / 1048576 / raster_mb);
+    }
     for (auto [mp, ms] : comb_rows)
-        std::printf("comb     %3d MP  %8.2f ms  %6.2f ns/px\n", mp, ms, ms * 1e6 / (mp * 1e6));
+        std::printf("labeling on a comb %3d MP  %8.2f ms  %6.2f ns/px\n", mp, ms,
+                    ms * 1e6 / (mp * 1e6));
+
+    double straight_first, straight_last;
+    straight_line_per_point(opt.megapixels, &straight_first, &straight_last);
     const bool fit_met = fit_quality(opt.masks);
-    std::printf("\nfit quality on every picture: %s\n", fit_met ? "met" : "NOT MET");
-    if (line_art_16 >= 0)
-        std::printf("line art at 16 MP: ours / potrace = %.2f (target: at most 1.00) %s\n",
-                    line_art_16, line_art_16 <= 1.0 ? "met" : "NOT MET");
+
+    // The targets, judged at the largest size measured (they are set for 16 MP).
+    const int top = *std::max_element(opt.megapixels.begin(), opt.megapixels.end());
+    double worst_ratio = 0, worst_binarise = 0, worst_label = 0, worst_sample = 0, worst_peak = 0;
+    for (const Row& r : rows) {
+        if (r.mp != top) continue;
+        worst_ratio = std::max(worst_ratio, r.ratio);
+        worst_binarise = std::max(worst_binarise, r.ours.stage[0] / r.copy_ms);
+        worst_peak = std::max(worst_peak, double(r.peak) / (r.mp * 4e6));
+        if (r.kind == PictureKind::ScannedText || r.kind == PictureKind::LineArt) {
+            worst_label = std::max(worst_label, r.label_ms * 1e6 / (r.mp * 1e6));
+            worst_sample = std::max(worst_sample, r.ours.stage[1] * 1e6 / (r.mp * 1e6));
+        }
+    }
+    std::printf("\ntargets at %d MP\n", top);
+    std::printf("fitted difference at most 1.25 x straightened, nothing lost: %s\n",
+                verdict(fit_met));
+    std::printf("pipeline at most 0.5 x potrace on every picture: worst %.2f %s\n", worst_ratio,
+                verdict(worst_ratio <= 0.5));
+    std::printf("binarising at most 2 x copying: worst %.2f %s\n", worst_binarise,
+                verdict(worst_binarise <= 2));
+    std::printf("labeling at most 1 ns/px on text and line art: worst %.2f %s\n", worst_label,
+                verdict(worst_label <= 1));
+    std::printf("sampling at most 1 ns/px on text and line art: worst %.2f %s\n", worst_sample,
+                verdict(worst_sample <= 1));
+    if (straight_first > 0)
+        std::printf("ChangeStraightLine linear (ns/point at the largest size at most 1.5 x the "
+                    "smallest): %.1f against %.1f %s\n",
+                    straight_last, straight_first, verdict(straight_last <= 1.5 * straight_first));
+    std::printf("peak memory at most 2 x the picture: worst %.2f %s\n", worst_peak,
+                verdict(worst_peak <= 2));
     return 0;
 }
