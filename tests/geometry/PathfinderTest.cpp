@@ -105,6 +105,29 @@ TEST_F(PathfinderTest, MergeOfOneShapeDrawnCounterClockwiseGivesItClockwise) {
     EXPECT_TRUE(Near(Area(made[0]), kPi * 900, 0.001));
 }
 
+// A five-pointed star drawn in one stroke turns the same way at every corner but goes round
+// twice: its middle is filled by the non-zero rule and empty by the even-odd one.
+TEST_F(PathfinderTest, UniteOfAStarDrawnInOneStrokeFollowsItsFillRule) {
+    double outer = 50, inner = outer * std::cos(2 * kPi / 5) / std::cos(kPi / 5);
+    double star = 5 * outer * inner * std::sin(kPi / 5);
+    double middle = 2.5 * inner * inner * std::sin(2 * kPi / 5);
+    for (bool even_odd : {false, true}) {
+        SCOPED_TRACE(even_odd ? "even-odd" : "non-zero");
+        doc = NewDocument();
+        std::vector<Segment> points;
+        for (int i = 0; i < 5; ++i)
+            points.push_back(
+                Corner(outer * std::sin(i * 4 * kPi / 5), outer * std::cos(i * 4 * kPi / 5)));
+        ArtRef path = AddPath(points);
+        PathStyle style = GetStyle(*doc, path);
+        style.even_odd = even_odd;
+        SetStyle(*doc, path, style);
+        std::vector<ArtRef> made = Run(Pathfinder::Unite, 1);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_TRUE(Near(Area(made[0]), even_odd ? star - middle : star, 1e-4));
+    }
+}
+
 // A clipped group and everything in it selected, as the clip-group separation does: what the
 // clipping path lets show is merged, and the group goes.
 TEST_F(PathfinderTest, MergeRespectsClipGroups) {

@@ -3,6 +3,7 @@
 #include "GeometryInternal.h"
 
 #include <cmath>
+#include <numbers>
 #include <unordered_set>
 
 namespace qmgeo {
@@ -56,6 +57,29 @@ void AddShape(const Document& doc, ArtRef art, std::unordered_set<uint32_t>* see
     if (seen->insert(shape.index).second) shapes->push_back(shape);
 }
 
+// Whether a closed contour is a convex polygon running round once (repeated points aside): the
+// area it fills is then itself, by either rule.
+bool IsConvex(const cl::Path& contour) {
+    std::vector<cl::IntPoint> edges;
+    for (std::size_t i = 0, n = contour.size(); i < n; ++i) {
+        cl::IntPoint a = contour[i], b = contour[(i + 1) % n];
+        if (!(a == b)) edges.push_back({b.X - a.X, b.Y - a.Y});
+    }
+    if (edges.size() < 3) return false;
+    bool left = false, right = false;
+    double turned = 0;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const cl::IntPoint &a = edges[i], &b = edges[(i + 1) % edges.size()];
+        __int128 cross = __int128(a.X) * b.Y - __int128(a.Y) * b.X;
+        __int128 dot = __int128(a.X) * b.X + __int128(a.Y) * b.Y;
+        if (cross == 0 && dot < 0) return false; // turning back on itself
+        left = left || cross > 0;
+        right = right || cross < 0;
+        turned += std::atan2(double(cross), double(dot));
+    }
+    return !(left && right) && std::fabs(turned) < 3 * std::numbers::pi; // once round: 2 pi
+}
+
 } // namespace
 
 bool FilledRegion(const Document& doc, ArtRef art, cl::Paths* region) {
@@ -68,6 +92,11 @@ bool FilledRegion(const Document& doc, ArtRef art, cl::Paths* region) {
         for (ArtRef member = qmdoc::FirstChild(doc, art); member;
              member = qmdoc::NextSibling(doc, member))
             if (!AddOutline(doc, member, &contours)) return false;
+    }
+    if (contours.size() == 1 && IsConvex(contours[0])) { // most shapes: no sweep needed
+        if (!cl::Orientation(contours[0])) cl::ReversePath(contours[0]);
+        *region = std::move(contours);
+        return true;
     }
     cl::PolyFillType rule = qmdoc::GetStyle(doc, art).even_odd ? cl::pftEvenOdd : cl::pftNonZero;
     cl::Clipper clipper;
@@ -121,15 +150,6 @@ Polyline Oriented(const cl::Path& path, bool clockwise) {
     return line;
 }
 
-void AddOuter(const cl::PolyNode& outer, Contours* contours) {
-    contours->push_back(Oriented(outer.Contour, true));
-    for (const cl::PolyNode* hole : outer.Childs)
-        contours->push_back(Oriented(hole->Contour, false));
-    for (const cl::PolyNode* hole : outer.Childs)
-        for (const cl::PolyNode* island : hole->Childs)
-            AddOuter(*island, contours);
-}
-
 std::vector<qmdoc::Segment> Corners(const Polyline& line) {
     std::vector<qmdoc::Segment> segments;
     segments.reserve(line.size());
@@ -147,17 +167,33 @@ Status SetContour(Document& doc, ArtRef path, const Polyline& line) {
 
 } // namespace
 
+void AddOuter(const cl::PolyNode& outer, const ExtraHoles& extra, Contours* contours) {
+    std::vector<const cl::PolyNode*> holes(outer.Childs.begin(), outer.Childs.end());
+    if (auto found = extra.find(&outer); found != extra.end())
+        holes.insert(holes.end(), found->second.begin(), found->second.end());
+    contours->push_back(Oriented(outer.Contour, true));
+    for (const cl::PolyNode* hole : holes)
+        contours->push_back(Oriented(hole->Contour, false));
+    for (const cl::PolyNode* hole : holes)
+        for (const cl::PolyNode* island : hole->Childs)
+            AddOuter(*island, extra, contours);
+}
+
+Contours ToContours(cl::Clipper& clipper, cl::ClipType type, cl::PolyFillType fill) {
+    cl::PolyTree tree;
+    clipper.Execute(type, tree, fill, fill);
+    Contours contours;
+    for (const cl::PolyNode* outer : tree.Childs)
+        AddOuter(*outer, {}, &contours);
+    return contours;
+}
+
 Contours ToContours(cl::ClipType type, const cl::Paths& subject, const cl::Paths& clip,
                     cl::PolyFillType fill) {
     cl::Clipper clipper;
     clipper.AddPaths(subject, cl::ptSubject, true);
     clipper.AddPaths(clip, cl::ptClip, true);
-    cl::PolyTree tree;
-    clipper.Execute(type, tree, fill, fill);
-    Contours contours;
-    for (const cl::PolyNode* outer : tree.Childs)
-        AddOuter(*outer, &contours);
-    return contours;
+    return ToContours(clipper, type, fill);
 }
 
 Status CheckContours(const Contours& contours) {

@@ -6,6 +6,7 @@
 
 #include <polyclipping/clipper.hpp>
 
+#include <unordered_map>
 #include <vector>
 
 namespace qmgeo {
@@ -52,6 +53,17 @@ void SetSelected(qmdoc::Document& doc, qmdoc::ArtRef art, bool selected);
 using Contours = std::vector<Polyline>;
 Contours ToContours(cl::ClipType type, const cl::Paths& subject, const cl::Paths& clip = {},
                     cl::PolyFillType fill = cl::pftNonZero);
+// The same of the polygons already given to clipper.
+Contours ToContours(cl::Clipper& clipper, cl::ClipType type = cl::ctUnion,
+                    cl::PolyFillType fill = cl::pftNonZero);
+// Holes to add to an outer contour of Clipper's result, beside its own, by outer contour.
+using ExtraHoles = std::unordered_map<const cl::PolyNode*, std::vector<const cl::PolyNode*>>;
+// Appends outer and its holes (its own, then extra ones), then the same for every outer contour
+// inside those holes.
+void AddOuter(const cl::PolyNode& outer, const ExtraHoles& extra, Contours* contours);
+// The union of regions (each filled by the non-zero rule), as ToContours gives it, in far less
+// time for many regions side by side: parts of up to per_part regions are united first.
+Contours UniteRegions(const std::vector<const cl::Paths*>& regions, std::size_t per_part = 128);
 // TooManySegments when a contour has more points than a path holds.
 qmdoc::Status CheckContours(const Contours& contours);
 

@@ -99,8 +99,10 @@ cl::Paths RegionsOf(const std::vector<const Input*>& shapes) {
 void Unite(const std::vector<Input>& inputs, std::vector<Output>* outputs) {
     std::vector<const Input*> shapes = Shapes(inputs);
     if (shapes.empty()) return;
-    outputs->push_back(
-        {ToContours(cl::ctUnion, RegionsOf(shapes)), shapes.front()->style, inputs.front().top});
+    std::vector<const cl::Paths*> regions;
+    for (const Input* shape : shapes)
+        regions.push_back(&shape->region);
+    outputs->push_back({UniteRegions(regions), shapes.front()->style, inputs.front().top});
 }
 
 void BackMinusFront(const std::vector<Input>& inputs, std::vector<Output>* outputs) {
