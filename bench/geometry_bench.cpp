@@ -1,9 +1,14 @@
-// The host's unite and offset of 10,000 overlapping paths, and in the same run Inkscape's
-// path-union action on the same shapes (when inkscape is installed), with the ratio of the
-// two: the host's unite should take at most a tenth of Inkscape's.
+// The host's unite and offset of overlapping paths (10,000 by default, and 1,000 and 3,000 to
+// show how the times grow), and in the same run Inkscape's path-union action on the same
+// shapes (when inkscape is installed), with the ratio of the two. The target: the host's unite
+// of 10,000 paths takes at most a tenth of Inkscape's. Other sizes: geometry_bench N...
 //
 // Inkscape's time for the union alone is its run with the union less its run that only loads
-// and saves the file.
+// and saves the file. Its union grows with the square of the paths (about 13 s for 1,000 on
+// the development machine, over two minutes for 3,000), so the run at 10,000 takes long. The
+// paths are written at the top of the document: select-all:all then selects each of them (in
+// a group it would select the group, and path-union would leave the file as it was, which the
+// benchmark checks by counting the paths Inkscape saved).
 #include "geometry/PathGeometry.h"
 
 #include <fcntl.h>
@@ -14,10 +19,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,20 +35,20 @@ namespace {
 using namespace qmdoc;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kPaths = 10000;
+constexpr int kTargetPaths = 10000;
 constexpr double kKappa = 0.5522847498307936;
 
 double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Circles and squares on a 100 x 100 grid of 10 pt, each a little off its cell's centre and
-// large enough to overlap its neighbours: one large shape with many holes.
-std::vector<std::vector<Segment>> MakeShapes() {
+// Circles and squares on a grid of 10 pt, 100 to a row, each a little off its cell's centre
+// and large enough to overlap its neighbours: one large shape with many holes.
+std::vector<std::vector<Segment>> MakeShapes(int count) {
     std::mt19937 random(11);
     std::uniform_real_distribution<double> jitter(-2, 2), radius(4.5, 7.5);
     std::vector<std::vector<Segment>> shapes;
-    for (int i = 0; i < kPaths; ++i) {
+    for (int i = 0; i < count; ++i) {
         double x = (i % 100) * 10 + jitter(random), y = (i / 100) * 10 + jitter(random);
         double r = radius(random);
         std::vector<Segment> s;
@@ -78,21 +85,38 @@ std::unique_ptr<Document> MakeDocument(const std::vector<std::vector<Segment>>& 
     return doc;
 }
 
-// The same shapes as plain SVG (y downwards), for Inkscape.
+// The same shapes as plain SVG (y downwards), each path at the top of the document.
 void WriteSvg(const std::vector<std::vector<Segment>>& shapes, const std::string& file) {
     std::ofstream out(file);
-    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1020\" height=\"1020\">\n"
-           "<g transform=\"translate(10,1010) scale(1,-1)\">\n";
+    auto point = [&](Point p) { out << p.h + 10 << "," << 1010 - p.v; };
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1020\" height=\"1020\">\n";
     for (const auto& s : shapes) {
-        out << "<path fill=\"#000\" d=\"M" << s[0].p.h << "," << s[0].p.v;
+        out << "<path fill=\"#000\" d=\"M";
+        point(s[0].p);
         for (std::size_t k = 0; k < s.size(); ++k) {
             const Segment &a = s[k], &b = s[(k + 1) % s.size()];
-            out << " C" << a.out.h << "," << a.out.v << " " << b.in.h << "," << b.in.v << " "
-                << b.p.h << "," << b.p.v;
+            out << " C";
+            point(a.out);
+            out << " ";
+            point(b.in);
+            out << " ";
+            point(b.p);
         }
         out << " Z\"/>\n";
     }
-    out << "</g>\n</svg>\n";
+    out << "</svg>\n";
+}
+
+std::size_t PathsInFile(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string all = text.str();
+    std::size_t count = 0;
+    for (std::size_t at = all.find("<path"); at != std::string::npos;
+         at = all.find("<path", at + 1))
+        ++count;
+    return count;
 }
 
 // Milliseconds the program took, or a negative value when it could not run or failed.
@@ -133,38 +157,65 @@ std::size_t Objects(const Document& doc) {
     return LayerArt(doc, NthLayer(doc, 0)).size();
 }
 
-} // namespace
-
-int main() {
-    auto shapes = MakeShapes();
-    auto doc = MakeDocument(shapes);
-    double unite =
-        Best(*doc, 3, [&] { return qmgeo::RunPathfinder(*doc, qmgeo::Pathfinder::Unite); });
-    std::printf("host unite of %d paths:  %8.1f ms (%zu paths in the result)\n", kPaths, unite,
-                Objects(*doc));
-    doc = MakeDocument(shapes);
-    double offset =
-        Best(*doc, 3, [&] { return qmgeo::OffsetSelection(*doc, 2, LineJoin::Round, 4); });
-    std::printf("host offset of %d paths: %8.1f ms (round joins, 2 pt)\n", kPaths, offset);
-
+// Inkscape's path-union of the shapes in milliseconds, or a negative value (with the reason
+// printed) when there is none to compare with.
+double InkscapeUnion(const std::vector<std::vector<Segment>>& shapes) {
     char pattern[] = "/tmp/geometry-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
+    if (!mkdtemp(pattern)) return -1;
     std::filesystem::path folder = pattern;
-    std::string in = folder / "shapes.svg",
-                out = "export-filename:" + (folder / "out.svg").string();
+    std::string in = folder / "shapes.svg", out = folder / "out.svg";
     WriteSvg(shapes, in);
-    std::string save = out + ";export-plain-svg;export-do";
+    std::string save = "export-filename:" + out + ";export-plain-svg;export-do";
     double load = TimeProgram({"inkscape", "--actions=select-all:all;" + save, in});
     double with_union =
         TimeProgram({"inkscape", "--actions=select-all:all;path-union;" + save, in});
+    std::size_t left = with_union < 0 ? 0 : PathsInFile(out);
     std::filesystem::remove_all(folder);
     if (load < 0 || with_union < 0) {
-        std::printf("inkscape: not installed or failed; no comparison\n");
-        return 0;
+        std::printf("  inkscape: not installed or failed; no comparison\n");
+        return -1;
     }
-    double inkscape = with_union - load;
-    std::printf("inkscape path-union:       %8.1f ms (%.1f ms with loading and saving)\n", inkscape,
-                with_union);
-    std::printf("host unite / inkscape path-union: %.4f (target at most 0.1)\n", unite / inkscape);
+    if (left != 1) {
+        std::printf("  inkscape: saved %zu paths, not their union; no comparison\n", left);
+        return -1;
+    }
+    std::printf("  inkscape path-union:  %10.1f ms (%.1f ms with loading and saving)\n",
+                with_union - load, with_union);
+    return with_union - load;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        if (int n = std::atoi(argv[i]); n > 0) sizes.push_back(n);
+    if (sizes.empty()) sizes = {1000, 3000, kTargetPaths};
+    double target_ratio = -1;
+    for (int paths : sizes) {
+        auto shapes = MakeShapes(paths);
+        auto doc = MakeDocument(shapes);
+        std::printf("%d paths:\n", paths);
+        double unite =
+            Best(*doc, 3, [&] { return qmgeo::RunPathfinder(*doc, qmgeo::Pathfinder::Unite); });
+        std::printf("  host unite:           %10.1f ms (%zu paths in the result)\n", unite,
+                    Objects(*doc));
+        doc = MakeDocument(shapes);
+        double offset =
+            Best(*doc, 3, [&] { return qmgeo::OffsetSelection(*doc, 2, LineJoin::Round, 4); });
+        std::printf("  host offset:          %10.1f ms (round joins, 2 pt)\n", offset);
+        double inkscape = InkscapeUnion(shapes);
+        if (inkscape <= 0) continue;
+        std::printf("  host unite / inkscape path-union: %.5f\n", unite / inkscape);
+        if (paths == kTargetPaths) target_ratio = unite / inkscape;
+    }
+    if (target_ratio < 0)
+        std::printf("geometry: target (unite of %d paths at most 0.1 of Inkscape's time) not "
+                    "measured\n",
+                    kTargetPaths);
+    else
+        std::printf("geometry: unite of %d paths / inkscape path-union %.5f: target (at most "
+                    "0.1) %s\n",
+                    kTargetPaths, target_ratio, target_ratio <= 0.1 ? "met" : "NOT MET");
     return 0;
 }
