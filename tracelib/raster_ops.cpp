@@ -6,6 +6,10 @@
 #include <memory>
 #include <new>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 using trace::is_black;
 using trace::is_white;
 using trace::paint;
@@ -56,6 +60,42 @@ void erode(const Pixels& r, unsigned char* scratch) {
 // Below this many pixels a per-call table of blue limits costs more than it saves.
 constexpr size_t kBlueLimitWorthIt = 1 << 18;
 
+#if defined(__x86_64__)
+// The grey formula on four pixels at a time, in the same double arithmetic in the same order
+// as one at a time (a product and a sum round alike in any lane), so the pixels come out the
+// same; reading and writing whole pixels, it runs at about the speed of copying them. Returns
+// the number of pixels done.
+__attribute__((target("avx2"))) size_t binarise_by_four(unsigned char* data, size_t count,
+                                                        double threshold) {
+    const __m256d red = _mm256_set1_pd(0.299), green = _mm256_set1_pd(0.587),
+                  blue = _mm256_set1_pd(0.114), limit = _mm256_set1_pd(threshold);
+    const __m128i low_byte = _mm_set1_epi32(0xFF);
+    const __m256i even_words = _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0);
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        unsigned char* p = data + i * 4;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m256d r = _mm256_cvtepi32_pd(_mm_and_si128(_mm_srli_epi32(v, 8), low_byte));
+        const __m256d g = _mm256_cvtepi32_pd(_mm_and_si128(_mm_srli_epi32(v, 16), low_byte));
+        const __m256d b = _mm256_cvtepi32_pd(_mm_srli_epi32(v, 24));
+        const __m256d grey = _mm256_add_pd(
+            _mm256_add_pd(_mm256_mul_pd(g, green), _mm256_mul_pd(r, red)), _mm256_mul_pd(b, blue));
+        const __m256d white = _mm256_cmp_pd(grey, limit, _CMP_GE_OQ);
+        const __m128i mask = _mm256_castsi256_si128(
+            _mm256_permutevar8x32_epi32(_mm256_castpd_si256(white), even_words));
+        const __m128i out =
+            _mm_or_si128(_mm_and_si128(v, low_byte), _mm_andnot_si128(low_byte, mask));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), out);
+    }
+    return i;
+}
+
+bool have_avx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
 } // namespace
 
 extern "C" {
@@ -73,13 +113,19 @@ void Monochrome32(double threshold, TraceRaster* raster) {
         green[v] = v * 0.587;
         blue[v] = v * 0.114;
     }
+    unsigned char* begin = r.data;
+#if defined(__x86_64__)
+    if (have_avx2()) begin += binarise_by_four(r.data, r.count(), threshold) * 4;
+#endif
     unsigned char* const end = r.data + r.count() * 4;
+    if (begin == end) return;
     // For a large raster, the least blue that makes each green and red pair white: the rounded
     // sum grows with blue, so a pixel is white exactly when its blue reaches that limit.
     std::unique_ptr<uint16_t[]> limit;
-    if (r.count() >= kBlueLimitWorthIt) limit.reset(new (std::nothrow) uint16_t[256 * 256]);
+    if (size_t(end - begin) / 4 >= kBlueLimitWorthIt)
+        limit.reset(new (std::nothrow) uint16_t[256 * 256]);
     if (!limit) {
-        for (unsigned char* p = r.data; p != end; p += 4) {
+        for (unsigned char* p = begin; p != end; p += 4) {
             double grey = (green[p[2]] + red[p[1]]) + blue[p[3]];
             paint(p, grey >= threshold ? 255 : 0);
         }
@@ -98,7 +144,7 @@ void Monochrome32(double threshold, TraceRaster* raster) {
             }
             limit[g * 256 + rd] = static_cast<uint16_t>(lo);
         }
-    for (unsigned char* p = r.data; p != end; p += 4)
+    for (unsigned char* p = begin; p != end; p += 4)
         paint(p, p[3] >= limit[p[2] * 256 + p[1]] ? 255 : 0);
 }
 
