@@ -266,16 +266,16 @@ void GetTipString(AdmItemHandle item, char* tip, int32_t length) {
 
 void SetFont(AdmItemHandle item, int32_t code) {
     Do(item, [&](wxWindow* c) {
-        wxFont font = *wxNORMAL_FONT;
-        if (code == kADMSmallFont) font.SetPointSize(font.GetPointSize() - 2);
-        c->SetFont(font);
+        c->SetFont(AdmNormalFontPlus(code == kADMSmallFont ? kAdmSmallFontStep : 0));
         c->Refresh();
     });
 }
 
+// The small font's size here, where Windows has 7 points.
 int32_t GetFont(AdmItemHandle item) {
     return On(item, int32_t(0), [](wxWindow* c) {
-        return c->GetFont().GetPointSize() == 7 ? kADMSmallFont : kADMNormalFont;
+        const int small = AdmNormalFontPlus(kAdmSmallFontStep).GetPointSize();
+        return c->GetFont().GetPointSize() == small ? kADMSmallFont : kADMNormalFont;
     });
 }
 

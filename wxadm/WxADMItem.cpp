@@ -46,13 +46,15 @@ const struct {
     {kADMTextStaticMultiLineType, AdmItemKind::TextStaticMultiLine},
 };
 
-wxFont NormalFontPlus(int points) {
+} // namespace
+
+// The product's sizes are Windows' (a 9-point normal font, so a 7-point small one); here they are
+// steps from the toolkit's own normal font.
+wxFont AdmNormalFontPlus(int points) {
     wxFont font = *wxNORMAL_FONT;
     font.SetPointSize(font.GetPointSize() + points);
     return font;
 }
-
-} // namespace
 
 bool AdmItemKindOf(const char* typeName, AdmItemKind* kind) {
     if (!typeName) return false;
@@ -172,8 +174,13 @@ void WxADMItem::CreateControl(WxADMDialog* dialog, int32_t itemID, const AdmRect
     case AdmItemKind::TextStaticMultiLine: {
         auto* rich = new wxRichTextCtrl(dialog, id, "", pos, size, wxRE_READONLY | wxRE_MULTILINE,
                                         v, "text");
-        // Shown like a label: no scroll bar, no caret.
+        // Shown like a label: no scroll bar, no caret, and lines as close as a label's (without
+        // the control's own margins and paragraph spacing, two lines need twice a line's height).
         rich->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
+        rich->SetMargins(1, 0);
+        wxRichTextAttr style = rich->GetBasicStyle();
+        style.SetParagraphSpacingAfter(0);
+        rich->SetBasicStyle(style);
         if (wxCaret* caret = rich->GetCaret()) caret->Hide();
         control_ = rich;
         break;
@@ -183,7 +190,7 @@ void WxADMItem::CreateControl(WxADMDialog* dialog, int32_t itemID, const AdmRect
 
 void WxADMItem::ApplyFont(int32_t itemID) {
     if (kind_ == AdmItemKind::TextStatic && itemID >= 1000) return; // keeps the default font
-    control_->SetFont(kind_ == AdmItemKind::PopupList ? NormalFontPlus(-1) : *wxNORMAL_FONT);
+    control_->SetFont(kind_ == AdmItemKind::PopupList ? AdmNormalFontPlus(-1) : *wxNORMAL_FONT);
 }
 
 bool WxADMItem::SetCursorID(int32_t id) {

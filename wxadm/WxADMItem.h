@@ -5,6 +5,7 @@
 #include <string>
 
 #include <wx/event.h>
+#include <wx/font.h>
 #include <wx/timer.h>
 
 #include "AdmSuites.h"
@@ -32,6 +33,11 @@ enum class AdmItemKind {
     PictureCheckBox,
     TextStaticMultiLine,
 };
+
+// The toolkit's normal font made `points` larger (negative: smaller).
+wxFont AdmNormalFontPlus(int points);
+// How much smaller than the normal font the small font is.
+constexpr int kAdmSmallFontStep = -2;
 
 // The kind of the exact type name; false for a name that is none of the eighteen.
 bool AdmItemKindOf(const char* typeName, AdmItemKind* kind);

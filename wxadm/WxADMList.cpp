@@ -8,6 +8,7 @@
 #include "AdmBoundary.h"
 #include "WxADMDialog.h"
 #include "WxADMDrawer.h"
+#include "WxADMItem.h"
 #include "WxADMNotifier.h"
 
 namespace {
@@ -104,9 +105,7 @@ int WxADMList::Insert(const wxString& text, int index, WxADMEntry* entry) {
     }
     case Kind::ComboBox: {
         auto* combo = static_cast<wxComboBox*>(control_);
-        const int at = combo->Insert(text, index, static_cast<void*>(entry));
-        FitComboFont();
-        return at;
+        return combo->Insert(text, index, static_cast<void*>(entry));
     }
     case Kind::Menu: {
         // Every menu item keeps a command id of its own, so later inserts and removals never
@@ -165,6 +164,7 @@ void WxADMList::SetEntryText(int index, const wxString& text) {
         break;
     case Kind::ComboBox:
         static_cast<wxComboBox*>(control_)->SetString(index, text);
+        FitComboFont();
         break;
     case Kind::Menu: {
         // Separators share one id and have no label: only a real item takes the text.
@@ -289,13 +289,18 @@ void WxADMList::PopupMenu(wxWindow* window, const wxPoint& at) {
             chosenMenuIndex = static_cast<int>(i);
 }
 
+// The small font when the widest entry does not fit. The toolkit's best width cannot tell: it
+// keeps a floor and is not always brought up to date, and an editable popup asks for room for a
+// long typed line. So the width the entries need is measured: the widest text and what the
+// control puts around it. This runs when an entry gets its text: the placeholder a new entry
+// carries until then ("dummy", wider in this font than on Windows) is not the caller's.
 void WxADMList::FitComboFont() {
     auto* combo = static_cast<wxComboBox*>(control_);
-    if (combo->GetSize().x < combo->GetBestSize().x) {
-        wxFont font = *wxNORMAL_FONT;
-        font.SetPointSize(font.GetPointSize() - 2);
-        combo->SetFont(font);
-    }
+    int widest = 0;
+    for (unsigned i = 0; i < combo->GetCount(); ++i)
+        widest = std::max(widest, combo->GetTextExtent(combo->GetString(i)).x);
+    if (combo->GetSize().x < combo->GetSizeFromTextSize(widest).x)
+        combo->SetFont(AdmNormalFontPlus(kAdmSmallFontStep));
 }
 
 int WxADMList::RowAt(const wxPoint& position) const {

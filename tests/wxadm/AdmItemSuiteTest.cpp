@@ -170,27 +170,61 @@ TEST_F(ItemSuiteTest, ScrollBarOrientationFollowsTheBounds) {
 }
 
 TEST_F(ItemSuiteTest, FontsByTypeAndId) {
+    // A dialog font of its own shows which controls were given the normal font and which kept
+    // their default (the font they take from the dialog).
+    wxFont dialogFont = *wxNORMAL_FONT;
+    dialogFont.SetPointSize(dialogFont.GetPointSize() + 4);
+    dialog->SetFont(dialogFont);
     const wxFont normal = *wxNORMAL_FONT;
     AdmItemHandle low = Make(kADMTextStaticType, 999);
     AdmItemHandle high = Make(kADMTextStaticType, 1000);
     AdmItemHandle button = Make(kADMTextPushButtonType, 1001);
     AdmItemHandle popup = Make(kADMPopupListType, 12);
+    const wxGenericStaticText untouched(dialog, wxID_ANY, "");
     EXPECT_EQ(normal, low->GetControl()->GetFont());
-    EXPECT_TRUE(high->GetControl()->GetFont().IsOk()); // the toolkit's default, not set
+    EXPECT_EQ(untouched.GetFont(), high->GetControl()->GetFont());
+    EXPECT_NE(normal, high->GetControl()->GetFont());
     EXPECT_EQ(normal, button->GetControl()->GetFont());
     EXPECT_EQ(normal.GetPointSize() - 1, popup->GetControl()->GetFont().GetPointSize());
+}
 
-    // Small font reads back as 2 exactly when the control's font is 7 points.
-    items->SetFont(low, kADMSmallFont);
-    EXPECT_EQ(normal.GetPointSize() - 2, low->GetControl()->GetFont().GetPointSize());
-    EXPECT_EQ(normal.GetPointSize() - 2 == 7 ? 2 : 0, items->GetFont(low));
-    wxFont seven = normal;
-    seven.SetPointSize(7);
-    low->GetControl()->SetFont(seven);
-    EXPECT_EQ(2, items->GetFont(low));
-    seven.SetPointSize(8);
-    low->GetControl()->SetFont(seven);
-    EXPECT_EQ(0, items->GetFont(low));
+// The small font is the toolkit's normal font 2 points smaller, and it reads back as the small
+// font; no other size does.
+TEST_F(ItemSuiteTest, SmallFontReadsBackAsSmall) {
+    const int normal = wxNORMAL_FONT->GetPointSize();
+    AdmItemHandle item = Make(kADMTextStaticType, 999);
+    EXPECT_EQ(kADMNormalFont, items->GetFont(item));
+    items->SetFont(item, kADMSmallFont);
+    EXPECT_EQ(normal - 2, item->GetControl()->GetFont().GetPointSize());
+    EXPECT_EQ(kADMSmallFont, items->GetFont(item));
+    items->SetFont(item, kADMNormalFont);
+    EXPECT_EQ(kADMNormalFont, items->GetFont(item));
+    for (int points : {normal - 3, normal - 1, normal, normal + 1}) {
+        wxFont font = *wxNORMAL_FONT;
+        font.SetPointSize(points);
+        item->GetControl()->SetFont(font);
+        EXPECT_EQ(kADMNormalFont, items->GetFont(item)) << points;
+    }
+}
+
+// A popup keeps its font while its widest entry fits, and only then takes the small one.
+TEST_F(ItemSuiteTest, PopupFontShrinksOnlyForEntriesThatDoNotFit) {
+    const struct {
+        const char* type;
+        int points;
+    } popups[] = {{kADMPopupListType, wxNORMAL_FONT->GetPointSize() - 1},
+                  {kADMTextEditPopupType, wxNORMAL_FONT->GetPointSize()}};
+    int32_t id = 30;
+    for (const auto& popup : popups) {
+        SCOPED_TRACE(popup.type);
+        AdmItemHandle item = Make(popup.type, id++, {10, 20, 110, 42});
+        AdmListHandle list = items->GetList(item);
+        for (const char* text : {"Miter", "Round", "Bevel"})
+            AdmEntrySuite.SetText(AdmEntrySuite.Create(list), text);
+        EXPECT_EQ(popup.points, item->GetControl()->GetFont().GetPointSize());
+        AdmEntrySuite.SetText(AdmEntrySuite.Create(list), "An entry far wider than the popup");
+        EXPECT_EQ(wxNORMAL_FONT->GetPointSize() - 2, item->GetControl()->GetFont().GetPointSize());
+    }
 }
 
 TEST_F(ItemSuiteTest, StoredFieldsAndTexts) {

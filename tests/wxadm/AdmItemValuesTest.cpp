@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
+#include <wx/richtext/richtextctrl.h>
 #include <wx/scrolbar.h>
 #include <wx/slider.h>
 #include <wx/spinbutt.h>
@@ -227,6 +228,17 @@ TEST_F(ItemValuesTest, MultiLineTextAndJustification) {
     EXPECT_EQ("Line one", Text(multi));
     EXPECT_FALSE(multi->GetControl()->IsEnabled()); // shown like a label
     EXPECT_EQ(wxColour(230, 230, 230), multi->GetControl()->GetBackgroundColour());
+
+    // Two lines fit in twice the height of a line of its font.
+    const int line = multi->GetControl()->GetCharHeight();
+    const AdmRect twoLines{10, 10, 300, 10 + 2 * line};
+    items->SetBoundsRect(multi, &twoLines);
+    auto* rich = static_cast<wxRichTextCtrl*>(multi->GetControl());
+    rich->LayoutContent();
+    const wxRichTextLine* second =
+        rich->GetFocusObject()->GetLineAtPosition(rich->GetLastPosition());
+    ASSERT_NE(nullptr, second);
+    EXPECT_LE(second->GetAbsolutePosition().y + second->GetSize().y, rich->GetClientSize().y);
 
     AdmItemHandle label = Make(kADMTextStaticType);
     EXPECT_EQ(0, items->GetJustify(label));
