@@ -194,7 +194,12 @@ TEST_F(ListBoxTest, RowRectanglesAndSelection) {
     entries->GetBoundsRect(third, &bounds);
     entries->GetLocalRect(third, &local);
     const int height = local.bottom;
-    EXPECT_GE(height, 17);
+    EXPECT_EQ(23, height) << "the 17-pixel image list and the toolkit's spacing";
+    wxFont tiny = *wxNORMAL_FONT;
+    tiny.SetPointSize(6);
+    box->GetControl()->SetFont(tiny);
+    entries->GetLocalRect(third, &local);
+    EXPECT_EQ(height, local.bottom) << "rows follow the image list, not the font";
     EXPECT_EQ(2 * height, bounds.top);
     EXPECT_EQ(bounds.top + height - 1, bounds.bottom);
     EXPECT_EQ(local.right - 1, bounds.right - bounds.left);
@@ -210,9 +215,12 @@ TEST_F(ListBoxTest, SelectionNotifiesTheList) {
     lists->SetNotifyProc(list, ListNotify);
     gList = ListLog();
     AdmEntryHandle second = lists->IndexEntry(list, 1);
-    entries->Select(second, 1);
+    entries->Select(second, 1); // the toolkit reports a selection made by the program too
+    EXPECT_EQ(1, gList.notifies);
+    EXPECT_EQ(second, gList.notified);
+    gList = ListLog();
     items->SendNotify(box, kADMUserChangedNotifier);
-    EXPECT_GE(gList.notifies, 1);
+    EXPECT_EQ(1, gList.notifies);
     EXPECT_EQ(second, gList.notified);
 }
 

@@ -58,7 +58,8 @@ TEST(ToolkitLifecycle, HostWindowOutlivesTheToolkit) {
     EXPECT_TRUE(wxTheApp->CallOnInit());
     ASSERT_NE(nullptr, AdmGetHostWindow());
     EXPECT_EQ(AdmGetHostWindow(), wxTheApp->GetTopWindow());
-    AdmGetHostWindow()->Disable();
+    AdmGetHostWindow()->Disable(); // the host's own window follows
+    EXPECT_FALSE(gtk_widget_get_sensitive(gMain));
     AdmGetHostWindow()->Enable();
     EXPECT_TRUE(gtk_widget_get_sensitive(gMain));
 
