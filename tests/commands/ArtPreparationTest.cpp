@@ -27,7 +27,7 @@ std::string Layer(const std::string& art) {
     return "<g inkscape:groupmode='layer' inkscape:label='A'>" + art + "</g>";
 }
 
-// Squares and triangles by their lower left corner in page points (y up).
+// A square by its lower left corner in page points (y up).
 std::string Square(int x, int y, int side, const std::string& paint = "fill='black'") {
     auto n = [](int v) { return std::to_string(v); };
     return "<path d='M" + n(x) + " " + n(-y) + " L" + n(x + side) + " " + n(-y) + " L" +
@@ -83,7 +83,7 @@ const char kSymbols[] = "<defs><symbol id='s' overflow='visible'>" // a 4 x 4 sq
                         "<path d='M0 0 L4 0 L4 -4 L0 -4 Z'/></symbol>"
                         "<symbol id='t' overflow='visible'><use href='#s'/></symbol></defs>";
 
-// A clip group: the 10 x 10 clipping square and a 20 x 20 square partly outside it.
+// A clipping path: the 10 x 10 square at the origin.
 const char kClipDefs[] = "<defs><clipPath id='c'><path d='M0 0 L10 0 L10 -10 L0 -10 Z'/>"
                          "</clipPath></defs>";
 
