@@ -1,6 +1,5 @@
 // The property list the host reads before it runs any code of the plug-in, and the plug-in's
 // version resource, carried in the same list as a property of its own vendor.
-#include "PIPL.h"
 #include "PluginProperties.h"
 
 namespace {
