@@ -5,6 +5,7 @@
 #include "ErrorCodes.h"
 #include "ErrorReport.h"
 #include "ErrorTrap.h"
+#include "SpotColours.h"
 #include "SuitePointers.h"
 
 #include "AIPathStyle.h"
@@ -19,42 +20,9 @@ const SpotStroke kCutContourStroke = {
 
 namespace {
 
-// A host string of a UTF-8 text, disposed of with its holder.
-struct HostString {
-    AIUnicodeStringRef ref = nullptr;
-    explicit HostString(const char* text) {
-        RaiseError(sAIUnicodeString->NewFromPlatform(text, &ref));
-    }
-    HostString(const HostString&) = delete;
-    HostString& operator=(const HostString&) = delete;
-    ~HostString() {
-        if (ref != nullptr) sAIUnicodeString->Dispose(ref);
-    }
-};
-
-// Step A: the colour, created or reset to its definition. Any lookup failure counts as absence.
-AICustomColorHandle EnsureSpotColour(const SpotStroke& stroke) {
-    HostString name(stroke.name);
-    AICustomColorHandle colour = nullptr;
-    if (sAICustomColor->GetCustomColorByName(name.ref, &colour) != 0) {
-        RaiseError(sAICustomColor->NewCustomColor(&stroke.definition, name.ref, &colour));
-    } else {
-        RaiseError(sAICustomColor->SetCustomColor(colour, &stroke.definition));
-    }
-    return colour;
-}
-
 // Step B: a swatch of the name at the end of the list, unless one exists already.
 void EnsureSwatch(const SpotStroke& stroke, const AIColor& colour) {
-    HostString name(stroke.name);
-    AISwatchRef swatch = nullptr;
-    sAISwatchList->GetSwatchByName(nullptr, name.ref, &swatch);
-    if (swatch != nullptr) return;
-    ASInt32 count = 0;
-    sAISwatchList->CountSwatches(nullptr, &count);
-    sAISwatchList->InsertNthSwatch(nullptr, count, &swatch);
-    RaiseError(sAISwatchList->SetAIColor(swatch, &colour));
-    RaiseError(sAISwatchList->SetSwatchName(swatch, name.ref));
+    if (FindSwatch(stroke.name) == nullptr) AppendSwatch(stroke.name, colour);
 }
 
 // Step C: the hairline over the current style; cap, join, miter limit and dash offset stay.
@@ -80,10 +48,7 @@ int32_t ApplySpotStroke(const SpotStroke& stroke) {
         AIBoolean advancedFill = false;
         RaiseError(sAIPathStyle->GetCurrentPathStyle(&style, &map, nullptr, &advancedFill));
 
-        AIColor colour{};
-        colour.kind = kCustomColor;
-        colour.c.c.color = EnsureSpotColour(stroke);
-        colour.c.c.tint = 0.0;
+        AIColor colour = FullTint(EnsureSpotColour(stroke.name, stroke.definition));
         EnsureSwatch(stroke, colour);
         SetHairline(&style, colour, stroke.strokeWidth);
 

@@ -1,0 +1,48 @@
+#include "SpotColours.h"
+
+#include "ErrorTrap.h"
+#include "SuitePointers.h"
+
+HostString::HostString(const char* text) {
+    RaiseError(sAIUnicodeString->NewFromPlatform(text, &ref));
+}
+
+HostString::~HostString() {
+    if (ref != nullptr) sAIUnicodeString->Dispose(ref);
+}
+
+AICustomColorHandle EnsureSpotColour(const char* name, const AICustomColor& definition) {
+    HostString text(name);
+    AICustomColorHandle colour = nullptr;
+    if (sAICustomColor->GetCustomColorByName(text.ref, &colour) != 0) {
+        RaiseError(sAICustomColor->NewCustomColor(&definition, text.ref, &colour));
+    } else {
+        RaiseError(sAICustomColor->SetCustomColor(colour, &definition));
+    }
+    return colour;
+}
+
+AIColor FullTint(AICustomColorHandle colour) {
+    AIColor color{};
+    color.kind = kCustomColor;
+    color.c.c.color = colour;
+    color.c.c.tint = 0.0;
+    return color;
+}
+
+AISwatchRef FindSwatch(const char* name) {
+    HostString text(name);
+    AISwatchRef swatch = nullptr;
+    sAISwatchList->GetSwatchByName(nullptr, text.ref, &swatch);
+    return swatch;
+}
+
+void AppendSwatch(const char* name, const AIColor& colour) {
+    HostString text(name);
+    ASInt32 count = 0;
+    AISwatchRef swatch = nullptr;
+    sAISwatchList->CountSwatches(nullptr, &count);
+    sAISwatchList->InsertNthSwatch(nullptr, count, &swatch);
+    RaiseError(sAISwatchList->SetAIColor(swatch, &colour));
+    RaiseError(sAISwatchList->SetSwatchName(swatch, text.ref));
+}
