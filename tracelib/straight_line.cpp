@@ -19,7 +19,10 @@ struct Scratch {
 
 // Distances of the points [from, to) from the chord a-h by Heron's formula, with
 // s1 = |p[a] - p[k]| taken from from_anchor. The order of each operation is part of the result.
-void chord_distances(Scratch& s, size_t a, size_t from, size_t to, size_t h) {
+// Built a second time for AVX2, four distances to an instruction: square roots, products and
+// quotients round alike in every lane, so the distances are the same.
+__attribute__((target_clones("avx2", "default"))) void
+chord_distances(Scratch& s, size_t a, size_t from, size_t to, size_t h) {
     const double* xs = s.xs.data();
     const double* ys = s.ys.data();
     const double* s1 = s.from_anchor.data();
