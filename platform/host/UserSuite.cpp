@@ -3,6 +3,7 @@
 // tests); with none queued they cancel. The cancel key is scripted too: the poll a test or
 // qmhost --cancel-at names answers true.
 #include "ServedCall.h"
+#include "save_file_queue.h"
 
 #include <cstddef>
 
@@ -29,9 +30,13 @@ AIErr MessageAlert(AIUnicodeStringRef text) {
 AIErr ScriptedPath(AIUnicodeStringRef* path) {
     if (!path) return kSPBadParameterError;
     auto& answers = g_host->file_dialog_answers;
-    if (answers.empty()) return kCanceledErr;
-    std::string answer = answers.front();
-    answers.erase(answers.begin());
+    std::string answer;
+    if (!answers.empty()) {
+        answer = answers.front();
+        answers.erase(answers.begin());
+    } else if (TakeSaveFileAnswer(&answer) != QueuedAnswer::Taken) {
+        return kCanceledErr; // the queue qmhost shares with the plug-ins' own dialogs
+    }
     std::u32string decoded;
     if (answer.empty() || !FromUtf8(answer, &decoded)) return kCanceledErr;
     *path = NewUnicodeString(decoded);

@@ -94,6 +94,8 @@ TEST_F(Qmhost, RefusesBadUseWithAOneLineReason) {
         {{"--fail-call", "0"}, 2, "--fail-call wants N[:CODE]"},
         {{"--fail-call", "3:TOOLONG"}, 2, "--fail-call wants N[:CODE]"},
         {{"--dialogs", "maybe"}, 2, "--dialogs wants ok or cancel"},
+        {{"--clock", "24:00:00"}, 2, "--clock wants HH:MM:SS"},
+        {{"--clock", "9:30:00"}, 2, "--clock wants HH:MM:SS"},
         {{"--host-version", "x"}, 2, "--host-version wants a version number"},
         {{"--pref", "NoDot=1"}, 1, "is not PREFIX.KEY=VALUE"},
         {{"--host-version", "13"}, 1, "qmhost: start-up failed with code 28673\n"},
@@ -178,6 +180,25 @@ TEST_F(Qmhost, ASavedDocumentReopensToTheSameBytes) {
     std::string first = ReadFile(temp / "a.svg");
     EXPECT_TRUE(Has(first, "Cut")) << first;
     EXPECT_EQ(first, ReadFile(temp / "b.svg"));
+}
+
+TEST_F(Qmhost, TheSaveFileQueueLivesInTheTemporaryFolderForOneRun) {
+    const char* old = std::getenv("TMPDIR");
+    std::string saved = old ? old : "";
+    setenv("TMPDIR", temp.path.c_str(), 1);
+    Outcome run = Start({"--clock", "14:25:30", "--save-file", temp / "a.eps", "--list-menus"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path))
+        EXPECT_EQ(entry.path().filename().string().find("qmhost-save-"), std::string::npos);
+    setenv("TMPDIR", (temp / "missing").c_str(), 1);
+    EXPECT_EQ(Start({"--list-menus"}).status, 0); // without answers no queue file is made
+    run = Start({"--save-file", temp / "a.eps", "--list-menus"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Has(run.err, "cannot make the save-file queue")) << run.err;
+    if (old)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 TEST_F(Qmhost, StoresPreferencesGivenOnTheCommandLine) {

@@ -11,6 +11,8 @@
 #include "io/DocumentFiles.h"
 #include "io/EpsWriter.h"
 #include "io/Png.h"
+#include "local_time.h"
+#include "save_file_queue.h"
 #include "suites/FileFormats.h"
 
 #include <unistd.h>
@@ -45,6 +47,7 @@ const OptionInfo kOptions[] = {
     {"--locale", "NAME", false, true, "the host's locale (default en_US)"},
     {"--dialogs", "ok|cancel", false, true, "answers every modal dialog"},
     {"--save-file", "PATH", false, true, "answers the next save-file dialog (queued)"},
+    {"--clock", "HH:MM:SS", false, true, "the local time of day the plug-ins read"},
     {"--log-calls", "FILE", false, true, "one line per suite call the plug-ins make"},
     {"--fail-call", "N[:CODE]", false, true, "the Nth counted call from the first step fails"},
     {"--fail-startup-call", "N[:CODE]", false, true,
@@ -100,6 +103,7 @@ struct Options {
     bool fail_from_startup = false;
     SPErr fail_code = kCantHappenErr;
     long cancel_at = 0;
+    std::string clock;
 };
 
 [[noreturn]] void Usage(const std::string& reason) {
@@ -188,6 +192,11 @@ void ApplySetup(Options& options, const std::string& name, const std::string& va
             Usage(name + " wants N[:CODE], not \"" + value + "\"");
         options.fail_option = name;
         options.fail_from_startup = name == "--fail-startup-call";
+    } else if (name == "--clock") {
+        uint16_t hour, minute, second;
+        if (!ParseClock(value.c_str(), &hour, &minute, &second))
+            Usage("--clock wants HH:MM:SS from 00:00:00 to 23:59:59, not \"" + value + "\"");
+        options.clock = value;
     } else if (name == "--cancel-at") {
         if (!ParseLong(value, &options.cancel_at) || options.cancel_at < 1)
             Usage("--cancel-at wants a poll number from 1, not \"" + value + "\"");
@@ -227,6 +236,34 @@ std::string CodeText(SPErr code) {
     for (int i = 0; i < 4; ++i)
         if (chars[i] < 32 || chars[i] > 126) return text;
     return text + " ('" + chars + "')";
+}
+
+// The plug-ins carry their own copies of the save-file dialog and the clock, so the answers
+// and the time reach them through the environment. A batch run never shows a save-file
+// dialog: with nothing queued (an empty queue: /dev/null) every one is a Cancel. A queue file
+// is made only for answers given, and removed at exit.
+std::string g_save_file_queue;
+
+void RemoveSaveFileQueue() {
+    if (!g_save_file_queue.empty()) std::remove(g_save_file_queue.c_str());
+}
+
+void PassToPlugins(const Options& options) {
+    if (!options.clock.empty()) setenv(kClockVariable, options.clock.c_str(), 1);
+    if (options.save_files.empty()) {
+        setenv(kSaveFileQueueVariable, "/dev/null", 1);
+        return;
+    }
+    const char* folder = std::getenv("TMPDIR");
+    std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/qmhost-save-XXXXXX";
+    int fd = mkstemp(pattern.data());
+    if (fd < 0) Fail("cannot make the save-file queue in " + pattern);
+    close(fd);
+    g_save_file_queue = pattern;
+    std::atexit(RemoveSaveFileQueue);
+    std::string error;
+    if (!WriteSaveFileQueue(g_save_file_queue, options.save_files, &error)) Fail(error);
+    setenv(kSaveFileQueueVariable, g_save_file_queue.c_str(), 1);
 }
 
 // ---- Steps: each returns the reason it failed, empty when it ran ---------------------------
@@ -409,8 +446,7 @@ int main(int argc, char** argv) {
     std::string failure; // the first step that did not run
     for (const auto& pref : options.prefs)
         if (!host_set_pref(host, pref, &error)) Fail(error);
-    for (const auto& path : options.save_files)
-        host_queue_file_dialog_answer(host, path);
+    PassToPlugins(options);
     if (host_load_plugins(host, options.plugins, &error) < 0) Fail(error);
     if (options.fail_call) host_fail_call(host, options.fail_call, options.fail_code);
     if (options.fail_from_startup) host_start_counting(host);
