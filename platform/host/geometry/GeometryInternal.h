@@ -63,7 +63,7 @@ using ExtraHoles = std::unordered_map<const cl::PolyNode*, std::vector<const cl:
 void AddOuter(const cl::PolyNode& outer, const ExtraHoles& extra, Contours* contours);
 // The union of regions (each filled by the non-zero rule), as ToContours gives it, in far less
 // time for many regions side by side: parts of up to per_part regions are united first.
-Contours UniteRegions(const std::vector<const cl::Paths*>& regions, std::size_t per_part = 128);
+Contours UniteRegions(const std::vector<const cl::Paths*>& regions, std::size_t per_part = 256);
 // TooManySegments when a contour has more points than a path holds.
 qmdoc::Status CheckContours(const Contours& contours);
 

@@ -66,7 +66,9 @@ ArtRef Top(const Document& doc, ArtRef art) {
 
 bool CollectInputs(const Document& doc, std::vector<Input>* inputs) {
     std::map<uint32_t, cl::Paths> clips;
-    for (ArtRef art : SelectedShapes(doc, true)) {
+    std::vector<ArtRef> selected = SelectedShapes(doc, true);
+    inputs->reserve(selected.size());
+    for (ArtRef art : selected) {
         Input input;
         input.art = art;
         input.top = Top(doc, art);
