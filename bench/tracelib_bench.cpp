@@ -1,7 +1,8 @@
 // The tracing pipeline (Monochrome32, OutlineSampling, EraseNoise(5), ChangeStraightLine(1.21),
-// ChangeCurveLine2(49, 1.21, 1.0)) against potrace on the same bitmaps, plus labeling's cost
-// per pixel as the picture grows, and how far the filled-back outlines are from the bitmap
-// after straightening and after fitting.
+// ChangeCurveLine2(49, 1.21, 1.0)) against potrace on the same bitmaps, with per-pixel and
+// per-point figures, the pipeline's peak memory, ChangeStraightLine on random pixels, how far
+// the filled-back outlines are from the bitmap after straightening and after fitting, and one
+// line per target saying met or not met.
 //
 //   tracelib_bench [--sizes 1,4,16,64] [--pictures text,line,noise,shapes,glyphs,photo]
 //                  [--quick] [--masks DIR]
