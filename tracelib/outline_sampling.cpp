@@ -5,6 +5,10 @@
 #include <climits>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using trace::Pixels;
 
 namespace {
@@ -99,6 +103,29 @@ size_t next_black(const unsigned char* row, size_t x, size_t columns) {
     return columns;
 }
 
+// True when pixels x .. x + 3 of row y start no walk because all four are black and every
+// neighbour that decides (left of x, right of x + 3, above and below each) has red 0: the inside
+// of a shape, stepped over four pixels at a time. Rows at the edge of the raster are left to the
+// full decision, since outside counts as white.
+bool four_inside(const Pixels& r, size_t x, size_t y) {
+#if defined(__SSE2__)
+    if (x == 0 || x + 5 > r.columns || y == 0 || y + 1 >= r.rows) return false;
+    const unsigned char* p = r.at(y * r.columns + x);
+    const size_t stride = r.columns * 4;
+    auto load = [](const unsigned char* q) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    };
+    const __m128i colour = _mm_set1_epi32(int32_t(0xFFFFFF00u)), red = _mm_set1_epi32(0xFF00);
+    const __m128i here = _mm_and_si128(load(p), colour);
+    const __m128i around = _mm_and_si128(_mm_or_si128(load(p - stride), load(p + stride)), red);
+    const __m128i zero = _mm_cmpeq_epi8(_mm_or_si128(here, around), _mm_setzero_si128());
+    return _mm_movemask_epi8(zero) == 0xFFFF && p[-4 + 1] == 0 && p[16 + 1] == 0;
+#else
+    (void)r, (void)x, (void)y;
+    return false;
+#endif
+}
+
 int32_t saturate(size_t n) {
     return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
 }
@@ -123,13 +150,18 @@ extern "C" void OutlineSampling(const TraceRaster* raster) {
     TracePath points;
     for (size_t y = 0; y < r.rows; ++y) {
         const unsigned char* row = r.at(y * r.columns);
-        for (size_t x = next_black(row, 0, r.columns); x < r.columns;
-             x = next_black(row, x + 1, r.columns)) {
+        for (size_t x = next_black(row, 0, r.columns); x < r.columns;) {
+            if (four_inside(r, x, y)) {
+                x = next_black(row, x + 4, r.columns);
+                continue;
+            }
             int search = start_search(r, static_cast<int64_t>(x), static_cast<int64_t>(y));
-            if (search < 0) continue;
-            points.clear();
-            walk(r, static_cast<int64_t>(x), static_cast<int64_t>(y), search, points);
-            if (points.size() >= 2) list.push_back(points);
+            if (search >= 0) {
+                points.clear();
+                walk(r, static_cast<int64_t>(x), static_cast<int64_t>(y), search, points);
+                if (points.size() >= 2) list.push_back(points);
+            }
+            x = next_black(row, x + 1, r.columns);
         }
         progress.done = saturate((y + 1) * r.columns);
         if (progress.stop == 1) break;

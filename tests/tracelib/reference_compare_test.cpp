@@ -84,11 +84,16 @@ TEST(ReferenceCompare, EveryStageMatchesTheReferenceOnRandomRasters) {
         reference::monochrome(threshold, expected);
         Monochrome32(threshold, &raster);
         ASSERT_EQ(pixels.bytes, expected.bytes) << "Monochrome32 at " << threshold;
-        // A few green marks, as a sampling leaves them: walkable, but neither black nor white.
+        // A few green marks, as a sampling leaves them, and other colours a caller may leave:
+        // walkable when a channel is 0, but neither black nor white.
         if (rng() % 4 == 0)
             for (size_t i = 0, n = rng() % 8; i < n; ++i) {
                 unsigned char* p = &expected.bytes[(rng() % (expected.bytes.size() / 4)) * 4];
-                p[1] = 0, p[2] = 255, p[3] = 0;
+                const bool green = rng() % 2;
+                for (int c = 1; c <= 3; ++c)
+                    p[c] = green       ? (c == 2 ? 255 : 0)
+                           : rng() % 3 ? 0
+                                       : (unsigned char)(rng() % 256);
                 std::memcpy(&pixels.bytes[size_t(p - expected.bytes.data())], p, 4);
             }
         if (rng() % 2) {
