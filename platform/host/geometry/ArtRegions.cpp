@@ -57,8 +57,8 @@ void AddShape(const Document& doc, ArtRef art, std::unordered_set<uint32_t>* see
     if (seen->insert(shape.index).second) shapes->push_back(shape);
 }
 
-// Whether a closed contour is a convex polygon running round once (repeated points aside): the
-// area it fills is then itself, by either rule.
+} // namespace
+
 bool IsConvex(const cl::Path& contour) {
     std::vector<cl::IntPoint> edges;
     for (std::size_t i = 0, n = contour.size(); i < n; ++i) {
@@ -79,8 +79,6 @@ bool IsConvex(const cl::Path& contour) {
     }
     return !(left && right) && std::fabs(turned) < 3 * std::numbers::pi; // once round: 2 pi
 }
-
-} // namespace
 
 bool FilledRegion(const Document& doc, ArtRef art, cl::Paths* region) {
     region->clear();
@@ -138,8 +136,6 @@ void SetSelected(Document& doc, ArtRef art, bool selected) {
 
 // ---- Results --------------------------------------------------------------------------------
 
-namespace {
-
 // y upwards, Clipper's positive orientation runs counter-clockwise.
 Polyline Oriented(const cl::Path& path, bool clockwise) {
     Polyline line;
@@ -149,6 +145,8 @@ Polyline Oriented(const cl::Path& path, bool clockwise) {
     if ((cl::Area(path) < 0) != clockwise) std::reverse(line.begin(), line.end());
     return line;
 }
+
+namespace {
 
 std::vector<qmdoc::Segment> Corners(const Polyline& line) {
     std::vector<qmdoc::Segment> segments;

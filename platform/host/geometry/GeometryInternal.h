@@ -29,6 +29,10 @@ cl::IntPoint ToClipper(qmdoc::Point p);
 qmdoc::Point FromClipper(const cl::IntPoint& p);
 cl::Path ToClipper(const Polyline& line);
 
+// Whether a closed contour is a convex polygon running round once (repeated points aside): the
+// area it fills is then itself, by either rule.
+bool IsConvex(const cl::Path& contour);
+
 // The area a path or compound path fills (open paths as if closed), by its fill rule, as
 // Clipper polygons: outer contours of positive orientation, holes negative. False for a
 // coordinate out of range.
@@ -53,6 +57,8 @@ void SetSelected(qmdoc::Document& doc, qmdoc::ArtRef art, bool selected);
 using Contours = std::vector<Polyline>;
 Contours ToContours(cl::ClipType type, const cl::Paths& subject, const cl::Paths& clip = {},
                     cl::PolyFillType fill = cl::pftNonZero);
+// The contour in points, running clockwise (y upwards) or counter-clockwise.
+Polyline Oriented(const cl::Path& path, bool clockwise);
 // The same of the polygons already given to clipper.
 Contours ToContours(cl::Clipper& clipper, cl::ClipType type = cl::ctUnion,
                     cl::PolyFillType fill = cl::pftNonZero);

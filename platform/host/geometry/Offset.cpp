@@ -26,6 +26,19 @@ cl::Paths RawOffsetRegion(const cl::Paths& region, double offset, Joins joins) {
     return raw;
 }
 
+// The area raw outlines wind round positively, as contours. A single convex outline running
+// counter-clockwise, as an outward offset of a convex shape is, is that area already.
+Contours PositiveContours(const cl::Paths& raw) {
+    if (raw.size() != 1 || !IsConvex(raw[0]) || !cl::Orientation(raw[0]))
+        return ToContours(cl::ctUnion, raw, {}, cl::pftPositive);
+    cl::Path kept;
+    for (const cl::IntPoint& p : raw[0])
+        if (kept.empty() || !(p == kept.back())) kept.push_back(p);
+    while (kept.size() > 1 && kept.back() == kept.front())
+        kept.pop_back();
+    return {Oriented(kept, true)};
+}
+
 struct Offsetting {
     ArtRef source;
     Contours result;
@@ -56,7 +69,7 @@ Status OffsetSelection(Document& doc, double offset, qmdoc::LineJoin join, doubl
         cl::Paths region;
         if (!FilledRegion(doc, shape, &region)) return Status::BadParameter;
         if (offset != 0) region = RawOffsetRegion(region, offset, {join, miter_limit});
-        work.push_back({shape, ToContours(cl::ctUnion, region, {}, cl::pftPositive)});
+        work.push_back({shape, PositiveContours(region)});
         if (Status status = CheckContours(work.back().result); status != Status::Ok) return status;
     }
     return AllOrNothing(doc, [&] { return Apply(doc, work); });
