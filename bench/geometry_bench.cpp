@@ -187,6 +187,7 @@ double InkscapeUnion(const std::vector<std::vector<Segment>>& shapes) {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as it comes: Inkscape takes long
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)
         if (int n = std::atoi(argv[i]); n > 0) sizes.push_back(n);
