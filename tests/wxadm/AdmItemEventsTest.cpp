@@ -341,21 +341,26 @@ TEST_F(ItemEventsTest, DrawProcedureIsAllAnItemShows) {
     }
 }
 
-// Drawing in place of a native button leaves it a button: a click still notifies.
-TEST_F(ItemEventsTest, DrawnButtonStillClicks) {
-    AdmItemHandle button = Make(kADMTextPushButtonType, {20, 20, 120, 44});
-    items->SetDrawProc(button, DrawRed);
-    items->SetNotifyProc(button, RecordNotify);
-    ScreenImage(button->GetControl());
+// A real click at `at` in the item, as the display delivers it; the notify calls it made.
+int NotifiesOfAClick(AdmItemHandle item, wxPoint at) {
+    items->SetNotifyProc(item, RecordNotify);
     gNotify = NotifyLog();
     wxUIActionSimulator mouse;
-    mouse.MouseMove(button->GetControl()->ClientToScreen(wxPoint(50, 12)));
+    mouse.MouseMove(item->GetControl()->ClientToScreen(at));
     mouse.MouseClick();
     for (int i = 0; i < 20 && gNotify.calls == 0; ++i) {
         PumpEvents();
         wxMilliSleep(10);
     }
-    EXPECT_EQ(1, gNotify.calls);
+    return gNotify.calls;
+}
+
+// Drawing in place of a native button leaves it a button: a click still notifies.
+TEST_F(ItemEventsTest, DrawnButtonStillClicks) {
+    AdmItemHandle button = Make(kADMTextPushButtonType, {20, 20, 120, 44});
+    items->SetDrawProc(button, DrawRed);
+    ScreenImage(button->GetControl());
+    EXPECT_EQ(1, NotifiesOfAClick(button, {50, 12}));
 }
 
 // A frame made after the items it encloses leaves them in view and clickable; only its outline
@@ -378,21 +383,9 @@ TEST_F(ItemEventsTest, FrameCoversNothingInside) {
         const wxImage shown = ScreenImage(framed);
         EXPECT_EQ(*wxRED,
                   wxColour(shown.GetRed(170, 52), shown.GetGreen(170, 52), shown.GetBlue(170, 52)));
-        const auto clickAt = [](AdmItemHandle item, wxPoint at) {
-            items->SetNotifyProc(item, RecordNotify);
-            gNotify = NotifyLog();
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(item->GetControl()->ClientToScreen(at));
-            mouse.MouseClick();
-            for (int i = 0; i < 20 && gNotify.calls == 0; ++i) {
-                PumpEvents();
-                wxMilliSleep(10);
-            }
-            EXPECT_EQ(1, gNotify.calls) << items->GetType(item);
-        };
-        clickAt(button, {20, 12});
-        clickAt(drawn, {20, 12});
-        clickAt(frame, {100, 89}); // its bottom edge
+        EXPECT_EQ(1, NotifiesOfAClick(button, {20, 12}));
+        EXPECT_EQ(1, NotifiesOfAClick(drawn, {20, 12}));
+        EXPECT_EQ(1, NotifiesOfAClick(frame, {100, 89})); // its bottom edge
         AdmDialogSuite.Destroy(framed);
         PumpEvents();
     }
