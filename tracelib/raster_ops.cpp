@@ -90,8 +90,41 @@ __attribute__((target("avx2"))) size_t binarise_by_four(unsigned char* data, siz
     return i;
 }
 
+// The same eight pixels at a time, where the processor has AVX-512.
+__attribute__((target("avx512f,avx512dq"))) size_t
+binarise_by_eight(unsigned char* data, size_t count, double threshold) {
+    const __m512d red = _mm512_set1_pd(0.299), green = _mm512_set1_pd(0.587),
+                  blue = _mm512_set1_pd(0.114), limit = _mm512_set1_pd(threshold);
+    const __m256i low_byte = _mm256_set1_epi32(0xFF);
+    // The masked conversions (all lanes kept) start from zero rather than an undefined value,
+    // which GCC 12 warns about.
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        unsigned char* p = data + i * 4;
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m512d r =
+            _mm512_maskz_cvtepi32_pd(0xFF, _mm256_and_si256(_mm256_srli_epi32(v, 8), low_byte));
+        const __m512d g =
+            _mm512_maskz_cvtepi32_pd(0xFF, _mm256_and_si256(_mm256_srli_epi32(v, 16), low_byte));
+        const __m512d b = _mm512_maskz_cvtepi32_pd(0xFF, _mm256_srli_epi32(v, 24));
+        const __m512d grey = _mm512_add_pd(
+            _mm512_add_pd(_mm512_mul_pd(g, green), _mm512_mul_pd(r, red)), _mm512_mul_pd(b, blue));
+        const __mmask8 white = _mm512_cmp_pd_mask(grey, limit, _CMP_GE_OQ);
+        const __m256i mask = _mm512_maskz_cvtepi64_epi32(0xFF, _mm512_movm_epi64(white));
+        const __m256i out =
+            _mm256_or_si256(_mm256_and_si256(v, low_byte), _mm256_andnot_si256(low_byte, mask));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), out);
+    }
+    return i;
+}
+
 bool have_avx2() {
     static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+bool have_avx512() {
+    static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
     return yes;
 }
 #endif
@@ -115,7 +148,9 @@ void Monochrome32(double threshold, TraceRaster* raster) {
     }
     unsigned char* begin = r.data;
 #if defined(__x86_64__)
-    if (have_avx2()) begin += binarise_by_four(r.data, r.count(), threshold) * 4;
+    if (have_avx512()) begin += binarise_by_eight(begin, r.count(), threshold) * 4;
+    if (have_avx2())
+        begin += binarise_by_four(begin, size_t(r.data + r.count() * 4 - begin) / 4, threshold) * 4;
 #endif
     unsigned char* const end = r.data + r.count() * 4;
     if (begin == end) return;
