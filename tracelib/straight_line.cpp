@@ -9,6 +9,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // The anchors in separate arrays, and the distances of one scan, so the distance loop runs
@@ -39,18 +43,66 @@ chord_distances(Scratch& s, size_t a, size_t from, size_t to, size_t h) {
     }
 }
 
-// The first point of [from, to) farthest from the chord, or `to` when none is farther than 0
-// (NaN, from a rounded-negative radicand or a chord of length 0, never counts).
-size_t farthest(const Scratch& s, size_t from, size_t to, double* largest) {
-    size_t at = to;
+// Distances of the points [from, to) from the anchor a: s1 of the chord distances.
+__attribute__((target_clones("avx2", "default"))) void anchor_distances(Scratch& s, size_t a,
+                                                                        size_t from, size_t to) {
+    const double* xs = s.xs.data();
+    const double* ys = s.ys.data();
+    double* s1 = s.from_anchor.data();
+    const double x = xs[a], y = ys[a];
+    for (size_t k = from; k < to; ++k) {
+        const double dx = x - xs[k], dy = y - ys[k];
+        s1[k] = std::sqrt(dx * dx + dy * dy);
+    }
+}
+
+// The largest distance of [from, to), at least 0; NaN never counts.
+double largest_distance(const double* dist, size_t from, size_t to) {
     double best = 0;
     for (size_t k = from; k < to; ++k)
-        if (s.dist[k] > best) {
-            best = s.dist[k];
-            at = k;
-        }
+        best = dist[k] > best ? dist[k] : best;
+    return best;
+}
+
+#if defined(__x86_64__)
+// The same, four lanes at a time: max takes its second operand when the first is NaN, and a
+// largest value does not depend on the order it is found in.
+__attribute__((target("avx2"))) double largest_distance_avx2(const double* dist, size_t from,
+                                                             size_t to) {
+    __m256d best4 = _mm256_setzero_pd();
+    size_t k = from;
+    for (; k + 4 <= to; k += 4)
+        best4 = _mm256_max_pd(_mm256_loadu_pd(dist + k), best4);
+    double lanes[4];
+    _mm256_storeu_pd(lanes, best4);
+    double best = 0;
+    for (double v : lanes)
+        best = v > best ? v : best;
+    for (; k < to; ++k)
+        best = dist[k] > best ? dist[k] : best;
+    return best;
+}
+#endif
+
+// The first point of [from, to) farthest from the chord, or `to` when none is farther than 0
+// (NaN, from a rounded-negative radicand or a chord of length 0, never counts). The largest
+// distance is found first and its first point after, two passes without a branch that depends
+// on the data in the first.
+size_t farthest(const Scratch& s, size_t from, size_t to, double* largest) {
+    const double* dist = s.dist.data();
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    const double best =
+        avx2 ? largest_distance_avx2(dist, from, to) : largest_distance(dist, from, to);
+#else
+    const double best = largest_distance(dist, from, to);
+#endif
     *largest = best;
-    return at;
+    if (!(best > 0)) return to;
+    size_t k = from;
+    while (dist[k] != best)
+        ++k;
+    return k;
 }
 
 TracePath reduce(const TracePath& p, double tolerance, Scratch& s) {
@@ -68,10 +120,7 @@ TracePath reduce(const TracePath& p, double tolerance, Scratch& s) {
     size_t a = 0, i = 1;
     while (i < n) {
         size_t h = i + window < n ? i + window : n - 1;
-        for (size_t k = i; k < h; ++k) {
-            const double dx = s.xs[a] - s.xs[k], dy = s.ys[a] - s.ys[k];
-            s.from_anchor[k] = std::sqrt(dx * dx + dy * dy);
-        }
+        anchor_distances(s, a, i, h);
         for (;;) {
             chord_distances(s, a, i, h, h);
             double largest;
