@@ -47,9 +47,19 @@ bool DecodeAnswer(const std::string& answer, std::wstring* name) {
     return true;
 }
 
+// Kept above its owner: the owner's toolkit window when it has one, else the native window.
 void OwnBy(wxFileDialog& dialog, void* owner) {
     GtkWidget* widget = dialog.GetHandle();
     if (owner == nullptr || widget == nullptr) return;
+    gpointer data = nullptr;
+    gdk_window_get_user_data(static_cast<GdkWindow*>(owner), &data);
+    if (data != nullptr && GTK_IS_WIDGET(data)) {
+        GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(data));
+        if (GTK_IS_WINDOW(top)) {
+            gtk_window_set_transient_for(GTK_WINDOW(widget), GTK_WINDOW(top));
+            return;
+        }
+    }
     gtk_widget_realize(widget);
     if (GdkWindow* window = gtk_widget_get_window(widget))
         gdk_window_set_transient_for(window, static_cast<GdkWindow*>(owner));
