@@ -23,9 +23,9 @@ struct Scratch {
 
 // Distances of the points [from, to) from the chord a-h by Heron's formula, with
 // s1 = |p[a] - p[k]| taken from from_anchor. The order of each operation is part of the result.
-// Built a second time for AVX2, four distances to an instruction: square roots, products and
-// quotients round alike in every lane, so the distances are the same.
-__attribute__((target_clones("avx2", "default"))) void
+// Built again for AVX2 and AVX-512, four or eight distances to an instruction: square roots,
+// products and quotients round alike in every lane, so the distances are the same.
+__attribute__((target_clones("avx512f", "avx2", "default"))) void
 chord_distances(Scratch& s, size_t a, size_t from, size_t to, size_t h) {
     const double* xs = s.xs.data();
     const double* ys = s.ys.data();
@@ -44,8 +44,8 @@ chord_distances(Scratch& s, size_t a, size_t from, size_t to, size_t h) {
 }
 
 // Distances of the points [from, to) from the anchor a: s1 of the chord distances.
-__attribute__((target_clones("avx2", "default"))) void anchor_distances(Scratch& s, size_t a,
-                                                                        size_t from, size_t to) {
+__attribute__((target_clones("avx512f", "avx2", "default"))) void
+anchor_distances(Scratch& s, size_t a, size_t from, size_t to) {
     const double* xs = s.xs.data();
     const double* ys = s.ys.data();
     double* s1 = s.from_anchor.data();
