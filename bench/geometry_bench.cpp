@@ -140,21 +140,44 @@ double TimeProgram(std::vector<std::string> args) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took : -1;
 }
 
-// The best of runs of operation on the document, each from the same starting state.
-template <class Operation> double Best(Document& doc, int runs, Operation operation) {
-    Snapshot start = TakeSnapshot(doc);
-    double best = HUGE_VAL;
-    for (int i = 0; i < runs; ++i) {
-        Restore(doc, start);
-        Clock::time_point t = Clock::now();
-        if (operation() != Status::Ok) std::printf("the operation failed\n");
-        best = std::min(best, MillisecondsSince(t));
-    }
-    return best;
-}
-
 std::size_t Objects(const Document& doc) {
     return LayerArt(doc, NthLayer(doc, 0)).size();
+}
+
+struct Timing {
+    double milliseconds = -1;
+    std::size_t objects = 0; // in the document afterwards
+};
+
+// The best of three runs of operation on a document of the shapes, each from the same starting
+// state, in a process of its own: what one operation leaves in the allocator (pages kept or
+// given back) would otherwise change the next one's time.
+template <class Operation>
+Timing Best(const std::vector<std::vector<Segment>>& shapes, Operation operation) {
+    int ends[2];
+    if (pipe(ends) != 0) return {};
+    pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        auto doc = MakeDocument(shapes);
+        Snapshot start = TakeSnapshot(*doc);
+        Timing best{HUGE_VAL, 0};
+        for (int i = 0; i < 3; ++i) {
+            Restore(*doc, start);
+            Clock::time_point t = Clock::now();
+            if (operation(*doc) != Status::Ok) std::printf("the operation failed\n");
+            best.milliseconds = std::min(best.milliseconds, MillisecondsSince(t));
+        }
+        best.objects = Objects(*doc);
+        bool sent = write(ends[1], &best, sizeof best) == sizeof best;
+        _exit(sent ? 0 : 1);
+    }
+    close(ends[1]);
+    Timing timing;
+    if (child < 0 || read(ends[0], &timing, sizeof timing) != sizeof timing) timing = {};
+    close(ends[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return timing;
 }
 
 // Inkscape's path-union of the shapes in milliseconds, or a negative value (with the reason
@@ -195,20 +218,21 @@ int main(int argc, char** argv) {
     double target_ratio = -1;
     for (int paths : sizes) {
         auto shapes = MakeShapes(paths);
-        auto doc = MakeDocument(shapes);
         std::printf("%d paths:\n", paths);
-        double unite =
-            Best(*doc, 3, [&] { return qmgeo::RunPathfinder(*doc, qmgeo::Pathfinder::Unite); });
-        std::printf("  host unite:           %10.1f ms (%zu paths in the result)\n", unite,
-                    Objects(*doc));
-        doc = MakeDocument(shapes);
-        double offset =
-            Best(*doc, 3, [&] { return qmgeo::OffsetSelection(*doc, 2, LineJoin::Round, 4); });
-        std::printf("  host offset:          %10.1f ms (round joins, 2 pt)\n", offset);
+        Timing unite = Best(shapes, [](Document& doc) {
+            return qmgeo::RunPathfinder(doc, qmgeo::Pathfinder::Unite);
+        });
+        std::printf("  host unite:           %10.1f ms (%zu paths in the result)\n",
+                    unite.milliseconds, unite.objects);
+        Timing offset = Best(shapes, [](Document& doc) {
+            return qmgeo::OffsetSelection(doc, 2, LineJoin::Round, 4);
+        });
+        std::printf("  host offset:          %10.1f ms (round joins, 2 pt)\n", offset.milliseconds);
         double inkscape = InkscapeUnion(shapes);
-        if (inkscape <= 0) continue;
-        std::printf("  host unite / inkscape path-union: %.5f\n", unite / inkscape);
-        if (paths == kTargetPaths) target_ratio = unite / inkscape;
+        if (inkscape <= 0 || unite.milliseconds < 0) continue;
+        double ratio = unite.milliseconds / inkscape;
+        std::printf("  host unite / inkscape path-union: %.5f\n", ratio);
+        if (paths == kTargetPaths) target_ratio = ratio;
     }
     if (target_ratio < 0)
         std::printf("geometry: target (unite of %d paths at most 0.1 of Inkscape's time) not "
