@@ -144,6 +144,18 @@ std::vector<cl::Paths> Nested() {
     return regions;
 }
 
+// Large squares all over each other: every part would reach into every other.
+std::vector<cl::Paths> AllOverEachOther() {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> at(0, 50);
+    std::vector<cl::Paths> regions;
+    for (int i = 0; i < 150; ++i) {
+        double h = at(random), v = at(random);
+        regions.push_back(Region({Rectangle(h - 100, v - 100, h + 100, v + 100)}));
+    }
+    return regions;
+}
+
 struct Scene {
     const char* name;
     std::function<std::vector<cl::Paths>()> make;
@@ -151,9 +163,10 @@ struct Scene {
 
 TEST(UniteRegionsTest, PartByPartGivesTheUnionOfAllInOneSweep) {
     Scene scenes[] = {
-        {"overlapping grid", OverlappingGrid},   {"disjoint clusters", DisjointClusters},
-        {"rings with discs", RingsWithDiscs},    {"on a background", OnABackground},
-        {"an island far away", AnIslandFarAway}, {"nested", Nested}};
+        {"overlapping grid", OverlappingGrid},    {"disjoint clusters", DisjointClusters},
+        {"rings with discs", RingsWithDiscs},     {"on a background", OnABackground},
+        {"an island far away", AnIslandFarAway},  {"nested", Nested},
+        {"all over each other", AllOverEachOther}};
     for (const Scene& scene : scenes) {
         std::vector<cl::Paths> regions = scene.make();
         std::vector<const cl::Paths*> pointers;

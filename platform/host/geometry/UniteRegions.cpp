@@ -80,11 +80,22 @@ Work Prepare(const std::vector<const cl::Paths*>& regions, std::size_t per_part)
     // About four regions a cell.
     work.grid.side =
         cl::cInt(std::clamp(std::ceil(std::sqrt(double(work.order.size()) / 4)), 1.0, 1024.0));
+    std::size_t entries = 0;
+    for (std::size_t i : work.order)
+        work.grid.ForCells(work.boxes[i], [&](std::size_t) { ++entries; });
+    if (entries > 16 * work.order.size() + 4096) return work; // no cells: see Scattered
     work.grid.reaching.resize(std::size_t(work.grid.side * work.grid.side));
     for (std::size_t i : work.order)
         work.grid.ForCells(work.boxes[i],
                            [&](std::size_t cell) { work.grid.reaching[cell].push_back(i); });
     return work;
+}
+
+// Whether the regions lie side by side enough for parts to pay: when most of them spread over
+// much of the drawing, every part reaches into every other (and the cells would list each
+// region many times), so one sweep does better.
+bool Scattered(const Work& work) {
+    return work.order.size() > work.per_part && !work.grid.reaching.empty();
 }
 
 bool Inside(const cl::IntPoint& p, const Box& box) {
@@ -310,7 +321,7 @@ Contours UniteAll(const std::vector<const cl::Paths*>& regions) {
 
 Contours UniteRegions(const std::vector<const cl::Paths*>& regions, std::size_t per_part) {
     Work work = Prepare(regions, per_part);
-    if (work.order.size() <= work.per_part) return UniteAll(regions);
+    if (!Scattered(work)) return UniteAll(regions);
     const cl::PolyTree& whole = Unite(work, 0, work.order.size());
     Outers outers(whole, work.kept);
     ExtraHoles extra;
