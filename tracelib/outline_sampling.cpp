@@ -91,16 +91,25 @@ void walk(const Pixels& r, int64_t sx, int64_t sy, int search, TracePath& points
 }
 
 // The first black pixel of the row at or after column x, or columns when there is none. A tight
-// loop of its own, testing whole pixel words, since most of a raster is usually white.
+// loop of its own, testing whole pixel words and stepping over paper four pixels at a time,
+// since most of a raster is usually white.
 size_t next_black(const unsigned char* row, size_t x, size_t columns) {
     constexpr uint32_t colour =
         std::endian::native == std::endian::little ? 0xFFFFFF00u : 0x00FFFFFFu;
-    for (; x < columns; ++x) {
+    for (;; ++x) {
+#if defined(__SSE2__)
+        const __m128i byte0 = _mm_set1_epi32(0xFF), ones = _mm_set1_epi32(-1);
+        while (x + 4 <= columns) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, byte0), ones)) != 0xFFFF) break;
+            x += 4;
+        }
+#endif
+        if (x >= columns) return columns;
         uint32_t v;
         std::memcpy(&v, row + x * 4, 4);
         if ((v & colour) == 0) return x;
     }
-    return columns;
 }
 
 // True when pixels x .. x + 3 of row y start no walk because all four are black and every
