@@ -1,11 +1,11 @@
 // The union of many regions, part by part. Clipper's sweep visits every edge the sweep line
 // crosses at every point's height, so one sweep over thousands of shapes side by side costs
-// their points times the width of the whole drawing. Here the regions are split in halves, by
-// where they lie, until a part holds few; each part is united on its own, and two halves'
-// unions are united next. A hole of a part's union that no region outside the part comes near
-// is a hole of the whole union: it stays out of the sweeps above, which then see little more
-// than the parts' outlines and the holes along their seams. The holes kept back go to the
-// outer contour around them at the end.
+// their points times the width of the whole drawing. Here the regions are split in quarters,
+// by where they lie, until a part holds few; each part is united on its own, and the unions of
+// four quarters are united next. A hole of a part's union that no region outside the part
+// reaches into is a hole of the whole union: it stays out of the sweeps above, which then see
+// little more than the parts' outlines and the holes along their seams. The holes kept back go
+// to the outer contour around them at the end.
 #include "GeometryInternal.h"
 
 #include <algorithm>
@@ -185,7 +185,8 @@ std::size_t Halve(Work& work, std::size_t first, std::size_t end) {
     return middle;
 }
 
-// The union of the run [first, end), kept in work.unions.
+// The union of the run [first, end), from the unions of its quarters when it holds more than a
+// part; kept in work.unions.
 const cl::PolyTree& Unite(Work& work, std::size_t first, std::size_t end) {
     cl::Clipper clipper;
     if (end - first <= work.per_part) {
