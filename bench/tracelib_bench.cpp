@@ -16,6 +16,7 @@
 #include <potracelib.h>
 
 #include <malloc.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -260,6 +261,33 @@ double comb_labeling_ms(int side) {
     return ms_since(t);
 }
 
+// Runs the calling thread, and the threads the library starts from it, on one processor while
+// it lives: the library then works on one thread.
+class OneProcessor {
+  public:
+    OneProcessor() {
+        pinned_ = sched_getaffinity(0, sizeof saved_, &saved_) == 0;
+        if (!pinned_) return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &saved_)) {
+                CPU_SET(c, &one);
+                break;
+            }
+        pinned_ = sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+    ~OneProcessor() {
+        if (pinned_) sched_setaffinity(0, sizeof saved_, &saved_);
+    }
+    OneProcessor(const OneProcessor&) = delete;
+    OneProcessor& operator=(const OneProcessor&) = delete;
+
+  private:
+    cpu_set_t saved_;
+    bool pinned_ = false;
+};
+
 // The most memory the pipeline holds beyond the picture's own pixels, in bytes.
 size_t pipeline_peak_bytes(const Picture& pic) {
     std::vector<unsigned char> pixels = pic.bytes;
@@ -473,6 +501,7 @@ int main(int argc, char** argv) {
         Run ours;
         double ratio, copy_ms, label_ms;
         size_t peak;
+        double one_cpu_ms, potrace_ms;
     };
     std::vector<Row> rows;
     std::vector<std::pair<int, double>> comb_rows;
@@ -515,7 +544,16 @@ int main(int argc, char** argv) {
             }
             ours.straight_mask.clear();
             ours.mask.clear();
-            rows.push_back({kind, mp, ours, ratio, copy_ms(pic), label, pipeline_peak_bytes(pic)});
+            double one_cpu = 0;
+            {
+                OneProcessor pin;
+                for (int r = 0; r < repeats; ++r) {
+                    const double ms = run_ours(pic, nullptr).total();
+                    if (r == 0 || ms < one_cpu) one_cpu = ms;
+                }
+            }
+            rows.push_back({kind, mp, ours, ratio, copy_ms(pic), label, pipeline_peak_bytes(pic),
+                            one_cpu, theirs.total()});
         }
     }
 
@@ -537,16 +575,26 @@ int main(int argc, char** argv) {
         std::printf("labeling on a comb %3d MP  %8.2f ms  %6.2f ns/px\n", mp, ms,
                     ms * 1e6 / (mp * 1e6));
 
+    std::printf("\nthe pipeline on all processors (ChangeStraightLine and ChangeCurveLine2 share "
+                "the paths among threads) and on one, against potrace (one thread)\n");
+    std::printf("%-8s %3s | %9s %6s | %9s %6s\n", "picture", "MP", "all (ms)", "ratio", "one (ms)",
+                "ratio");
+    for (const Row& r : rows)
+        std::printf("%-8s %3d | %9.1f %6.2f | %9.1f %6.2f\n", picture_name(r.kind), r.mp,
+                    r.ours.total(), r.ratio, r.one_cpu_ms, r.one_cpu_ms / r.potrace_ms);
+
     double straight_first, straight_last;
     straight_line_per_point(opt.megapixels, &straight_first, &straight_last);
     const bool fit_met = fit_quality(opt.masks);
 
     // The targets, judged at the largest size measured (they are set for 16 MP).
     const int top = *std::max_element(opt.megapixels.begin(), opt.megapixels.end());
-    double worst_ratio = 0, worst_binarise = 0, worst_label = 0, worst_sample = 0, worst_peak = 0;
+    double worst_ratio = 0, worst_one_cpu = 0, worst_binarise = 0, worst_label = 0,
+           worst_sample = 0, worst_peak = 0;
     for (const Row& r : rows) {
         if (r.mp != top) continue;
         worst_ratio = std::max(worst_ratio, r.ratio);
+        worst_one_cpu = std::max(worst_one_cpu, r.one_cpu_ms / r.potrace_ms);
         worst_binarise = std::max(worst_binarise, r.ours.stage[0] / r.copy_ms);
         worst_peak = std::max(worst_peak, double(r.peak) / (r.mp * 4e6));
         if (r.kind == PictureKind::ScannedText || r.kind == PictureKind::LineArt) {
@@ -557,8 +605,10 @@ int main(int argc, char** argv) {
     std::printf("\ntargets at %d MP\n", top);
     std::printf("fitted difference at most 1.25 x straightened, nothing lost: %s\n",
                 verdict(fit_met));
-    std::printf("pipeline at most 0.5 x potrace on every picture: worst %.2f %s\n", worst_ratio,
-                verdict(worst_ratio <= 0.5));
+    std::printf("pipeline at most 0.5 x potrace on every picture: worst %.2f %s (on one "
+                "processor %.2f %s)\n",
+                worst_ratio, verdict(worst_ratio <= 0.5), worst_one_cpu,
+                verdict(worst_one_cpu <= 0.5));
     std::printf("binarising at most 2 x copying: worst %.2f %s\n", worst_binarise,
                 verdict(worst_binarise <= 2));
     std::printf("labeling at most 1 ns/px on text and line art: worst %.2f %s\n", worst_label,

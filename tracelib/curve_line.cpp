@@ -1,6 +1,7 @@
 // Splits each path at its corners and replaces the smooth runs between them by fitted cubic
 // Bezier segments.
 #include "curve_fit.h"
+#include "path_workers.h"
 #include "trace_state.h"
 
 #include <cmath>
@@ -64,8 +65,11 @@ struct CurveWork {
     std::vector<char> smooth;
     TracePath records;
     trace::FitScratch scratch;
-    double fit_error;
+    double fit_error = 0;
 };
+
+// Below this many points in the list, starting threads costs more than they save.
+constexpr size_t kPointsWorthThreads = 20000;
 
 // A path with no corner: one loop from p[0] round to p[0], smooth where it closes.
 TracePath curve_loop(const TracePath& p, CurveWork& w) {
@@ -133,19 +137,23 @@ TracePath curve_path(const TracePath& p, double cos_corner, CurveWork& w) {
 
 extern "C" void ChangeCurveLine2(float corner_angle, float, double fit_error) {
     const double cos_corner = std::cos(corner_angle / 180.0f * 3.1415927f);
-    CurveWork w;
-    w.fit_error = fit_error;
+    // Without room for its first buffers the call changes nothing.
     try {
-        w.run.reserve(1);
-        w.records.reserve(1);
-        w.smooth.reserve(1);
+        std::vector<Vec> run;
+        TracePath records;
+        run.reserve(1);
+        records.reserve(1);
     } catch (const std::bad_alloc&) {
         return;
     }
-    for (TracePath& path : trace::path_list()) {
-        // One or two points have no run to fit. At a corner angle of 180 rounding can make both
-        // points of a two-point path smooth, and their one-segment fit would leave it empty.
-        if (path.size() < 3) continue;
-        path = curve_path(path, cos_corner, w);
-    }
+    trace::rewrite_paths<CurveWork>(trace::path_list(), kPointsWorthThreads,
+                                    [cos_corner, fit_error](TracePath& path, CurveWork& w) {
+                                        // One or two points have no run to fit. At a corner
+                                        // angle of 180 rounding can make both points of a
+                                        // two-point path smooth, and their one-segment fit
+                                        // would leave it empty.
+                                        if (path.size() < 3) return;
+                                        w.fit_error = fit_error;
+                                        path = curve_path(path, cos_corner, w);
+                                    });
 }

@@ -4,6 +4,7 @@
 // ahead (half the path, at most 1000 points), and while some point of the window lies farther
 // than the tolerance from the chord, the chord is cut back to that point and the window
 // scanned again. Callers rely on exactly the vertices this gives.
+#include "path_workers.h"
 #include "trace_state.h"
 
 #include <cmath>
@@ -14,6 +15,9 @@
 #endif
 
 namespace {
+
+// Below this many points in the list, starting threads costs more than they save.
+constexpr size_t kPointsWorthThreads = 20000;
 
 // The anchors in separate arrays, and the distances of one scan, so the distance loop runs
 // over plain arrays of doubles and the compiler can vectorise it.
@@ -140,9 +144,8 @@ TracePath reduce(const TracePath& p, double tolerance, Scratch& s) {
 extern "C" void ChangeStraightLine(float tolerance) {
     // A negative tolerance would never let a window of points on the chord end its scan.
     const double tol = tolerance < 0 ? 0.0 : static_cast<double>(tolerance);
-    Scratch scratch;
-    for (TracePath& path : trace::path_list()) {
-        if (path.size() < 2) continue;
-        path = reduce(path, tol, scratch);
-    }
+    trace::rewrite_paths<Scratch>(trace::path_list(), kPointsWorthThreads,
+                                  [tol](TracePath& path, Scratch& scratch) {
+                                      if (path.size() >= 2) path = reduce(path, tol, scratch);
+                                  });
 }

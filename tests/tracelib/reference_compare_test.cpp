@@ -135,4 +135,29 @@ TEST(ReferenceCompare, EveryStageMatchesTheReferenceOnRandomRasters) {
     EXPECT_GT(curved, 10000) << "the rasters must give the fitter work";
 }
 
+TEST(ReferenceCompare, ListsLongEnoughForThreadsMatchTheReference) {
+    // Enough points that the path operations share the paths among threads where the machine
+    // has more than one processor: the list must come out as one thread makes it.
+    std::mt19937 rng(16);
+    TracePathList paths;
+    for (int p = 0; p < 300; ++p) {
+        TracePath path;
+        double x = 0, y = 0, heading = 0;
+        for (int i = 0, n = 50 + int(rng() % 400); i < n; ++i) {
+            heading += (int(rng() % 21) - 10) / 30.0;
+            x += std::round(3 * std::cos(heading)), y += std::round(3 * std::sin(heading));
+            path.push_back({x, y, x, y, x, y});
+        }
+        paths.push_back(path);
+    }
+    TracePathList want = paths;
+    reference::straight_line(1.21f, want);
+    reference::curve_line(49, 1.0, want);
+    load_paths(paths);
+    ChangeStraightLine(1.21f);
+    ChangeCurveLine2(49, 1.21f, 1.0);
+    EXPECT_TRUE(same(library_paths(), want));
+    DeleteAllPath();
+}
+
 } // namespace

@@ -1,0 +1,78 @@
+// Rewriting the paths of the list on several threads. A path's new points depend only on its
+// old ones, so the list comes out the same on any number of threads; the calling thread works
+// too, and the others only while the call runs (the exports' one-caller rule stands).
+#ifndef ORVANE_TRACE_PATH_WORKERS_H
+#define ORVANE_TRACE_PATH_WORKERS_H
+
+#include "trace_library.h"
+
+#include <sched.h>
+
+#include <atomic>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace trace {
+
+// The processors this thread may run on, so that a caller pinned to one runs on one.
+inline unsigned usable_processors() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    const int n = CPU_COUNT(&set);
+    return n > 0 ? unsigned(n) : 1;
+}
+
+// Calls rewrite(path, state) for every path of list, each path once, with one State per thread.
+// Below min_points points in all, one thread does it all. The first exception a rewrite throws
+// ends the work and is thrown again here; paths rewritten before stay rewritten.
+template <typename State, typename Rewrite>
+void rewrite_paths(TracePathList& list, size_t min_points, Rewrite rewrite) {
+    if (list.empty()) return;
+    size_t points = 0;
+    for (const TracePath& p : list)
+        points += p.size();
+    unsigned workers = points < min_points ? 1 : usable_processors();
+    if (workers > list.size()) workers = unsigned(list.size());
+
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr error;
+    std::mutex error_lock;
+    auto work = [&] {
+        try {
+            State state;
+            for (size_t i; !failed && (i = next++) < list.size();)
+                rewrite(list[i], state);
+        } catch (...) {
+            std::lock_guard<std::mutex> hold(error_lock);
+            if (!error) error = std::current_exception();
+            failed = true;
+        }
+    };
+    std::vector<std::thread> helpers;
+    try {
+        helpers.reserve(workers - 1);
+    } catch (const std::bad_alloc&) {
+        workers = 1;
+    }
+    for (unsigned t = 1; t < workers; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // fewer helpers; the calling thread still takes every path left
+        }
+    }
+    work();
+    for (std::thread& t : helpers)
+        t.join();
+    if (error) std::rethrow_exception(error);
+}
+
+} // namespace trace
+
+#endif
