@@ -13,7 +13,8 @@
 //   5. GetListCount, GetListChildCount, GetListChildData (or GetNowPathList) read it out.
 //
 // Not thread-safe: one caller at a time. Only GetProgressInfo may be polled from another
-// thread while OutlineSampling runs.
+// thread while OutlineSampling runs. ChangeStraightLine and ChangeCurveLine2 may work on
+// threads of their own while they run; the paths come out the same.
 #ifndef ORVANE_TRACE_LIBRARY_H
 #define ORVANE_TRACE_LIBRARY_H
 
