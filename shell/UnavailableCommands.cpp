@@ -17,9 +17,6 @@ void ReportNotAvailable() {
 
 } // namespace
 
-void ExtractFrameCommand() {
-    ReportNotAvailable();
-}
 void SubtractCommand() {
     ReportNotAvailable();
 }

@@ -50,7 +50,7 @@ TEST(QuillmarchRun, MenuTextsFollowTheLocale) {
 }
 
 TEST(QuillmarchRun, CommandNotYetBuiltSaysSo) {
-    QmhostResult run = RunQmhost({"--menu", "Quillmarch Outline"});
+    QmhostResult run = RunQmhost({"--menu", "Quillmarch Braille"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("alert: This command is not available in this version of Quillmarch."),
               std::string::npos)

@@ -409,8 +409,7 @@ TEST_F(PluginHostTest, CommandsNotYetBuiltReportThatTheyAreNotAvailable) {
     Create();
     ASSERT_EQ(host_startup(host), 0);
     ASSERT_EQ(host_application_started(host), 0);
-    const char* commands[] = {"Quillmarch About",    "Quillmarch Outline",
-                              "Quillmarch Quillmarch Output",
+    const char* commands[] = {"Quillmarch About",    "Quillmarch Quillmarch Output",
                               "Quillmarch Subtract", "Quillmarch MultiLayer",
                               "Quillmarch Braille",  "Quillmarch 2.5D QM Output",
                               "Quillmarch Setting",  "Quillmarch Launcher"};

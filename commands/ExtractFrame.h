@@ -1,0 +1,43 @@
+// The Outline command: a cut frame around the selected artwork, offset by the user's settings
+// and stroked with the cut contour; and the same frame steps without the dialog and the stroke
+// for the Subtract command.
+//
+// Every step runs in an error frame of its own and returns 0 or an error code.
+#pragma once
+
+#include <cstdint>
+
+#include "AIArt.h"
+#include "AIArtSet.h"
+#include "AdmSuites.h"
+
+// The frame around the current selection with offset 0, miter join, miter limit 4 and inner
+// contours kept (these settings stay in memory for the next dialog); no copy, no stroke, no
+// report, no undo.
+int32_t ExtractFrameWithOptions();
+
+// The progress display: the total resets the count; each step shows "<label> (step / total) ".
+void SetProgressTotal(int16_t total);
+void StepProgress();
+
+// Copies the selection to the top of the layer of its first object (*layer), selected; nothing
+// selected shows "no path selected" and cancels.
+int32_t PrepareWorkingCopy(AILayerHandle* layer);
+bool ShouldDuplicateArt(AIArtHandle art, AIArtSet set);
+int32_t DuplicateSelectionIntoLayer(AIArtSet set, AIArtHandle layerGroup);
+// Reduces the selection to plain filled paths, outlined and merged.
+int32_t NormalizeSelectionForFrame();
+// Disposes of the entries that are still valid and are not groups.
+int32_t DisposeNonGroupArt(AIArtSet set);
+
+// What the command does before its dialog: unpainted paths deselected, the working copy made
+// and reduced to plain filled paths.
+int32_t PrepareFrameArt(AILayerHandle* layer);
+// What the command does after its dialog, with the settings in the plug-in's globals: the
+// frame united, offset and stroked with the cut contour, the frame alone selected.
+int32_t BuildFrame(AILayerHandle layer);
+
+// The dialog's procedures.
+int32_t InitExtractFrameDialog(AdmDialogHandle dialog);
+void OnExtractFrameOk(AdmItemHandle item, AdmNotifierHandle notifier);
+void OnJoinTypePopup(AdmItemHandle item, AdmNotifierHandle notifier);

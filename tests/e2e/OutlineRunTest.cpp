@@ -1,0 +1,258 @@
+// "Quillmarch Outline" run through qmhost as a user runs it, its dialog answered by the host's
+// script: the frame in the saved document and on the RIP's cut plate, the user's artwork left
+// as it was, and every way the command ends early leaving the document as it found it.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <future>
+#include <numbers>
+#include <regex>
+
+#include "DocumentFiles.h"
+#include "DocumentModel.h"
+
+#include "EpsTestSupport.h"
+#include "QmhostRun.h"
+
+namespace {
+
+using epstest::Plane;
+
+constexpr double kMm = 72 / 25.4;
+constexpr const char* kTag = "QuillmarchExtractFrameTag";
+
+const char kSquares[] = R"(<svg xmlns='http://www.w3.org/2000/svg'
+  xmlns:inkscape='http://www.inkscape.org/namespaces/inkscape'
+  width='200pt' height='200pt' viewBox='0 -200 200 200'>
+  <g inkscape:groupmode='layer' inkscape:label='Art'>
+    <path d='M20 -20 L80 -20 L80 -80 L20 -80 Z' fill='#e33' stroke='#333' stroke-width='2'/>
+    <path d='M100 -100 L160 -100 L160 -160 L100 -160 Z' fill='#33e'/>
+    <path d='M90 -10 L150 -10' fill='none'/>
+  </g></svg>)";
+
+const char kUnpainted[] = R"(<svg xmlns='http://www.w3.org/2000/svg'
+  xmlns:inkscape='http://www.inkscape.org/namespaces/inkscape'
+  width='200pt' height='200pt' viewBox='0 -200 200 200'>
+  <g inkscape:groupmode='layer' inkscape:label='Art'>
+    <path d='M20 -20 L80 -20 L80 -80 Z' fill='none'/>
+  </g></svg>)";
+
+// One small square alone on its layer.
+const char kLonely[] = R"(<svg xmlns='http://www.w3.org/2000/svg'
+  xmlns:inkscape='http://www.inkscape.org/namespaces/inkscape'
+  width='200pt' height='200pt' viewBox='0 -200 200 200'>
+  <g inkscape:groupmode='layer' inkscape:label='Art'>
+    <path d='M20 -20 L24 -20 L24 -24 L20 -24 Z' fill='#e33'/>
+  </g></svg>)";
+
+const char kNoPath[] = "alert: No path is selected. Select one or more paths and try again.";
+
+struct OutlineRun : ::testing::Test {
+    epstest::TempFolder temp;
+    std::string prefs = temp / "prefs.json";
+
+    std::string Write(const std::string& name, const char* svg) {
+        epstest::WriteFile(temp / name, svg);
+        return temp / name;
+    }
+    QmhostResult Run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--prefs", prefs});
+        QmhostResult run = RunQmhost(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run;
+    }
+    // The document saved as it was opened.
+    std::string Unchanged(const std::string& input) {
+        Run({"--open", input, "--save", temp / "before.svg"});
+        return epstest::ReadFile(temp / "before.svg");
+    }
+};
+
+// The saved text of the layer titled title, ids and references to them left out, without the
+// frame (the path that carries the tag).
+std::string LayerText(const std::string& svg, const std::string& title) {
+    size_t start = svg.find("inkscape:label=\"" + title + "\"");
+    if (start == std::string::npos) return "";
+    std::string layer = svg.substr(start, svg.find("</g>", start) - start);
+    size_t tag = layer.find(kTag);
+    if (tag != std::string::npos) {
+        size_t from = layer.rfind("<path", tag), to = layer.find("</path>", tag) + 7;
+        layer.erase(from, to - from);
+    }
+    layer = std::regex_replace(layer, std::regex(R"(\n\s*\n)"), "\n");
+    return std::regex_replace(layer, std::regex(R"((id="|#)[^"\)]*)"), "$1");
+}
+
+// The plates of a page away from the origin: Ghostscript shifts them (every file alike), which
+// the measurements below allow for; any other failure to separate is the test's.
+std::map<std::string, Plane> SeparateShifted(const std::string& eps) {
+    ::testing::TestPartResultArray failures;
+    std::map<std::string, Plane> plates;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        plates = epstest::Separate(eps);
+    }
+    for (int i = 0; i < failures.size(); ++i) {
+        std::string message = failures.GetTestPartResult(i).message();
+        if (message.find("does not start at the origin") == std::string::npos)
+            ADD_FAILURE() << message;
+    }
+    return plates;
+}
+
+TEST_F(OutlineRun, StickerGetsOneCutContourOutsideItsArt) {
+    const std::string sticker = std::string(QM_SOURCE_DIR) + "/examples/sticker.svg";
+    Run({"--open", sticker, "--export-eps", temp / "before.eps"});
+    Run({"--open", sticker, "--select-all", "--dialogs", "ok", "--menu", "Quillmarch Outline",
+         "--save", temp / "after.svg", "--export-eps", temp / "after.eps"});
+
+    std::map<std::string, Plane> before = SeparateShifted(temp / "before.eps");
+    std::map<std::string, Plane> after = SeparateShifted(temp / "after.eps");
+    for (const char* process : {"Cyan", "Magenta", "Yellow", "Black"}) {
+        ASSERT_EQ(before.count(process), 1u) << process;
+        ASSERT_EQ(after.count(process), 1u) << process;
+        EXPECT_EQ(before[process].values, after[process].values) << process;
+    }
+    ASSERT_EQ(after.count("CutContour"), 1u);
+    // Ghostscript shifts the plates of a page away from the origin, both files alike (the die
+    // line of the locked layer keeps the box): what the cut plate gains is measured from its
+    // own centre. The art is a disc of radius 86; the new cut runs 1 mm outside it all round.
+    const Plane& was = before["CutContour"];
+    const Plane& cut = after["CutContour"];
+    ASSERT_EQ(was.values.size(), cut.values.size());
+    std::vector<std::pair<double, double>> added;
+    for (int j = 0; j < cut.height; ++j)
+        for (int i = 0; i < cut.width; ++i) {
+            size_t at = size_t(j * cut.width + i);
+            if (cut.values[at] > 0.3 && was.values[at] < 0.05) added.emplace_back(i, -j);
+        }
+    ASSERT_GT(added.size(), 100u);
+    double cx = 0, cy = 0;
+    for (auto [x, y] : added)
+        cx += x, cy += y;
+    cx /= double(added.size()), cy /= double(added.size());
+    std::vector<int> sectors(32);
+    double mean = 0;
+    for (auto [x, y] : added) {
+        double r = std::hypot(x - cx, y - cy) / cut.scale;
+        mean += r / double(added.size());
+        EXPECT_NEAR(r, 86 + kMm, 1.5);
+        double a = std::atan2(y - cy, x - cx) + std::numbers::pi;
+        ++sectors[std::min(31, int(a / (2 * std::numbers::pi) * 32))];
+    }
+    EXPECT_NEAR(mean, 86 + kMm, 0.5);
+    for (int sector = 0; sector < 32; ++sector)
+        EXPECT_GT(sectors[size_t(sector)], 0) << sector;
+
+    std::string error;
+    auto saved = qmio::OpenDocument(temp / "after.svg", &error);
+    ASSERT_NE(saved, nullptr) << error;
+    qmdoc::LayerRef layer = qmdoc::LayerByTitle(*saved, "Artwork");
+    const qmdoc::Art& frame =
+        *qmdoc::GetArt(*saved, qmdoc::FirstChild(*saved, qmdoc::GetLayer(*saved, layer)->group));
+    EXPECT_EQ(frame.type, qmdoc::ArtType::Path);
+    EXPECT_TRUE(frame.closed);
+    EXPECT_FALSE(frame.style.fill_paint);
+    EXPECT_TRUE(frame.style.stroke_paint);
+    EXPECT_EQ(frame.style.stroke.color.kind, qmdoc::ColorKind::Custom);
+    EXPECT_EQ(frame.style.stroke.join, qmdoc::LineJoin::Miter) << "the current style's join";
+    ASSERT_EQ(frame.tags.size(), 1u);
+    EXPECT_EQ(frame.tags[0].name, kTag);
+    // The user's art, and the locked die line, as they were.
+    Run({"--open", sticker, "--save", temp / "before.svg"});
+    const std::string was_svg = epstest::ReadFile(temp / "before.svg");
+    const std::string svg = epstest::ReadFile(temp / "after.svg");
+    EXPECT_EQ(LayerText(svg, "Artwork"), LayerText(was_svg, "Artwork"));
+    EXPECT_EQ(LayerText(svg, "Die cut").size(), LayerText(was_svg, "Die cut").size());
+}
+
+// Ways the command ends without a frame: the document saves to the bytes it had.
+TEST_F(OutlineRun, EndingEarlyChangesNothing) {
+    const std::string squares = Write("squares.svg", kSquares);
+    const std::string unchanged = Unchanged(squares);
+    QmhostResult run = Run({"--open", squares, "--select-all", "--dialogs", "cancel", "--menu",
+                            "Quillmarch Outline", "--save", temp / "cancel.svg"});
+    EXPECT_EQ(epstest::ReadFile(temp / "cancel.svg"), unchanged);
+    EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
+
+    run = Run({"--open", squares, "--dialogs", "ok", "--menu", "Quillmarch Outline", "--save",
+               temp / "none.svg"});
+    EXPECT_EQ(epstest::ReadFile(temp / "none.svg"), unchanged);
+    EXPECT_NE(run.err.find(kNoPath), std::string::npos) << run.err;
+
+    const std::string unpainted = Write("unpainted.svg", kUnpainted);
+    run = Run({"--open", unpainted, "--select-all", "--dialogs", "ok", "--menu",
+               "Quillmarch Outline", "--save", temp / "unpainted-after.svg"});
+    EXPECT_EQ(epstest::ReadFile(temp / "unpainted-after.svg"), Unchanged(unpainted));
+    EXPECT_NE(run.err.find(kNoPath), std::string::npos) << run.err;
+}
+
+// The offset leaves no frame and the layer holds only the user's square: the host's index
+// error is reported and everything undone.
+TEST_F(OutlineRun, FewerThanTwoObjectsOnTheLayerIsReportedAndUndone) {
+    const std::string lonely = Write("lonely.svg", kLonely);
+    QmhostResult run = Run({"--open", lonely, "--select-all", "--dialogs", "ok", "--pref",
+                            "Quillmarch.ExtractFrameOffset=-10", "--menu", "Quillmarch Outline",
+                            "--save", temp / "after.svg"});
+    EXPECT_NE(run.err.find("alert: An error occurred (code "), std::string::npos) << run.err;
+    EXPECT_EQ(epstest::ReadFile(temp / "after.svg"), Unchanged(lonely));
+}
+
+// The offset leaves no frame beside other art: no frame, no message but "no path", nothing
+// changed, with inside on and off.
+TEST_F(OutlineRun, NoFrameLeftChangesNothing) {
+    const std::string squares = Write("squares.svg", kSquares);
+    const std::string unchanged = Unchanged(squares);
+    for (const char* inside : {"true", "false"}) {
+        QmhostResult run = Run({"--open", squares, "--select-all", "--dialogs", "ok", "--pref",
+                                "Quillmarch.ExtractFrameOffset=-40", "--pref",
+                                std::string("Quillmarch.ExtractFrameInside=") + inside, "--menu",
+                                "Quillmarch Outline", "--save", temp / "after.svg"});
+        EXPECT_NE(run.err.find(kNoPath), std::string::npos) << run.err;
+        EXPECT_EQ(epstest::ReadFile(temp / "after.svg"), unchanged) << inside;
+    }
+}
+
+// Each counted host call of the command fails in turn, the dialog answered OK: the run never
+// crashes; where a failure is reported the document is as before, and where the command went
+// on, what it made is a cut frame.
+TEST_F(OutlineRun, AFailureAtEveryHostCallIsSurvived) {
+    const std::string squares = Write("squares.svg", kSquares);
+    const std::string unchanged = Unchanged(squares);
+    Run({"--open", squares, "--select-all", "--dialogs", "ok", "--log-calls", temp / "calls.log",
+         "--menu", "Quillmarch Outline"});
+    std::string log = epstest::ReadFile(temp / "calls.log");
+    long positions = 0;
+    for (size_t at = 0; at < log.size();) {
+        size_t end = log.find('\n', at);
+        std::string line = log.substr(at, end - at);
+        if (!line.empty() && line[0] != '-') positions = std::max(positions, std::stol(line));
+        at = end == std::string::npos ? log.size() : end + 1;
+    }
+    ASSERT_GT(positions, 20);
+    auto run_failing = [&](long n) {
+        std::string saved = temp / ("fail" + std::to_string(n) + ".svg");
+        return RunQmhost({"--prefs", temp / ("prefs" + std::to_string(n) + ".json"), "--open",
+                          squares, "--select-all", "--dialogs", "ok", "--fail-call",
+                          std::to_string(n), "--menu", "Quillmarch Outline", "--save", saved});
+    };
+    for (long first = 1; first <= positions; first += 4) {
+        std::vector<std::future<QmhostResult>> runs;
+        for (long n = first; n < first + 4 && n <= positions; ++n)
+            runs.push_back(std::async(std::launch::async, run_failing, n));
+        for (long n = first; n < first + 4 && n <= positions; ++n) {
+            QmhostResult run = runs[size_t(n - first)].get();
+            ASSERT_EQ(run.status, 0) << "call " << n << ": " << run.err;
+            std::string saved = epstest::ReadFile(temp / ("fail" + std::to_string(n) + ".svg"));
+            if (saved == unchanged) continue;
+            EXPECT_EQ(run.err.find("alert:"), std::string::npos)
+                << "call " << n << " was reported but the document changed: " << run.err;
+            EXPECT_NE(saved.find("qm:stroke-custom=\"CutContour\""), std::string::npos)
+                << "call " << n;
+        }
+    }
+}
+
+} // namespace
