@@ -30,6 +30,7 @@ const ErrorMessageEntry kErrorMessages[] = {
     {kNotGradientSpecialLayerError, "<kNotGradientSpecialLayerMsg>"},
     {kToolkitStartError, "<kToolkitStartErrMsg>"},
     {kCommandNotAvailableError, "<kCommandNotAvailableMsg>"},
+    {kFileNameTooLongError, "<kFileNameTooLongMsg>"},
     {0, nullptr},
 };
 

@@ -20,9 +20,6 @@ void ReportNotAvailable() {
 void SubtractCommand() {
     ReportNotAvailable();
 }
-void OutputCommand() {
-    ReportNotAvailable();
-}
 void BrailleCommand() {
     ReportNotAvailable();
 }

@@ -53,7 +53,7 @@ TEST(Examples, TheLabelsWhiteInkLiesUnderItsProcessColours) {
     PathStyle white = GetStyle(*doc, iotest::Front(*doc, 2));
     ASSERT_EQ(white.fill.color.kind, ColorKind::Custom);
     const CustomColor* ink = GetCustomColor(*doc, white.fill.color.custom);
-    EXPECT_EQ(ink->name, "White");
+    EXPECT_EQ(ink->name, "RawWhite"); // the name the output knows as white ink
     EXPECT_TRUE(ink->spot);
     for (ArtRef art : iotest::Kids(*doc, FirstArtOfLayer(*doc, NthLayer(*doc, 1))))
         EXPECT_NE(GetStyle(*doc, art).fill.color.kind, ColorKind::Custom);

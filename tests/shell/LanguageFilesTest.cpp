@@ -45,6 +45,7 @@ const char* const kKeys[] = {
     "<kExtractFrameJoinsText>",
     "<kExtractFrameMiterLimitText>",
     "<kExtractFrameOffsetText>",
+    "<kFileNameTooLongMsg>",
     "<kFileNotFoundMsg>",
     "<kImpossibleArt2ErrMsg>",
     "<kImpossibleArt3ErrMsg>",

@@ -409,10 +409,10 @@ TEST_F(PluginHostTest, CommandsNotYetBuiltReportThatTheyAreNotAvailable) {
     Create();
     ASSERT_EQ(host_startup(host), 0);
     ASSERT_EQ(host_application_started(host), 0);
-    const char* commands[] = {"Quillmarch About",    "Quillmarch Quillmarch Output",
-                              "Quillmarch Subtract", "Quillmarch MultiLayer",
-                              "Quillmarch Braille",  "Quillmarch 2.5D QM Output",
-                              "Quillmarch Setting",  "Quillmarch Launcher"};
+    const char* commands[] = {"Quillmarch About",          "Quillmarch Subtract",
+                              "Quillmarch MultiLayer",     "Quillmarch Braille",
+                              "Quillmarch 2.5D QM Output", "Quillmarch Setting",
+                              "Quillmarch Launcher"};
     for (const char* command : commands) {
         host_clear_alerts(host);
         EXPECT_EQ(Menu(command), 0) << command;

@@ -1,0 +1,275 @@
+// "Quillmarch Quillmarch Output" run through qmhost as a user runs it: the files written, the
+// plates a RIP sees in each, and the document left as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+#include <numeric>
+#include <set>
+
+#include "DocumentFiles.h"
+#include "EpsTestSupport.h"
+#include "QmhostRun.h"
+
+namespace {
+
+using epstest::Plane;
+
+const char kHead[] = R"(<svg xmlns='http://www.w3.org/2000/svg'
+  xmlns:inkscape='http://www.inkscape.org/namespaces/inkscape'
+  xmlns:sodipodi='http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd'
+  xmlns:qm='urn:x-quillmarch:document:1'
+  width='300pt' height='200pt' viewBox='0 -200 300 200'>
+  <qm:document>
+    <qm:custom-color name='RawWhite' cmyk='0 0 0 0.1'/>
+    <qm:custom-color name='RawClear' cmyk='0 0 0 0.05'/>
+    <qm:custom-color name='CutContour' cmyk='1 0 1 0'/>
+    <qm:custom-color name='L-01B' cmyk='0.8 0.2 0 0'/>
+    <qm:custom-color name='RVW-MT-12B' cmyk='0 0.2 0.6 0.1'/>
+    <qm:gradient name='fade' type='linear'>
+      <qm:stop ramp='0' custom='L-01B'/><qm:stop ramp='100' gray='0'/>
+    </qm:gradient>
+  </qm:document>)";
+
+// Every kind of ink and art the output meets. The white underprint has a corner at the origin,
+// so the page starts there.
+const char kInks[] = R"(
+  <g inkscape:groupmode='layer' inkscape:label='Hidden' style='display:none'>
+    <path d='M250 -150 h20 v-20 h-20 Z' fill='#0f0'/></g>
+  <g inkscape:groupmode='layer' inkscape:label='White'>
+    <path d='M0 0 h300 v-200 h-300 Z' fill='#eee' qm:fill-custom='RawWhite'/></g>
+  <g inkscape:groupmode='layer' inkscape:label='Art'>
+    <path d='M10 -10 h60 v-60 h-60 Z' fill='#c33'/>
+    <path d='M80 -10 h60 v-60 h-60 Z M95 -25 h30 v-30 h-30 Z' fill='#36c'/>
+    <path d='M150 -10 h60 v-60 h-60 Z' fill='#39f' qm:fill-custom='L-01B'/>
+    <path d='M220 -10 h60 v-60 h-60 Z' fill='#cc9' qm:fill-custom='RVW-MT-12B'/>
+    <path d='M10 -90 h60 v-60 h-60 Z' fill='#39f'
+          qm:fill-gradient='0' qm:fill-gradient-paint='10 90 0 60 0 0 1 0 0 1 0 0'/>
+    <clipPath id='c'><rect x='80' y='-150' width='40' height='60' fill='none'/></clipPath>
+    <g clip-path='url(#c)'><path d='M80 -90 h60 v-60 h-60 Z' fill='#963'/></g>
+    <path d='M150 -90 h60 v-60 h-60 Z' fill='#ddd' qm:fill-custom='RawClear'/>
+    <path d='M220 -90 h60 v-60 h-60 Z' fill='#000' display='none'/>
+    <path d='M225 -95 h50 v-50 h-50 Z' fill='#f0f' sodipodi:insensitive='true'/>
+    <path d='M5 -5 h290 v-190 h-290 Z' fill='none' stroke='#0f0' stroke-width='1'
+          qm:stroke-custom='CutContour'/>
+  </g></svg>)";
+
+// Three inks on three objects, for the runs that fail one host call each.
+const char kSmall[] = R"(
+  <g inkscape:groupmode='layer' inkscape:label='Art'>
+    <path d='M0 0 h100 v-100 h-100 Z' fill='#eee' qm:fill-custom='RawWhite'/>
+    <path d='M10 -10 h60 v-60 h-60 Z' fill='#c33'/>
+    <path d='M5 -5 h90 v-90 h-90 Z' fill='none' stroke='#0f0' qm:stroke-custom='CutContour'/>
+  </g></svg>)";
+
+double Ink(const Plane& plane) {
+    return std::accumulate(plane.values.begin(), plane.values.end(), 0.0);
+}
+
+struct OutputRun : ::testing::Test {
+    epstest::TempFolder temp;
+    std::string input = temp / "job.svg";
+    std::string prefs = temp / "prefs.json";
+    std::filesystem::path out = temp.path() / "out";
+    void SetUp() override {
+        epstest::WriteFile(input, std::string(kHead) + kInks);
+        std::filesystem::create_directory(out);
+    }
+    // The files written into out/, sorted.
+    std::vector<std::string> Written() {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(out))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    QmhostResult Output(bool layered, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {
+            "--prefs", prefs,
+            "--pref",  std::string("Quillmarch.PrintLayerCheck=") + (layered ? "true" : "false"),
+            "--clock", "14:25:30"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        for (const std::string& a :
+             {std::string("--open"), input, std::string("--save"), temp / "before.svg",
+              std::string("--menu"), std::string("Quillmarch Quillmarch Output"),
+              std::string("--save"), temp / "after.svg"})
+            args.push_back(a);
+        QmhostResult run = RunQmhost(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run;
+    }
+    void ExpectDocumentUnchanged() {
+        EXPECT_EQ(epstest::ReadFile(temp / "before.svg"), epstest::ReadFile(temp / "after.svg"));
+    }
+};
+
+TEST_F(OutputRun, LayeredExportWritesOneFilePerInkInOrder) {
+    QmhostResult run = Output(true, {"--save-file", (out / "job.eps").string()});
+    EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
+    const std::vector<std::string> expected = {
+        "job_QM_LAYER_06_142530_01_01.eps", "job_QM_LAYER_06_142530_02_03.eps",
+        "job_QM_LAYER_06_142530_03_05.eps", "job_QM_LAYER_06_142530_04_04.eps",
+        "job_QM_LAYER_06_142530_05_02.eps", "job_QM_LAYER_06_142530_06_99.eps"};
+    ASSERT_EQ(Written(), expected);
+    ExpectDocumentUnchanged();
+
+    // The plates each file may ink; the cut file holds the whole picture.
+    const std::vector<std::vector<std::string>> inks = {{"RawWhite"},
+                                                        {"ORV_EM_01"},
+                                                        {"Cyan", "Magenta", "Yellow", "Black"},
+                                                        {"L-01B", "RVW-MT-12B"},
+                                                        {"RawClear"},
+                                                        {}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        std::string log;
+        EXPECT_TRUE(
+            epstest::RunGhostscript((out / expected[i]).string(), {"-sDEVICE=nullpage"}, &log))
+            << expected[i] << ": " << log;
+        std::map<std::string, Plane> plates = epstest::Separate((out / expected[i]).string());
+        if (inks[i].empty()) {
+            EXPECT_GT(Ink(plates["CutContour"]), 0) << expected[i];
+            EXPECT_GT(Ink(plates["Cyan"]), 0) << expected[i];
+            continue;
+        }
+        double own = 0;
+        for (const auto& [name, plane] : plates) {
+            bool allowed = std::find(inks[i].begin(), inks[i].end(), name) != inks[i].end();
+            if (allowed) {
+                own += Ink(plane);
+            } else {
+                EXPECT_EQ(Ink(plane), 0) << expected[i] << " inks " << name;
+            }
+        }
+        EXPECT_GT(own, 0) << expected[i];
+    }
+    std::string stored = epstest::ReadFile(prefs);
+    EXPECT_NE(stored.find("\"QMEpsFilePath\": \"" + out.string() + "/\""), std::string::npos)
+        << stored;
+}
+
+TEST_F(OutputRun, WholeDocumentIsOneFileUnderTheChosenName) {
+    Output(false, {"--save-file", (out / "whole.eps").string()});
+    ASSERT_EQ(Written(), std::vector<std::string>{"whole.eps"});
+    ExpectDocumentUnchanged();
+    std::map<std::string, Plane> plates = epstest::Separate((out / "whole.eps").string());
+    for (const char* ink : {"RawWhite", "CutContour", "L-01B", "RawClear", "Cyan"})
+        EXPECT_GT(Ink(plates[ink]), 0) << ink;
+}
+
+TEST_F(OutputRun, CancelWritesAndReportsNothing) {
+    for (bool layered : {false, true}) {
+        QmhostResult run = Output(layered);
+        EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
+        EXPECT_TRUE(Written().empty());
+        ExpectDocumentUnchanged();
+    }
+}
+
+TEST_F(OutputRun, RefusalsComeBeforeTheDialog) {
+    const struct {
+        const char* name;
+        std::string body;
+        const char* alert;
+    } cases[] = {
+        {"empty artwork",
+         "<g inkscape:groupmode='layer' inkscape:label='A'><path d='M0 0 h0.5 v-0.5 Z' "
+         "fill='#000'/></g></svg>",
+         "alert: "},
+        {"a gradient of two spot colours",
+         "<g inkscape:groupmode='layer' inkscape:label='A'><path d='M0 0 h60 v-60 h-60 Z' "
+         "fill='#39f' qm:fill-gradient='1' qm:fill-gradient-paint='0 0 0 60 0 0 1 0 0 1 0 0'/>"
+         "</g></svg>",
+         "alert: A gradient uses a special ink"},
+    };
+    for (const auto& c : cases) {
+        std::string head = kHead;
+        head.insert(head.find("</qm:document>"),
+                    "<qm:gradient name='mixed' type='linear'><qm:stop ramp='0' custom='RawWhite'/>"
+                    "<qm:stop ramp='100' custom='L-01B'/></qm:gradient>");
+        epstest::WriteFile(input, head + c.body);
+        QmhostResult run = Output(true, {"--save-file", (out / "refused.eps").string()});
+        EXPECT_NE(run.err.find(c.alert), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_TRUE(Written().empty()) << c.name;
+        ExpectDocumentUnchanged();
+    }
+}
+
+TEST_F(OutputRun, NamesThatDoNotFitAreRefusedNotCut) {
+    // The chosen name fits; the names of the layered files would not.
+    std::string folder = out.string() + "/";
+    folder += std::string(240 - folder.size(), 'f');
+    ASSERT_LT(folder.size() + 8, 260u);
+    ASSERT_GT(folder.size() + 33, 259u);
+    std::filesystem::create_directory(folder);
+    QmhostResult run = Output(true, {"--save-file", folder + "/job.eps"});
+    EXPECT_NE(run.err.find("alert: The file name is too long."), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    ExpectDocumentUnchanged();
+}
+
+// A failure at each counted host call of the layered export: reported or ignored, never a
+// crash, and the document saves as it was.
+TEST_F(OutputRun, AFailureAtEveryHostCallLeavesTheDocumentAsItWas) {
+    epstest::WriteFile(input, std::string(kHead) + kSmall);
+    std::vector<std::string> base = {"--prefs", prefs,
+                                     "--pref",  "Quillmarch.PrintLayerCheck=true",
+                                     "--clock", "14:25:30",
+                                     "--open",  input,
+                                     "--save",  temp / "before.svg"};
+    std::vector<std::string> logged = base;
+    for (const std::string& a :
+         {std::string("--save-file"), (out / "job.eps").string(), std::string("--log-calls"),
+          temp / "calls.log", std::string("--menu"), std::string("Quillmarch Quillmarch Output")})
+        logged.push_back(a);
+    ASSERT_EQ(RunQmhost(logged).status, 0);
+    // The positions to fail: the first and last call of every host function the export uses,
+    // and forty more spread over the rest; the calls in between repeat per object and file.
+    std::string log = epstest::ReadFile(temp / "calls.log");
+    std::map<std::string, std::pair<long, long>> spans;
+    long positions = 0;
+    for (size_t at = 0; at < log.size();) {
+        size_t end = log.find('\n', at);
+        std::string line = log.substr(at, end - at);
+        at = end == std::string::npos ? log.size() : end + 1;
+        if (line.empty() || line[0] == '-') continue;
+        size_t tab = line.find('\t'), result = line.rfind('\t');
+        long n = std::stol(line);
+        auto [span, added] = spans.try_emplace(line.substr(tab + 1, result - tab - 1), n, n);
+        span->second.second = n;
+        positions = std::max(positions, n);
+    }
+    ASSERT_GT(positions, 50);
+    std::set<long> chosen = {1};
+    const long stride = std::max(50L, positions / 40);
+    for (long n = 1; n <= positions; ++n)
+        if (n % stride == 0) chosen.insert(n);
+    for (const auto& [function, span] : spans)
+        chosen.insert({span.first, span.second});
+    auto run_failing = [&](long n) {
+        std::string folder = temp / ("f" + std::to_string(n));
+        std::filesystem::create_directory(folder);
+        std::vector<std::string> args = base;
+        for (const std::string& a :
+             {std::string("--save-file"), folder + "/job.eps", std::string("--fail-call"),
+              std::to_string(n), std::string("--menu"), std::string("Quillmarch Quillmarch Output"),
+              std::string("--save"), folder + "/after.svg"})
+            args.push_back(a);
+        return RunQmhost(args);
+    };
+    std::string before = epstest::ReadFile(temp / "before.svg");
+    std::vector<long> order(chosen.begin(), chosen.end());
+    std::printf("%zu of %ld positions\n", order.size(), positions);
+    for (size_t first = 0; first < order.size(); first += 6) {
+        std::vector<std::pair<long, std::future<QmhostResult>>> runs;
+        for (size_t k = first; k < first + 6 && k < order.size(); ++k)
+            runs.emplace_back(order[k], std::async(std::launch::async, run_failing, order[k]));
+        for (auto& [n, future] : runs) {
+            QmhostResult run = future.get();
+            ASSERT_EQ(run.status, 0) << "call " << n << ": " << run.err;
+            EXPECT_EQ(epstest::ReadFile(temp / ("f" + std::to_string(n)) + "/after.svg"), before)
+                << "call " << n << ": " << run.err;
+        }
+    }
+}
+
+} // namespace
