@@ -7,8 +7,10 @@
 #include <numeric>
 #include <set>
 
+#include "Base64.h"
 #include "DocumentFiles.h"
 #include "EpsTestSupport.h"
+#include "Png.h"
 #include "QmhostRun.h"
 
 namespace {
@@ -36,6 +38,9 @@ const char kHead[] = R"(<svg xmlns='http://www.w3.org/2000/svg'
 const char kInks[] = R"(
   <g inkscape:groupmode='layer' inkscape:label='Hidden' style='display:none'>
     <path d='M250 -150 h20 v-20 h-20 Z' fill='#0f0'/></g>
+  <g inkscape:groupmode='layer' inkscape:label='Notes' sodipodi:insensitive='true'
+     qm:printed='false' qm:preview='false' qm:template='true'>
+    <path d='M250 -180 h20 v-10 h-20 Z' fill='#f60'/></g>
   <g inkscape:groupmode='layer' inkscape:label='White'>
     <path d='M0 0 h300 v-200 h-300 Z' fill='#eee' qm:fill-custom='RawWhite'/></g>
   <g inkscape:groupmode='layer' inkscape:label='Art'>
@@ -52,7 +57,24 @@ const char kInks[] = R"(
     <path d='M225 -95 h50 v-50 h-50 Z' fill='#f0f' sodipodi:insensitive='true'/>
     <path d='M5 -5 h290 v-190 h-290 Z' fill='none' stroke='#0f0' stroke-width='1'
           qm:stroke-custom='CutContour'/>
+    RASTER
   </g></svg>)";
+
+// A small embedded picture: raster art, printed in process colours.
+std::string RasterImage() {
+    qmdoc::RasterInfo info;
+    info.width = info.height = 2;
+    info.color_space = 1;
+    info.byte_width = 6;
+    const uint8_t pixels[12] = {200, 30, 30, 30, 200, 30, 30, 30, 200, 90, 90, 90};
+    return "<image x='230' y='-190' width='20' height='20' href='data:image/png;base64," +
+           qmio::EncodeBase64(qmio::EncodePng(info, pixels)) + "'/>";
+}
+
+std::string Inks() {
+    std::string inks = kInks;
+    return inks.replace(inks.find("RASTER"), 6, RasterImage());
+}
 
 // Three inks on three objects, for the runs that fail one host call each.
 const char kSmall[] = R"(
@@ -72,7 +94,7 @@ struct OutputRun : ::testing::Test {
     std::string prefs = temp / "prefs.json";
     std::filesystem::path out = temp.path() / "out";
     void SetUp() override {
-        epstest::WriteFile(input, std::string(kHead) + kInks);
+        epstest::WriteFile(input, std::string(kHead) + Inks());
         std::filesystem::create_directory(out);
     }
     // The files written into out/, sorted.
