@@ -96,7 +96,9 @@ struct ExtractFrame : CommandsFixture {
             EXPECT_TRUE(a.style.stroke_paint);
             EXPECT_EQ(a.style.stroke.color.kind, qmdoc::ColorKind::Custom);
             EXPECT_EQ(a.tags.size(), 1u);
-            if (!a.tags.empty()) EXPECT_EQ(a.tags[0].name, kExtractFrameTagName);
+            if (!a.tags.empty()) {
+                EXPECT_EQ(a.tags[0].name, kExtractFrameTagName);
+            }
             EXPECT_TRUE(a.attributes & qmdoc::kSelected);
         }
         return paths;
