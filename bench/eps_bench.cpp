@@ -6,37 +6,29 @@
 // The host's export is the writer's time on the open document (the best of ten), and the
 // peak memory of a process that holds the document and exports it once. Like for like, the
 // host also runs as a program that reads the SVG and writes the EPS, as Inkscape does.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <numbers>
 #include <string>
-#include <vector>
 
 #include "DocumentFiles.h"
 #include "EpsWriter.h"
-
-extern char** environ;
+#include "child_run.h"
+#include "path_field.h"
 
 namespace {
 
 using namespace qmdoc;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::MillisecondsSince;
+using bench::Run;
+using bench::RunProgram;
 
 constexpr int kPaths = 100000;
-
-double MillisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // A field of /proc/self/status in kB: VmRSS (resident now) or VmHWM (the peak).
 long StatusKilobytes(const std::string& field) {
@@ -51,74 +43,11 @@ void ResetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// Shapes of four to eight anchors, curved and straight, on a grid of 2 pt.
+// Cyan, magenta, yellow and black fills and "CutContour" strokes.
 std::unique_ptr<Document> MakeDocument() {
-    auto doc = NewDocument();
-    Color cut;
-    cut.kind = ColorKind::Four;
-    cut.magenta = 1;
-    CustomColorRef spot;
-    NewCustomColor(*doc, {"CutContour", "", cut, true}, &spot);
-    std::vector<Segment> segments;
-    for (int i = 0; i < kPaths; ++i) {
-        ArtRef path;
-        NewArt(*doc, ArtType::Path, PaintOrder::BelowAll, {}, &path);
-        int n = 4 + i % 5;
-        double cx = (i % 400) * 2.0, cy = (i / 400) * 2.0, r = 0.6 + (i % 7) * 0.1;
-        segments.clear();
-        for (int k = 0; k < n; ++k) {
-            double a = 2 * std::numbers::pi * k / n;
-            Point p{cx + r * std::cos(a), cy + r * std::sin(a)};
-            Point t{-std::sin(a) * r * 0.3 * (k % 2), std::cos(a) * r * 0.3 * (k % 2)};
-            segments.push_back({p, {p.h - t.h, p.v - t.v}, {p.h + t.h, p.v + t.v}, k % 2 == 0});
-        }
-        SetSegments(*doc, path, 0, n, segments.data());
-        SetClosed(*doc, path, true);
-        PathStyle style;
-        if (i % 5 == 4) {
-            style.stroke_paint = true;
-            style.stroke.color.kind = ColorKind::Custom;
-            style.stroke.color.custom = spot;
-            style.stroke.width = 0.25;
-        } else {
-            style.fill_paint = true;
-            Color& c = style.fill.color;
-            c.kind = ColorKind::Four;
-            double* ink[] = {&c.cyan, &c.magenta, &c.yellow, &c.black};
-            *ink[i % 5] = 0.2 + (i % 9) * 0.1;
-        }
-        SetStyle(*doc, path, style);
-    }
-    return doc;
-}
-
-struct Run {
-    double milliseconds = -1; // negative: it could not run or failed
-    long peak_kilobytes = 0;
-};
-
-// Runs a program with its output thrown away; its wall time and peak resident memory.
-Run RunProgram(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    Run run;
-    Clock::time_point start = Clock::now();
-    pid_t child;
-    int spawned = posix_spawnp(&child, argv[0], &quiet, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (spawned != 0) return run;
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) run.milliseconds = MillisecondsSince(start);
-    run.peak_kilobytes = usage.ru_maxrss;
-    return run;
+    return bench::MakePathField(
+        kPaths,
+        {{"", 0, false}, {"", 1, false}, {"", 2, false}, {"", 3, false}, {"CutContour", 1, true}});
 }
 
 // The host's side as programs: a document made and exported, or SVG in and EPS out.
@@ -186,10 +115,9 @@ int main(int argc, char** argv) {
     }
     std::printf("inkscape SVG to EPS: %10.1f ms, peak %8.1f MB\n", inkscape.milliseconds,
                 inkscape.peak_kilobytes / 1024.0);
-    std::printf("host export / inkscape: time %.4f (target at most 0.01), peak memory %.4f "
-                "(target at most 0.1)\n",
-                write / inkscape.milliseconds,
-                double(exporting.peak_kilobytes) / double(inkscape.peak_kilobytes));
+    bench::PrintTarget("host export / inkscape: time", write / inkscape.milliseconds, 0.01);
+    bench::PrintTarget("host export / inkscape: peak memory",
+                       double(exporting.peak_kilobytes) / double(inkscape.peak_kilobytes), 0.1);
     std::printf("host SVG to EPS / inkscape: time %.4f, peak memory %.4f\n",
                 host.milliseconds / inkscape.milliseconds,
                 double(host.peak_kilobytes) / double(inkscape.peak_kilobytes));
