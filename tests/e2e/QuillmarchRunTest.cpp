@@ -40,13 +40,24 @@ TEST(QuillmarchRun, ListsTheMenus) {
     EXPECT_EQ(run.err.find("gtk_disable_setlocale"), std::string::npos) << run.err;
 }
 
+// Each locale reaches its own file beside the plug-in; one the table lacks gets English.
 TEST(QuillmarchRun, MenuTextsFollowTheLocale) {
-    QmhostResult run = RunQmhost({"--locale", "ja_JP", "--list-menus"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("カットラインに変換"), std::string::npos);
-    run = RunQmhost({"--locale", "pt_BR", "--list-menus"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("Convert to Cutline"), std::string::npos);
+    const struct {
+        const char* locale;
+        const char* cutline;
+    } cases[] = {
+        {"ja_JP", "カットラインに変換"},
+        {"fr_FR", "Convertir en ligne de découpe"},
+        {"de_DE", "In Schneidelinie umwandeln"},
+        {"ru_RU", "Преобразовать в линию реза"},
+        {"zh_TW", "轉換為裁切線"},
+        {"pt_BR", "Convert to Cutline"},
+    };
+    for (const auto& c : cases) {
+        QmhostResult run = RunQmhost({"--locale", c.locale, "--list-menus"});
+        ASSERT_EQ(run.status, 0) << c.locale << run.err;
+        EXPECT_NE(run.out.find(c.cutline), std::string::npos) << c.locale << "\n" << run.out;
+    }
 }
 
 TEST(QuillmarchRun, CommandNotYetBuiltSaysSo) {

@@ -8,6 +8,7 @@
 #include "ErrorCodeText.h"
 #include "Language.h"
 #include "LanguageFile.h"
+#include "MemoryBlocks.h"
 #include "ShellFakes.h"
 
 namespace {
@@ -89,6 +90,25 @@ const char* const kMenuKeys[] = {
     "<kSettingMenuText>",       "<kLauncherDlgCaption>",
 };
 
+// Each entry of a file as its section, key and the conversions of its text ("%d"), a line each
+// in file order, so that a failure shows the lines that differ.
+std::string EntryOutlines(const char* file) {
+    std::string path = std::string(QM_LANGUAGE_DIR) + "/" + file;
+    void* block = nullptr;
+    int32_t count = 0;
+    EXPECT_EQ(ReadLanguageFileAt(path.c_str(), &block, &count), 0) << path;
+    std::string outlines;
+    const auto* entries = static_cast<const LanguageEntry*>(block);
+    for (int32_t i = 0; i < count; ++i) {
+        outlines += std::string(entries[i].section) + entries[i].key;
+        for (const char* c = entries[i].value; *c != '\0'; ++c)
+            if (c[0] == '%' && c[1] != '\0') outlines += std::string(" %") + *++c;
+        outlines += '\n';
+    }
+    FreeBlockMemory(block);
+    return outlines;
+}
+
 class LanguageFilesTest : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
@@ -114,6 +134,12 @@ TEST_P(LanguageFilesTest, HoldsATextForEveryKey) {
         EXPECT_LT(std::strlen(Translate(key)), 128u) << key;
 }
 
+// A translation holds the English file's keys in its sections and order, no more, and keeps every
+// conversion of the English text.
+TEST_P(LanguageFilesTest, FollowsTheEnglishFile) {
+    EXPECT_EQ(EntryOutlines(GetParam()), EntryOutlines("English.tfd"));
+}
+
 // The extract-frame dialog finds the join types by section; "<kErrorMsg>" formats the code.
 TEST_P(LanguageFilesTest, JoinTypesAndTheErrorFormat) {
     for (const char* key : {"<kMiterJoinType>", "<kRoundJoinType>", "<kBevelJoinType>"})
@@ -126,4 +152,7 @@ TEST_P(LanguageFilesTest, JoinTypesAndTheErrorFormat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LanguageFilesTest,
-                         ::testing::Values("English.tfd", "Japanese.tfd"));
+                         ::testing::Values("English.tfd", "Japanese.tfd", "French.tfd",
+                                           "German.tfd", "Italian.tfd", "Spanish.tfd",
+                                           "Russian.tfd", "Portuguese.tfd", "Korean.tfd",
+                                           "SimplifiedChinese.tfd", "TraditionalChinese.tfd"));
