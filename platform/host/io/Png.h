@@ -13,6 +13,9 @@ namespace qmio {
 
 // Sizes beyond these are refused before anything is decoded.
 constexpr int32_t kMaxPngSide = 30000;
+// The largest block the decoder may allocate for itself: a chunk read whole (text, colour
+// profiles), a row, its inflate window.
+constexpr size_t kMaxPngChunk = 16 << 20;
 constexpr uint64_t kMaxPngBytes = 256ull << 20;
 
 struct PngImage {

@@ -1,5 +1,6 @@
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <png.h>
@@ -41,6 +42,18 @@ void OnError(png_structp png, png_const_charp message) {
 }
 
 void OnWarning(png_structp, png_const_charp) {}
+
+// The decoder buffers a chunk whole at the length it claims, and only warns when that length
+// is absurd: a few bytes claiming a gigabyte would be allocated and cleared before the read
+// runs out. Its own blocks stay small (rows, the inflate window, text, profiles), so larger
+// requests are refused; the chunk is then skipped and the short data ends the read.
+png_voidp Allocate(png_structp, png_alloc_size_t size) {
+    return size <= kMaxPngChunk ? std::malloc(size) : nullptr;
+}
+
+void Free(png_structp, png_voidp block) {
+    std::free(block);
+}
 
 // Decodes into d->image; false with d->message set. Only plain values are local here.
 bool RunDecoder(png_structp png, png_infop info, Decoding* d) {
@@ -113,7 +126,8 @@ bool DecodePng(std::string_view bytes, PngImage* image, std::string* error) {
     Decoding d;
     d.bytes = bytes;
     d.image = image;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d, OnError, OnWarning);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &d, OnError, OnWarning,
+                                               nullptr, Allocate, Free);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     bool ok = false;
     try {
