@@ -34,13 +34,16 @@ double turn_cosine(const TracePoint& prev, const TracePoint& cur, const TracePoi
 // edges carry none in between, so a segment could bow far off such an edge unseen. Each run
 // gets a point at least every kSpacing pixels along its edges.
 constexpr double kSpacing = 4.0;
+// Edges longer than this many pieces (16,384 pixels, beyond the rasters the library meets in
+// practice) stay bare, so a path of absurd coordinates cannot make a run, and its fit, endless.
+constexpr double kMostPieces = 4096;
 
 // Appends to run the points that split the edge from its last point to `to` evenly.
 void add_edge_points(std::vector<Vec>& run, Vec to) {
     const Vec from = run.back();
     const double dx = to.x - from.x, dy = to.y - from.y;
     const double pieces = std::ceil(std::sqrt(dx * dx + dy * dy) / kSpacing);
-    if (!(pieces > 1) || pieces > 1e6) return; // NaN and absurd lengths: leave the edge bare
+    if (!(pieces > 1) || pieces > kMostPieces) return; // NaN and long edges stay bare
     for (double i = 1; i < pieces; ++i)
         run.push_back({from.x + dx * (i / pieces), from.y + dy * (i / pieces)});
 }

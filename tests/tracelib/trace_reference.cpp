@@ -316,7 +316,7 @@ void add_point(std::vector<V>& run, const TracePoint& p) {
         V from = run.back();
         double dx = p.x - from.x, dy = p.y - from.y;
         double pieces = std::ceil(std::sqrt(dx * dx + dy * dy) / 4.0);
-        if (pieces > 1 && pieces <= 1e6)
+        if (pieces > 1 && pieces <= 4096)
             for (double i = 1; i < pieces; ++i)
                 run.push_back({from.x + dx * (i / pieces), from.y + dy * (i / pieces)});
     }
