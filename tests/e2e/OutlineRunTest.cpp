@@ -225,12 +225,8 @@ TEST_F(OutlineRun, AFailureAtEveryHostCallIsSurvived) {
          "--menu", "Quillmarch Outline"});
     std::string log = epstest::ReadFile(temp / "calls.log");
     long positions = 0;
-    for (size_t at = 0; at < log.size();) {
-        size_t end = log.find('\n', at);
-        std::string line = log.substr(at, end - at);
-        if (!line.empty() && line[0] != '-') positions = std::max(positions, std::stol(line));
-        at = end == std::string::npos ? log.size() : end + 1;
-    }
+    for (const CountedCall& call : CountedCalls(log))
+        positions = std::max(positions, call.position);
     ASSERT_GT(positions, 20);
     auto run_failing = [&](long n) {
         std::string saved = temp / ("fail" + std::to_string(n) + ".svg");

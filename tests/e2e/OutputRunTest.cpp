@@ -249,16 +249,10 @@ TEST_F(OutputRun, AFailureAtEveryHostCallLeavesTheDocumentAsItWas) {
     std::string log = epstest::ReadFile(temp / "calls.log");
     std::map<std::string, std::pair<long, long>> spans;
     long positions = 0;
-    for (size_t at = 0; at < log.size();) {
-        size_t end = log.find('\n', at);
-        std::string line = log.substr(at, end - at);
-        at = end == std::string::npos ? log.size() : end + 1;
-        if (line.empty() || line[0] == '-') continue;
-        size_t tab = line.find('\t'), result = line.rfind('\t');
-        long n = std::stol(line);
-        auto [span, added] = spans.try_emplace(line.substr(tab + 1, result - tab - 1), n, n);
-        span->second.second = n;
-        positions = std::max(positions, n);
+    for (const CountedCall& call : CountedCalls(log)) {
+        auto [span, added] = spans.try_emplace(call.function, call.position, call.position);
+        span->second.second = call.position;
+        positions = std::max(positions, call.position);
     }
     ASSERT_GT(positions, 50);
     std::set<long> chosen = {1};

@@ -64,3 +64,16 @@ QmhostResult RunQmhost(const std::vector<std::string>& args) {
     if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
     return result;
 }
+
+std::vector<CountedCall> CountedCalls(const std::string& log) {
+    std::vector<CountedCall> calls;
+    for (size_t at = 0; at < log.size();) {
+        size_t end = log.find('\n', at);
+        std::string line = log.substr(at, end - at);
+        at = end == std::string::npos ? log.size() : end + 1;
+        if (line.empty() || line[0] == '-') continue; // calls not counted
+        size_t tab = line.find('\t'), result = line.rfind('\t');
+        calls.push_back({std::stol(line), line.substr(tab + 1, result - tab - 1)});
+    }
+    return calls;
+}

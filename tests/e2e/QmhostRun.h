@@ -11,3 +11,10 @@ struct QmhostResult {
 
 // Runs the build's qmhost with args (no shell), waiting at most 60 s.
 QmhostResult RunQmhost(const std::vector<std::string>& args);
+
+// The counted calls of a --log-calls file's text, in order: their positions and "SUITE\tFUNCTION".
+struct CountedCall {
+    long position;
+    std::string function;
+};
+std::vector<CountedCall> CountedCalls(const std::string& log);
