@@ -1,6 +1,7 @@
 #include "EpsOutput.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -259,7 +260,10 @@ bool ChooseEpsFile(const char* defaultName, char* chosen) {
     dialog.fileCapacity = kEpsNameSize;
     dialog.filterName = L"eps";
     dialog.defaultExtension = L"eps";
-    bool ok = ShowSaveFileDialog(dialog);
+    int dialogError = 0;
+    bool ok = ShowSaveFileDialog(dialog, &dialogError);
+    // A chosen name the buffer cannot hold is the user's choice refused, not a cancel.
+    if (dialogError == ENOBUFS) RaiseError(kFileNameTooLongError);
 
     if (WideToNarrow(file, -1, chosen, static_cast<int>(kEpsNameSize)) == 0) {
         chosen[0] = '\0';

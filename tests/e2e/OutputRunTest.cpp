@@ -227,6 +227,14 @@ TEST_F(OutputRun, NamesThatDoNotFitAreRefusedNotCut) {
     EXPECT_NE(run.err.find("alert: The file name is too long."), std::string::npos) << run.err;
     EXPECT_TRUE(std::filesystem::is_empty(folder));
     ExpectDocumentUnchanged();
+
+    // A chosen name longer than the dialog's buffer is refused too, not taken as a cancel, and
+    // its folder is not stored.
+    std::string before = epstest::ReadFile(prefs);
+    run = Output(true, {"--save-file", out.string() + "/" + std::string(300, 'n') + ".eps"});
+    EXPECT_NE(run.err.find("alert: The file name is too long."), std::string::npos) << run.err;
+    EXPECT_EQ(epstest::ReadFile(prefs), before);
+    ExpectDocumentUnchanged();
 }
 
 // A failure at each counted host call of the layered export: reported or ignored, never a
