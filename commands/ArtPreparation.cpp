@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ArtQueries.h"
 #include "ArtSets.h"
 #include "ErrorCodes.h"
 #include "ErrorTrap.h"
@@ -26,19 +27,6 @@ namespace {
 constexpr ASInt32 kExpandFlags = kExpandPluginArt | kExpandSymbolInstances | kExpandShowProgress;
 constexpr ASInt32 kExpandSteps = 255;
 
-ASInt16 ArtType(AIArtHandle art) {
-    ASInt16 type = kUnknownArt;
-    RaiseError(sAIArt->GetArtType(art, &type));
-    return type;
-}
-
-AIPathStyle PathStyle(AIArtHandle art) {
-    AIPathStyle style{};
-    AIBoolean advancedFill = false;
-    RaiseError(sAIPathStyle->GetPathStyle(art, &style, &advancedFill));
-    return style;
-}
-
 bool IsUnpainted(const AIPathStyle& style) {
     return !style.fillPaint && !style.strokePaint && !style.clip;
 }
@@ -47,12 +35,6 @@ bool IsClipped(AIArtHandle group) {
     AIBoolean clipped = false;
     RaiseError(sAIGroup->GetGroupClipped(group, &clipped));
     return clipped;
-}
-
-AIArtHandle Parent(AIArtHandle art) {
-    AIArtHandle parent = nullptr;
-    RaiseError(sAIArt->GetArtParent(art, &parent));
-    return parent;
 }
 
 AIArtHandle FirstChild(AIArtHandle art) {
@@ -121,7 +103,7 @@ AIArtHandle ConvertLegacyText(AIArtHandle legacy) {
 }
 
 void OutlineText(AIArtHandle text, bool selectOutlines) {
-    if (ArtType(text) == kLegacyTextArt) text = ConvertLegacyText(text);
+    if (TypeOf(text) == kLegacyTextArt) text = ConvertLegacyText(text);
     AIArtHandle outlines = nullptr;
     RaiseError(sAITextFrame->CreateOutline(text, &outlines));
     RaiseError(sAIArt->DisposeArt(text));
@@ -143,7 +125,7 @@ void ReplaceByRectangle(AIArtHandle image) {
     RaiseError(sAIArt->GetArtBounds(image, &bounds));
     AIArtHandle rectangle = nullptr;
     RaiseError(sAIArt->NewArt(kPathArt, kPlaceAbove, image, &rectangle));
-    AIPathStyle style = PathStyle(rectangle);
+    AIPathStyle style = StyleOf(rectangle);
     style.fillPaint = true;
     style.fill.color.kind = kGrayColor;
     style.fill.color.c.g.gray = 0.0;
@@ -176,12 +158,12 @@ bool IsUnsupported(ASInt16 type) {
 void UnclipNested(AIArtHandle top) {
     bool clearing = false;
     for (AIArtHandle art = NextBelow(top, top); art != nullptr; art = NextBelow(top, art)) {
-        ASInt16 type = ArtType(art);
+        ASInt16 type = TypeOf(art);
         if (type == kGroupArt && IsClipped(art)) {
             RaiseError(sAIGroup->SetGroupClipped(art, false));
             clearing = true;
-        } else if (type == kPathArt && clearing && Parent(art) != top) {
-            AIPathStyle style = PathStyle(art);
+        } else if (type == kPathArt && clearing && ParentOf(art) != top) {
+            AIPathStyle style = StyleOf(art);
             if (!style.clip) continue;
             style.clip = false;
             RaiseError(sAIPathStyle->SetPathStyle(art, &style));
@@ -192,7 +174,7 @@ void UnclipNested(AIArtHandle top) {
 // A copy of path beside its parent group, unclipped, painted by fill or by stroke only.
 void CopyPaint(AIArtHandle path, AIPathStyle style, ASInt16 paintOrder, bool fill) {
     AIArtHandle copy = nullptr;
-    RaiseError(sAIArt->DuplicateArt(path, paintOrder, Parent(path), &copy));
+    RaiseError(sAIArt->DuplicateArt(path, paintOrder, ParentOf(path), &copy));
     style.clip = false;
     style.fillPaint = fill;
     style.strokePaint = !fill;
@@ -201,7 +183,7 @@ void CopyPaint(AIArtHandle path, AIPathStyle style, ASInt16 paintOrder, bool fil
 
 // The fill goes behind the clip group and the stroke in front of it, as they showed.
 void SplitPaintedClippingPath(AIArtHandle path) {
-    AIPathStyle style = PathStyle(path);
+    AIPathStyle style = StyleOf(path);
     if (!style.clip || !(style.fillPaint || style.strokePaint)) return;
     if (style.fillPaint) CopyPaint(path, style, kPlaceBelow, true);
     if (style.strokePaint) CopyPaint(path, style, kPlaceAbove, false);
@@ -214,7 +196,7 @@ void SplitPaintedClippingPath(AIArtHandle path) {
 bool CollapseWrapper(AIArtHandle group, AIArtHandle child) {
     AIArtHandle sibling = nullptr;
     RaiseError(sAIArt->GetArtSibling(child, &sibling));
-    if (ArtType(child) != kGroupArt || IsClipped(child) || sibling != nullptr) return false;
+    if (TypeOf(child) != kGroupArt || IsClipped(child) || sibling != nullptr) return false;
     RaiseError(sAIArt->ReorderArt(child, kPlaceAbove, group));
     RaiseError(sAIArt->DisposeArt(group));
     return true;
@@ -234,7 +216,7 @@ void MergeClipGroup(AIArtHandle group) {
 
 void SeparateGroup(AIArtHandle group) {
     if (!sAIArt->ValidArt(group, true) || !IsArtVisible(group)) return;
-    if (Parent(group) != nullptr) {
+    if (ParentOf(group) != nullptr) {
         AIArtHandle child = FirstChild(group);
         if (child == nullptr || CollapseWrapper(group, child)) return;
     }
@@ -249,7 +231,7 @@ bool IsArtVisible(AIArtHandle art) {
     AIBoolean visible = false;
     RaiseError(sAILayer->GetLayerVisible(layer, &visible));
     if (!visible) return false;
-    for (AIArtHandle at = art; at != nullptr; at = Parent(at)) {
+    for (AIArtHandle at = art; at != nullptr; at = ParentOf(at)) {
         ASInt32 hidden = 0;
         RaiseError(sAIArt->GetArtUserAttr(at, kArtHidden, &hidden));
         if (hidden != 0) return false;
@@ -280,7 +262,7 @@ int32_t ExpandPluginAndSymbolArt(int32_t* count) {
                                    {kSymbolArt, kArtSelected, kArtSelected}};
         ForEachMatching(specs, 2, [&](AIArtHandle art) {
             if (!IsArtVisible(art)) return;
-            if (ArtType(art) == kPluginArt)
+            if (TypeOf(art) == kPluginArt)
                 UnlockPluginGroups(art);
             else
                 art = BreakSymbol(art);
@@ -307,7 +289,7 @@ int32_t ReplaceImagesByRectangles() {
         ForEachInSelection([](AIArtHandle art) {
             // Disposing of unknown art takes the objects inside it along.
             if (!sAIArt->ValidArt(art, true)) return;
-            ASInt16 type = ArtType(art);
+            ASInt16 type = TypeOf(art);
             if (type == kPlacedArt || type == kRasterArt) {
                 ReplaceByRectangle(art);
             } else if (type == kUnknownArt || type == kMysteryPathArt || type == kMeshArt) {
@@ -321,7 +303,7 @@ int32_t ReplaceImagesByRectangles() {
 int32_t CheckSupportedArt() {
     return RunGuarded([]() -> int32_t {
         ForEachInSelection([](AIArtHandle art) {
-            if (IsUnsupported(ArtType(art))) RaiseError(kImpossibleArtError);
+            if (IsUnsupported(TypeOf(art))) RaiseError(kImpossibleArtError);
         });
         return 0;
     });
@@ -343,7 +325,7 @@ int32_t SeparateClipGroups() {
 int32_t DeselectUnpaintedPaths() {
     return RunGuarded([]() -> int32_t {
         ForEachSelected(kPathArt, [](AIArtHandle path) {
-            if (IsUnpainted(PathStyle(path))) Select(path, false);
+            if (IsUnpainted(StyleOf(path))) Select(path, false);
         });
         return 0;
     });
@@ -352,7 +334,7 @@ int32_t DeselectUnpaintedPaths() {
 int32_t DeleteUnpaintedPaths() {
     return RunGuarded([]() -> int32_t {
         ForEachSelected(kPathArt, [](AIArtHandle path) {
-            if (IsUnpainted(PathStyle(path))) RaiseError(sAIArt->DisposeArt(path));
+            if (IsUnpainted(StyleOf(path))) RaiseError(sAIArt->DisposeArt(path));
         });
         return 0;
     });

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ArtPreparation.h"
+#include "ArtQueries.h"
 #include "ArtSets.h"
 #include "Commands.h"
 #include "ErrorCodes.h"
@@ -128,12 +129,6 @@ void Join(AIRealRect* bounds, bool* any, const AIRealRect& next) {
         *bounds = next;
         *any = true;
     }
-}
-
-ASInt16 TypeOf(AIArtHandle art) {
-    ASInt16 type = kUnknownArt;
-    RaiseError(sAIArt->GetArtType(art, &type));
-    return type;
 }
 
 // The object after art's subtree inside root, or null.
@@ -366,9 +361,7 @@ int32_t AddBoundsRectangle(AILayerHandle layer, const AIRealRect& bounds) {
             segments[i] = AIPathSegment{corners[i], corners[i], corners[i], true};
         RaiseError(sAIPath->SetPathSegments(path, 0, 4, segments));
         RaiseError(sAIPath->SetPathClosed(path, true));
-        AIPathStyle style{};
-        AIBoolean advancedFill = false;
-        RaiseError(sAIPathStyle->GetPathStyle(path, &style, &advancedFill));
+        AIPathStyle style = StyleOf(path);
         style.fillPaint = false;
         style.strokePaint = false;
         RaiseError(sAIPathStyle->SetPathStyle(path, &style));

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ArtPreparation.h"
+#include "ArtQueries.h"
 #include "ArtSets.h"
 #include "Commands.h"
 #include "CutContour.h"
@@ -198,9 +199,7 @@ int32_t DisposeNonGroupArt(AIArtSet set) {
             AIArtHandle art = nullptr;
             RaiseError(sAIArtSet->IndexArtSet(set, i, &art));
             if (!sAIArt->ValidArt(art, true)) continue;
-            ASInt16 type = kUnknownArt;
-            RaiseError(sAIArt->GetArtType(art, &type));
-            if (type != kGroupArt) RaiseError(sAIArt->DisposeArt(art));
+            if (TypeOf(art) != kGroupArt) RaiseError(sAIArt->DisposeArt(art));
         }
         return 0;
     });

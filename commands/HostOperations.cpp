@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "ArtQueries.h"
 #include "ArtSets.h"
 #include "ErrorCodes.h"
 #include "ErrorTrap.h"
@@ -43,16 +44,12 @@ ASInt32 JoinValue(const char* joinKey) {
 }
 
 bool IsPath(AIArtHandle art) {
-    ASInt16 type = kUnknownArt;
-    RaiseError(sAIArt->GetArtType(art, &type));
-    return type == kPathArt;
+    return TypeOf(art) == kPathArt;
 }
 
 // A hairline too thin to outline is widened; a path too short to show is dropped.
 void PrepareStroke(AIArtHandle path) {
-    AIPathStyle style;
-    AIBoolean advancedFill = false;
-    RaiseError(sAIPathStyle->GetPathStyle(path, &style, &advancedFill));
+    AIPathStyle style = StyleOf(path);
     if (style.strokePaint && style.stroke.width < kThinnestStroke) {
         style.stroke.width = kThinnestStroke;
         RaiseError(sAIPathStyle->SetPathStyle(path, &style));

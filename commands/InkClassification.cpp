@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "ArtQueries.h"
 #include "ArtSets.h"
 #include "ErrorCodes.h"
 #include "ErrorTrap.h"
@@ -211,15 +212,12 @@ bool IsShown(AIArtHandle art, bool checkParent) {
     RaiseError(sAILayer->GetLayerVisible(layer, &visible));
     if (!visible || Attribute(art, kArtHidden)) return false;
     if (!checkParent) return true;
-    AIArtHandle parent = nullptr;
-    RaiseError(sAIArt->GetArtParent(art, &parent));
+    AIArtHandle parent = ParentOf(art);
     return parent == nullptr || !Attribute(parent, kArtHidden);
 }
 
 void ClassifyPaint(AIArtHandle path, InkTable* table) {
-    AIPathStyle style{};
-    AIBoolean advancedFill = false;
-    RaiseError(sAIPathStyle->GetPathStyle(path, &style, &advancedFill));
+    AIPathStyle style = StyleOf(path);
     for (bool fill : {true, false}) {
         if (!(fill ? style.fillPaint : style.strokePaint)) continue;
         int32_t result =

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 
+#include "ArtQueries.h"
 #include "ArtSets.h"
 #include "ErrorTrap.h"
 #include "SpotColours.h"
@@ -23,25 +24,6 @@ AICustomColor EmbossDefinition(const char* swatch) {
     definition.c.f = {0.0, 0.0, 0.0, std::strcmp(swatch, kSilverEmboss) == 0 ? 0.39 : 0.19};
     definition.flag = kCustomSpotColor;
     return definition;
-}
-
-AIPathStyle StyleOf(AIArtHandle art) {
-    AIPathStyle style{};
-    AIBoolean advancedFill = false;
-    RaiseError(sAIPathStyle->GetPathStyle(art, &style, &advancedFill));
-    return style;
-}
-
-ASInt16 TypeOf(AIArtHandle art) {
-    ASInt16 type = kUnknownArt;
-    RaiseError(sAIArt->GetArtType(art, &type));
-    return type;
-}
-
-AIArtHandle ParentOf(AIArtHandle art) {
-    AIArtHandle parent = nullptr;
-    RaiseError(sAIArt->GetArtParent(art, &parent));
-    return parent;
 }
 
 bool IsClippingGroup(AIArtHandle art) {

@@ -1,0 +1,23 @@
+#include "ArtQueries.h"
+
+#include "ErrorTrap.h"
+#include "SuitePointers.h"
+
+ASInt16 TypeOf(AIArtHandle art) {
+    ASInt16 type = kUnknownArt;
+    RaiseError(sAIArt->GetArtType(art, &type));
+    return type;
+}
+
+AIArtHandle ParentOf(AIArtHandle art) {
+    AIArtHandle parent = nullptr;
+    RaiseError(sAIArt->GetArtParent(art, &parent));
+    return parent;
+}
+
+AIPathStyle StyleOf(AIArtHandle art) {
+    AIPathStyle style{};
+    AIBoolean advancedFill = false;
+    RaiseError(sAIPathStyle->GetPathStyle(art, &style, &advancedFill));
+    return style;
+}

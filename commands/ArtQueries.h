@@ -1,0 +1,11 @@
+// One-call questions about an object that every command asks. Each raises the host's error
+// into the caller's error frame.
+#pragma once
+
+#include "AIArt.h"
+#include "AIPathStyle.h"
+
+ASInt16 TypeOf(AIArtHandle art);
+// Null for a layer's group.
+AIArtHandle ParentOf(AIArtHandle art);
+AIPathStyle StyleOf(AIArtHandle art);
