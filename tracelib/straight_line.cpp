@@ -22,29 +22,34 @@ constexpr size_t kPointsWorthThreads = 20000;
 // The anchors in separate arrays, and the distances of one scan, so the distance loop runs
 // over plain arrays of doubles and the compiler can vectorise it.
 struct Scratch {
-    std::vector<double> xs, ys, from_anchor, dist;
+    std::vector<double> xs, ys, from_anchor, dist, walked;
 };
 
-// Distances of the points [from, to) from the chord a-h by Heron's formula, with
-// s1 = |p[a] - p[k]| taken from from_anchor. The order of each operation is part of the result.
-// Built again for AVX2 and AVX-512, four or eight distances to an instruction: square roots,
-// products and quotients round alike in every lane, so the distances are the same.
+// The distance of a point from a chord of length s2 by Heron's formula, s1 and s3 being its
+// distances from the chord's ends. The order of each operation is part of the result.
+inline double heron_distance(double s1, double s2, double s3) {
+    const double area =
+        std::sqrt((s2 + s1 - s3) * (s2 + s1 + s3) * (s3 + s1 - s2) * (s3 + s2 - s1) * 0.0625);
+    return 2 * area / s2;
+}
+
+inline double length(double dx, double dy) {
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Distances of the points [from, to) from the chord a-h, with s1 = |p[a] - p[k]| taken from
+// from_anchor. Built again for AVX2 and AVX-512, four or eight distances to an instruction:
+// square roots, products and quotients round alike in every lane, so the distances are the same.
 __attribute__((target_clones("avx512f", "avx2", "default"))) void
 chord_distances(Scratch& s, size_t a, size_t from, size_t to, size_t h) {
     const double* xs = s.xs.data();
     const double* ys = s.ys.data();
     const double* s1 = s.from_anchor.data();
     double* dist = s.dist.data();
-    const double ax = xs[a] - xs[h], ay = ys[a] - ys[h];
-    const double s2 = std::sqrt(ax * ax + ay * ay);
+    const double s2 = length(xs[a] - xs[h], ys[a] - ys[h]);
     const double hx = xs[h], hy = ys[h];
-    for (size_t k = from; k < to; ++k) {
-        const double dx = xs[k] - hx, dy = ys[k] - hy;
-        const double s3 = std::sqrt(dx * dx + dy * dy);
-        const double area = std::sqrt((s2 + s1[k] - s3) * (s2 + s1[k] + s3) * (s3 + s1[k] - s2) *
-                                      (s3 + s2 - s1[k]) * 0.0625);
-        dist[k] = 2 * area / s2;
-    }
+    for (size_t k = from; k < to; ++k)
+        dist[k] = heron_distance(s1[k], s2, length(xs[k] - hx, ys[k] - hy));
 }
 
 // Distances of the points [from, to) from the anchor a: s1 of the chord distances.
@@ -54,10 +59,8 @@ anchor_distances(Scratch& s, size_t a, size_t from, size_t to) {
     const double* ys = s.ys.data();
     double* s1 = s.from_anchor.data();
     const double x = xs[a], y = ys[a];
-    for (size_t k = from; k < to; ++k) {
-        const double dx = x - xs[k], dy = y - ys[k];
-        s1[k] = std::sqrt(dx * dx + dy * dy);
-    }
+    for (size_t k = from; k < to; ++k)
+        s1[k] = length(x - xs[k], y - ys[k]);
 }
 
 // The largest distance of [from, to), at least 0; NaN never counts.
@@ -86,7 +89,29 @@ __attribute__((target("avx2"))) double largest_distance_avx2(const double* dist,
         best = dist[k] > best ? dist[k] : best;
     return best;
 }
+
+// Where the first value of [from, to) at least least lies, four lanes at a time; from the last
+// four-lane step onwards when none of those is.
+__attribute__((target("avx2"))) size_t first_at_least_avx2(const double* v, size_t from, size_t to,
+                                                           double least) {
+    const __m256d bar = _mm256_set1_pd(least);
+    size_t k = from;
+    for (; k + 4 <= to; k += 4) {
+        const int hits = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(v + k), bar, _CMP_GE_OQ));
+        if (hits) return k + size_t(__builtin_ctz(unsigned(hits)));
+    }
+    return k;
+}
 #endif
+
+// The largest of [from, to), at least 0.
+double largest_of(const double* v, size_t from, size_t to) {
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) return largest_distance_avx2(v, from, to);
+#endif
+    return largest_distance(v, from, to);
+}
 
 // The first point of [from, to) farthest from the chord, or `to` when none is farther than 0
 // (NaN, from a rounded-negative radicand or a chord of length 0, never counts). The largest
@@ -94,19 +119,110 @@ __attribute__((target("avx2"))) double largest_distance_avx2(const double* dist,
 // on the data in the first.
 size_t farthest(const Scratch& s, size_t from, size_t to, double* largest) {
     const double* dist = s.dist.data();
-#if defined(__x86_64__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    const double best =
-        avx2 ? largest_distance_avx2(dist, from, to) : largest_distance(dist, from, to);
-#else
-    const double best = largest_distance(dist, from, to);
-#endif
+    const double best = largest_of(dist, from, to);
     *largest = best;
     if (!(best > 0)) return to;
     size_t k = from;
     while (dist[k] != best)
         ++k;
     return k;
+}
+
+// Where the chord a-h is cut back to: the first point of [i, h) farthest from it when that lies
+// more than tol away, else h. Needs from_anchor over [i, h).
+size_t cut_back(Scratch& s, size_t a, size_t i, size_t h, double tol) {
+    chord_distances(s, a, i, h, h);
+    double largest;
+    const size_t k = farthest(s, i, h, &largest);
+    return largest > tol ? k : h;
+}
+
+// Whole numbers this small subtract and multiply without rounding in cross products.
+bool small_whole_numbers(const std::vector<double>& v) {
+    bool ok = true;
+    for (double c : v)
+        ok &= std::fabs(c) <= 0x1p24 && c == std::trunc(c);
+    return ok;
+}
+
+// Cross products of the points [from, to) with the chord a-h, exact for small whole numbers:
+// their magnitude over the chord's length is each point's true distance.
+__attribute__((target_clones("avx512f", "avx2", "default"))) void
+chord_crosses(Scratch& s, size_t a, size_t from, size_t to, size_t h) {
+    const double* xs = s.xs.data();
+    const double* ys = s.ys.data();
+    double* cross = s.dist.data();
+    const double ax = xs[a] - xs[h], ay = ys[a] - ys[h], hx = xs[h], hy = ys[h];
+    for (size_t k = from; k < to; ++k)
+        cross[k] = std::fabs((xs[k] - hx) * ay - (ys[k] - hy) * ax);
+}
+
+// The first of [from, to) at least least, or to.
+size_t first_at_least(const double* v, size_t from, size_t to, double least) {
+    size_t k = from;
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) k = first_at_least_avx2(v, from, to, least);
+#endif
+    while (k < to && !(v[k] >= least))
+        ++k;
+    return k;
+}
+
+// The path length in |dx| + |dy| from the first point to each point. False when it grows past
+// what doubles hold exactly.
+bool walked_lengths(Scratch& s) {
+    const size_t n = s.xs.size();
+    s.walked.resize(n);
+    double sum = 0;
+    for (size_t k = 0; k < n; ++k) {
+        if (k > 0) sum += std::fabs(s.xs[k] - s.xs[k - 1]) + std::fabs(s.ys[k] - s.ys[k - 1]);
+        s.walked[k] = sum;
+    }
+    return sum <= 0x1p52;
+}
+
+// cut_back for paths of small whole numbers, reaching the same point while working out Heron's
+// formula only where it can matter. The exact distance (cross product over length) differs from
+// Heron's rounded one by less than a bound that follows from the rounding of its steps (sides
+// within half an ulp, the four factors within 3.1 ulp of the perimeter, which the path length
+// from a to h bounds four times over); the bound is taken sixteen times over. Points whose
+// exact distance is below the largest by more than twice the bound cannot hold the rounded
+// largest, and when even the largest plus the bound is within tol, no point is farther. Chords
+// so short, or points so close, that the bound does not separate them take the full formula.
+size_t cut_back_exactly(Scratch& s, size_t a, size_t i, size_t h, double tol,
+                        bool* have_anchor_distances) {
+    if (i >= h) return h;
+    const double* xs = s.xs.data();
+    const double* ys = s.ys.data();
+    const double ax = xs[a] - xs[h], ay = ys[a] - ys[h];
+    const double chord2 = ax * ax + ay * ay;
+    chord_crosses(s, a, i, h, h);
+    const double largest = largest_of(s.dist.data(), i, h);
+    const double most = largest * largest / chord2;
+    const double far = s.walked[h] - s.walked[a], far2 = far * far;
+    const double bound = 0x1p-53 * (16384 * far2 * far2 / chord2 + 256 * most);
+    if (chord2 > 0 && most > 4 * bound) {
+        if (most + 2 * bound < tol * tol) return h;
+        // Below this no point is a candidate; a hair lower lets rounding in no wrong one.
+        const double least = std::sqrt((most - 3 * bound) * chord2) * (1 - 0x1p-40);
+        const double* cross = s.dist.data();
+        const double s2 = length(ax, ay), hx = xs[h], hy = ys[h];
+        double best = 0;
+        size_t at = h;
+        for (size_t k = first_at_least(cross, i, h, least); k < h;
+             k = first_at_least(cross, k + 1, h, least)) {
+            const double d = heron_distance(length(xs[a] - xs[k], ys[a] - ys[k]), s2,
+                                            length(xs[k] - hx, ys[k] - hy));
+            if (d > best) best = d, at = k;
+        }
+        return best > tol ? at : h;
+    }
+    if (!*have_anchor_distances) {
+        anchor_distances(s, a, i, h);
+        *have_anchor_distances = true;
+    }
+    return cut_back(s, a, i, h, tol);
 }
 
 TracePath reduce(const TracePath& p, double tolerance, Scratch& s) {
@@ -117,6 +233,7 @@ TracePath reduce(const TracePath& p, double tolerance, Scratch& s) {
     s.dist.resize(n);
     for (size_t k = 0; k < n; ++k)
         s.xs[k] = p[k].x, s.ys[k] = p[k].y;
+    const bool whole = small_whole_numbers(s.xs) && small_whole_numbers(s.ys) && walked_lengths(s);
 
     const size_t window = n <= 1000 ? n / 2 : 1000;
     TracePath out;
@@ -124,13 +241,15 @@ TracePath reduce(const TracePath& p, double tolerance, Scratch& s) {
     size_t a = 0, i = 1;
     while (i < n) {
         size_t h = i + window < n ? i + window : n - 1;
-        anchor_distances(s, a, i, h);
-        for (;;) {
-            chord_distances(s, a, i, h, h);
-            double largest;
-            size_t k = farthest(s, i, h, &largest);
-            if (!(largest > tolerance)) break;
-            h = k;
+        if (whole) {
+            bool have_anchor_distances = false;
+            for (size_t k;
+                 (k = cut_back_exactly(s, a, i, h, tolerance, &have_anchor_distances)) != h;)
+                h = k;
+        } else {
+            anchor_distances(s, a, i, h);
+            for (size_t k; (k = cut_back(s, a, i, h, tolerance)) != h;)
+                h = k;
         }
         out.push_back(p[h]);
         a = h;

@@ -72,6 +72,13 @@ TEST_F(PathReduction, StraightLineWindowAndTolerance) {
     EXPECT_EQ(straighten(bend, 3), (Anchors{{0, 0}, {4, 0}}));
     EXPECT_EQ(straighten(bend, 2.99f), bend);
 
+    // Far-flung points a hair from the tolerance: the rounded distance decides, not the true one
+    // (1.20999 here, but 1.21006 as rounded), and the other way round (1.21116 and 1.20914).
+    const Anchors above = {{0, 0}, {2721463, 258585}, {3000017, 285051}};
+    EXPECT_EQ(straighten(above, 1.21f), above);
+    const Anchors below = {{0, 0}, {5409023, 523832}, {9000011, 871596}};
+    EXPECT_EQ(straighten(below, 1.21f), (Anchors{{0, 0}, {9000011, 871596}}));
+
     EXPECT_EQ(straighten({{1, 1}}, 1), (Anchors{{1, 1}}));
     EXPECT_EQ(straighten({{1, 1}, {2, 2}}, 1), (Anchors{{1, 1}, {2, 2}}));
     EXPECT_EQ(straighten({}, 1), Anchors{});

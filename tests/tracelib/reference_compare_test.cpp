@@ -160,4 +160,48 @@ TEST(ReferenceCompare, ListsLongEnoughForThreadsMatchTheReference) {
     DeleteAllPath();
 }
 
+TEST(ReferenceCompare, LongStraightenedPathsMatchTheReference) {
+    // Full windows of a thousand points, far from the origin and near it, loops whose chords
+    // come back short, collinear runs, mirrored bends whose farthest points tie, and points
+    // that are not small whole numbers.
+    std::mt19937 rng(17);
+    TracePathList paths;
+    for (int p = 0; p < 60; ++p) {
+        TracePath path;
+        const double origin = p % 3 == 0 ? 0 : p % 3 == 1 ? 16777216 - 20000 : -16777216 + 9000;
+        const double scale = p % 10 == 9 ? 0.5 : p % 10 == 8 ? 1 << 14 : 1;
+        double x = 0, y = 0, heading = double(rng() % 628) / 100;
+        const int kind = p % 4, n = 800 + int(rng() % 4000);
+        for (int i = 0; i < n; ++i) {
+            if (kind == 0) { // a wandering stroke
+                heading += (int(rng() % 21) - 10) / 60.0;
+                x += std::round(2 * std::cos(heading)), y += std::round(2 * std::sin(heading));
+            } else if (kind == 1) { // a circle walked round several times
+                const double r = 5 + double(p * 37 % 900), t = i * 6.2832 * 3 / n;
+                x = std::round(r * std::cos(t)), y = std::round(r * std::sin(t));
+            } else if (kind == 2) { // straight runs with a turn now and then
+                if (rng() % 200 == 0) heading += 1.5707963;
+                x += std::round(std::cos(heading)), y += std::round(std::sin(heading));
+            } else { // a mirrored zigzag: equal bends on both sides of each chord
+                x = i, y = (i / 7) % 2 ? i % 7 : 7 - i % 7;
+            }
+            const double px = origin + x * scale, py = origin / 2 + y * scale;
+            path.push_back({px, py, px, py, px, py});
+        }
+        paths.push_back(path);
+    }
+    for (float tolerance : {0.f, 0.5f, 1.21f, 3.f}) {
+        SCOPED_TRACE("tolerance " + std::to_string(tolerance));
+        TracePathList want = paths;
+        reference::straight_line(tolerance, want);
+        load_paths(paths);
+        ChangeStraightLine(tolerance);
+        const TracePathList got = library_paths();
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_TRUE(same({got[i]}, {want[i]})) << "path " << i;
+    }
+    DeleteAllPath();
+}
+
 } // namespace
