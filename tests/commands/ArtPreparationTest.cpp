@@ -277,16 +277,15 @@ const StepCase kSteps[] = {
      {0},
      0,
      "path* path"},
-    // Areas: triangles of 0.5 either way round and of exactly 1 (a unit square measures
-    // 0.9999999999999999 on this host), a line 0.
+    // Areas: triangles of 0.5 either way round and of exactly 1, a line 0, squares of 4 and 1.
     {"TinyPathsDeleted",
      DeleteTinyPaths,
      Layer("<path d='M0 0 L1 0 L1 -1 Z'/><path d='M0 0 L1 -1 L1 0 Z'/>"
            "<path d='M0 0 L2 0 L2 -1 Z'/><path d='M0 0 L50 0' stroke='black'/>" +
-           Square(5, 5, 2)),
+           Square(5, 5, 2) + Square(20, 5, 1)),
      {},
      0,
-     "path* path*"},
+     "path* path* path*"},
     {"UnselectedTinyPathKept",
      DeleteTinyPaths,
      Layer("<path d='M0 0 L1 0 L1 -1 Z'/>" + Square(5, 5, 2)),

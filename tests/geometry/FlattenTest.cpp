@@ -116,6 +116,11 @@ TEST(PathArea, SignFollowsTheDirectionAndOpenPathsCountAsClosed) {
     std::vector<Segment> triangle{Corner(0, 0), Corner(0, 10), Corner(10, 0)};
     EXPECT_DOUBLE_EQ(qmgeo::PathArea(triangle), 50);
     EXPECT_DOUBLE_EQ(qmgeo::PathArea({}), 0);
+    // Straight sides give exact areas, so a threshold of whole points keeps a square of them.
+    for (double at : {0.0, 0.5, 37.0, -512.25, 1e5}) {
+        EXPECT_EQ(qmgeo::PathArea(Rectangle(at, at, at + 1, at + 1)), 1) << at;
+        EXPECT_EQ(qmgeo::PathArea(Rectangle(at, -at, at + 3, 7 - at, false)), -21) << at;
+    }
     // A Bezier circle runs a little outside the circle, by under 0.03 % of the radius.
     EXPECT_TRUE(Near(qmgeo::PathArea(Circle(5, 5, 10)), kPi * 100, 0.0006));
     EXPECT_TRUE(Near(qmgeo::PathArea(Circle(5, 5, 10, false)), -kPi * 100, 0.0006));

@@ -87,6 +87,9 @@ bool Finite(const Segment& s) {
 // around an outline is positive when it runs clockwise (y upwards). The integrand is a
 // polynomial of degree five, which three-point Gauss-Legendre integrates exactly.
 double AreaUnder(const Cubic& c) {
+    // A straight side is measured exactly, so a square of whole points has a whole area and a
+    // threshold on the area does not fall on rounding.
+    if (c.p1 == c.p0 && c.p2 == c.p3) return 0.5 * (c.p0.v + c.p3.v) * (c.p3.h - c.p0.h);
     static const double kNodes[] = {0.5 - 0.5 * std::sqrt(0.6), 0.5, 0.5 + 0.5 * std::sqrt(0.6)};
     static const double kWeights[] = {5.0 / 18, 8.0 / 18, 5.0 / 18};
     double sum = 0;
