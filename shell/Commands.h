@@ -18,5 +18,3 @@ int32_t ShowAboutDialog(SPMessageData* message);
 
 // The launcher palette, made on the application-started notification; the result is dropped.
 int32_t CreateLauncher(AINotifierMessage* message);
-// Shown when the Launcher item is chosen while there is no launcher panel.
-void ReportLauncherNotAvailable();

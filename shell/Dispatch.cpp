@@ -51,8 +51,8 @@ int32_t RouteMessage(const char* caller, const char* selector, void* message) {
 // Shows the launcher panel when hidden and hides it when shown.
 void ToggleLauncherPanel() {
     PluginGlobals* g = gPluginGlobals;
+    // A launcher that could not be made is not there to show.
     if (g->launcherPanel == nullptr) {
-        ReportLauncherNotAvailable();
         return;
     }
     AIBoolean shown = false;

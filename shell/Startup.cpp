@@ -11,6 +11,7 @@
 #include "ErrorReport.h"
 #include "ErrorTrap.h"
 #include "Language.h"
+#include "Launcher.h"
 #include "MemoryBlocks.h"
 #include "Menus.h"
 #include "PluginGlobals.h"
@@ -143,11 +144,7 @@ void FinalizePlugin(SPInterfaceMessage*) {
     if (g == nullptr) {
         return;
     }
-    if (g->launcherPanel != nullptr) {
-        g->previousPanelProc = nullptr;
-        sAIPanel->Destroy(g->launcherPanel);
-        g->launcherPanel = nullptr;
-    }
+    DestroyLauncherPanel();
     if (g->startedToolkit && wxTheApp != nullptr) {
         wxTheApp->OnExit();
         wxEntryCleanup();

@@ -37,11 +37,3 @@ int32_t ShowAboutDialog(SPMessageData*) {
     ReportNotAvailable();
     return 0;
 }
-
-int32_t CreateLauncher(AINotifierMessage*) {
-    return kCommandNotAvailableError;
-}
-
-void ReportLauncherNotAvailable() {
-    ReportNotAvailable();
-}

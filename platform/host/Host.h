@@ -98,6 +98,13 @@ struct HostNotifier {
 };
 std::vector<HostNotifier> host_notifiers(Host* host);
 
+// ---- Panels ---------------------------------------------------------------------------------
+// Clicks the button whose window id is button on the panel whose identifier is panel_id, as
+// the user would, shown or not; like a menu command it is one undoable step. False with the
+// reason when there is no such panel or button.
+bool host_click_panel_button(Host* host, const std::string& panel_id, int button,
+                             std::string* error);
+
 // ---- Suite registry -------------------------------------------------------------------------
 // The host's SP Basic Suite, as a message carries it: tests acquire suites through it directly.
 const SPBasicSuite* host_basic_suite(Host* host);

@@ -244,6 +244,9 @@ void InitHostPlugin(Host& host);
 SPErr DeliverMessage(Host& host, SPPlugin& plugin, const char* caller, const char* selector,
                      void* message);
 void FillMessageData(Host& host, SPPlugin& plugin, SPMessageData& data);
+// A command the user starts (a menu item, a click on a panel): see Messages.cpp.
+void BeginCommand(Host& host);
+void EndCommand(Host& host);
 SPPlugin* FindPlugin(Host& host, SPPluginRef ref);
 
 // Call log (CallLog.cpp) and failure injection (FailureInjection.cpp)

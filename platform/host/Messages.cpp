@@ -84,6 +84,13 @@ SPErr HostEntry(const char* caller, const char* selector, void* message) {
     return item->command ? item->command(*g_host) : kSPNoError;
 }
 
+SPPlugin* PluginAt(Host* host, int index) {
+    if (index < 0 || index >= int(host->plugins.size())) return nullptr;
+    return host->plugins[index].get();
+}
+
+} // namespace
+
 // The outermost command the host starts is one step the user can take back: it takes the
 // snapshot UndoChanges returns to, and failure counting runs from it on. Messages plug-ins
 // send each other inside it belong to it.
@@ -96,13 +103,6 @@ void BeginCommand(Host& host) {
 void EndCommand(Host& host) {
     if (--host.command_depth == 0) host.undo_snapshot.reset();
 }
-
-SPPlugin* PluginAt(Host* host, int index) {
-    if (index < 0 || index >= int(host->plugins.size())) return nullptr;
-    return host->plugins[index].get();
-}
-
-} // namespace
 
 SPErr DeliverMessage(Host& host, SPPlugin& plugin, const char* caller, const char* selector,
                      void* message) {

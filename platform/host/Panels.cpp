@@ -1,6 +1,7 @@
 // Host panels (AI Panel Suite): floating utility windows over the main window, hidden until a
 // plug-in shows them.
 #include "ServedCall.h"
+#include "window_widgets.h"
 
 #include <gtk/gtk.h>
 
@@ -72,6 +73,25 @@ AIErr GetUserData(AIPanelRef panel, void** user_data) {
 AIPanelSuite suite;
 
 } // namespace
+
+bool host_click_panel_button(Host* host, const std::string& panel_id, int button,
+                             std::string* error) {
+    std::u32string id;
+    _AIPanel* found = nullptr;
+    if (FromUtf8(panel_id, &id))
+        for (auto& panel : host->panels)
+            if (panel->id == id) found = panel.get();
+    if (!found || !found->window) {
+        *error = "there is no panel \"" + panel_id + "\"";
+        return false;
+    }
+    BeginCommand(*host);
+    bool clicked = ClickWindowButton(found->window, button);
+    EndCommand(*host);
+    if (host->delivering.empty()) RunPending(*host);
+    if (!clicked) *error = "the panel \"" + panel_id + "\" has no button " + std::to_string(button);
+    return clicked;
+}
 
 void RegisterPanelSuite(Host& host) {
     QM_SERVE(kAIPanelSuite, suite, Create, Create);

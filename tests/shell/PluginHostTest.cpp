@@ -411,8 +411,7 @@ TEST_F(PluginHostTest, CommandsNotYetBuiltReportThatTheyAreNotAvailable) {
     ASSERT_EQ(host_application_started(host), 0);
     const char* commands[] = {"Quillmarch About",          "Quillmarch Subtract",
                               "Quillmarch MultiLayer",     "Quillmarch Braille",
-                              "Quillmarch 2.5D QM Output", "Quillmarch Setting",
-                              "Quillmarch Launcher"};
+                              "Quillmarch 2.5D QM Output", "Quillmarch Setting"};
     for (const char* command : commands) {
         host_clear_alerts(host);
         EXPECT_EQ(Menu(command), 0) << command;

@@ -56,6 +56,7 @@ const OptionInfo kOptions[] = {
     {"--open", "DOC.svg|IMAGE.png", true, true, "opens a document"},
     {"--select-all", nullptr, true, true, "selects visible, unlocked art, as Select All does"},
     {"--menu", "\"ITEM NAME\"", true, true, "runs a menu command"},
+    {"--launcher-click", "ID", true, true, "clicks button ID of the launcher palette"},
     {"--save", "DOC.svg", true, true, "saves the document (canonical SVG)"},
     {"--export-eps", "OUT.eps", true, true, "saves a copy as EPS"},
     {"--render", "OUT.png", true, true, "renders the artboard, 72 pixels an inch, on white"},
@@ -409,12 +410,25 @@ std::string Menu(Host* host, const std::string& item) {
     return "";
 }
 
+// The main plug-in's launcher palette, by its panel identifier.
+constexpr const char* kLauncherPanel = "QuillmarchTools Launcher Dialog";
+
+std::string LauncherClick(Host* host, const std::string& value) {
+    long id = 0;
+    if (!ParseLong(value, &id) || id < 1 || id > 0xFFFF)
+        return "--launcher-click wants a button number, not \"" + value + "\"";
+    std::string error;
+    if (host_click_panel_button(host, kLauncherPanel, int(id), &error)) return "";
+    return "--launcher-click " + value + ": " + error;
+}
+
 std::string RunStep(Host* host, const Step& step) {
     if (step.name == "--open") return Open(host, step.value);
     if (step.name == "--select-all") {
         return host_select_all(host) ? "" : "--select-all: no document is open";
     }
     if (step.name == "--menu") return Menu(host, step.value);
+    if (step.name == "--launcher-click") return LauncherClick(host, step.value);
     if (step.name == "--save") return Save(host, step.value);
     if (step.name == "--export-eps") return ExportEps(host, step.value);
     if (step.name == "--render") return Render(host, step.value);
