@@ -4,8 +4,12 @@
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <new>
+#include <vector>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -33,10 +37,118 @@ int red(const Pixels& r, int64_t x, int64_t y) {
     return inside(r, x, y) ? pixel(r, x, y)[1] : 255;
 }
 
-bool walkable(const Pixels& r, int64_t x, int64_t y) {
-    if (!inside(r, x, y)) return false;
-    const unsigned char* p = pixel(r, x, y);
+// A pixel a walk may step onto: any channel 0. Painting it green keeps it so, and no other pixel
+// is painted, so walkability holds for the whole sampling.
+bool open(const unsigned char* p) {
     return p[1] == 0 || p[2] == 0 || p[3] == 0;
+}
+
+// The raster as bits, rows of whole words, built in one pass before the scan: which pixels are
+// walkable, and which are black and not yet walked. A walk down a boundary steps a row at a time,
+// and rows of pixels lie too far apart to stay in cache; rows of bits do not. When every red byte
+// is 0 on exactly the walkable pixels and 255 on the others (as after binarising), the red bytes
+// a start depends on are the walkable bits, and the scan looks for starts 64 pixels at a time.
+struct Bits {
+    std::vector<uint64_t> open, black;
+    size_t words = 0; // a row
+    bool red_is_open = true;
+    size_t word(size_t x, size_t y) const { return y * words + x / 64; }
+    bool at(const std::vector<uint64_t>& v, size_t x, size_t y) const {
+        return v[word(x, y)] >> (x % 64) & 1;
+    }
+};
+
+// The bits of n <= 64 pixels from p: walkable, black, and whether their red bytes agree.
+struct Eight {
+    uint64_t open = 0, black = 0;
+    bool red_is_open = true;
+};
+
+void map_pixels(const unsigned char* p, size_t n, size_t shift, Eight& e) {
+    for (size_t i = 0; i < n; ++i, p += 4) {
+        const uint64_t bit = uint64_t(1) << (shift + i);
+        const bool o = open(p);
+        e.open |= o ? bit : 0;
+        e.black |= (p[1] | p[2] | p[3]) == 0 ? bit : 0;
+        e.red_is_open &= o ? p[1] == 0 : p[1] == 255;
+    }
+}
+
+#if defined(__x86_64__)
+// One row of bits, eight pixels to an instruction.
+__attribute__((target("avx2"))) bool map_row_avx2(const unsigned char* row, size_t columns,
+                                                  uint64_t* open_bits, uint64_t* black_bits) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i channels = _mm256_set1_epi32(int32_t(0xFFFFFF00u));
+    const __m256i red = _mm256_set1_epi32(0xFF00);
+    __m256i agree = _mm256_set1_epi32(-1);
+    size_t x = 0;
+    for (; x + 8 <= columns; x += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x * 4));
+        const __m256i zeros = _mm256_and_si256(_mm256_cmpeq_epi8(v, zero), channels);
+        const __m256i closed = _mm256_cmpeq_epi32(zeros, zero);
+        const __m256i black = _mm256_cmpeq_epi32(zeros, channels);
+        const __m256i r = _mm256_and_si256(v, red);
+        // Walkable with red 0, or not walkable with red 255.
+        const __m256i red0 = _mm256_cmpeq_epi32(r, zero), red255 = _mm256_cmpeq_epi32(r, red);
+        agree = _mm256_and_si256(agree, _mm256_or_si256(_mm256_andnot_si256(closed, red0),
+                                                        _mm256_and_si256(closed, red255)));
+        const unsigned o = ~unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(closed))) & 0xFF;
+        const unsigned b = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(black)));
+        open_bits[x / 64] |= uint64_t(o) << (x % 64);
+        black_bits[x / 64] |= uint64_t(b) << (x % 64);
+    }
+    Eight tail;
+    map_pixels(row + x * 4, columns - x, 0, tail);
+    if (x < columns) {
+        // The tail starts on a multiple of eight, so its bits fit the word it starts in.
+        open_bits[x / 64] |= tail.open << (x % 64);
+        black_bits[x / 64] |= tail.black << (x % 64);
+    }
+    return tail.red_is_open && _mm256_movemask_epi8(agree) == -1;
+}
+#endif
+
+bool map_row(const unsigned char* row, size_t columns, uint64_t* open_bits, uint64_t* black_bits) {
+    bool agree = true;
+    for (size_t x = 0; x < columns; x += 64) {
+        Eight e;
+        map_pixels(row + x * 4, columns - x < 64 ? columns - x : 64, 0, e);
+        open_bits[x / 64] = e.open;
+        black_bits[x / 64] = e.black;
+        agree &= e.red_is_open;
+    }
+    return agree;
+}
+
+// False when the memory for the bits cannot be had.
+bool map_raster(const Pixels& r, Bits& b) {
+    try {
+        b.words = (r.columns + 63) / 64;
+        b.open.assign(b.words * r.rows, 0);
+        b.black.assign(b.words * r.rows, 0);
+    } catch (const std::bad_alloc&) {
+        b.open.clear();
+        b.black.clear();
+        return false;
+    }
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+#endif
+    b.red_is_open = true;
+    for (size_t y = 0; y < r.rows; ++y) {
+        const unsigned char* row = r.at(y * r.columns);
+        uint64_t* o = &b.open[y * b.words];
+        uint64_t* k = &b.black[y * b.words];
+#if defined(__x86_64__)
+        if (avx2) {
+            b.red_is_open &= map_row_avx2(row, r.columns, o, k);
+            continue;
+        }
+#endif
+        b.red_is_open &= map_row(row, r.columns, o, k);
+    }
+    return true;
 }
 
 // The search direction a walk from (x, y) starts with, or -1 when no walk starts there.
@@ -54,8 +166,13 @@ void add_corner(TracePath& path, int64_t x, int64_t y) {
 }
 
 // Walks the boundary from S, painting every pixel stepped onto green and recording the pixels
-// where the step index changes.
-void walk(const Pixels& r, int64_t sx, int64_t sy, int search, TracePath& points) {
+// where the step index changes. Walkability comes from the bits when there are any, and a pixel
+// painted is no longer black there either.
+void walk(const Pixels& r, Bits* bits, int64_t sx, int64_t sy, int search, TracePath& points) {
+    auto walkable = [&](int64_t x, int64_t y) {
+        if (!inside(r, x, y)) return false;
+        return bits ? bits->at(bits->open, size_t(x), size_t(y)) : open(pixel(r, x, y));
+    };
     int64_t px = sx, py = sy;
     int last = 0;
     bool starting = true;
@@ -67,9 +184,12 @@ void walk(const Pixels& r, int64_t sx, int64_t sy, int search, TracePath& points
         bool next_turn = false;
         for (int k = search; k < search + 4; ++k) {
             int64_t nx = px + kStepX[k], ny = py + kStepY[k];
-            if (walkable(r, nx, ny)) {
+            if (walkable(nx, ny)) {
                 unsigned char* p = pixel(r, nx, ny);
                 p[1] = 0, p[2] = 255, p[3] = 0;
+                if (bits)
+                    bits->black[bits->word(size_t(nx), size_t(ny))] &=
+                        ~(uint64_t(1) << (size_t(nx) % 64));
                 if (k != last) add_corner(points, px, py);
                 last = k;
                 px = nx, py = ny;
@@ -139,6 +259,53 @@ int32_t saturate(size_t n) {
     return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
 }
 
+void walk_from(const Pixels& r, Bits* bits, size_t x, size_t y, int search, TracePath& points,
+               TracePathList& list) {
+    points.clear();
+    walk(r, bits, static_cast<int64_t>(x), static_cast<int64_t>(y), search, points);
+    if (points.size() >= 2) list.push_back(points);
+}
+
+// Row y of the scan, from the pixels.
+void scan_pixels(const Pixels& r, Bits* bits, size_t y, TracePath& points, TracePathList& list) {
+    const unsigned char* row = r.at(y * r.columns);
+    for (size_t x = next_black(row, 0, r.columns); x < r.columns;) {
+        if (four_inside(r, x, y)) {
+            x = next_black(row, x + 4, r.columns);
+            continue;
+        }
+        int search = start_search(r, static_cast<int64_t>(x), static_cast<int64_t>(y));
+        if (search >= 0) walk_from(r, bits, x, y, search, points, list);
+        x = next_black(row, x + 1, r.columns);
+    }
+}
+
+// Row y of the scan, from the bits, where red 0 is walkable and anything else red 255: a black
+// pixel starts a walk searching from 1 when its left is not walkable, and from 2 when its left,
+// right and upper neighbours are and the lower one is not. Walks only take black bits away, so
+// the starts of a word are read again after each walk.
+void scan_bits(const Pixels& r, Bits& b, size_t y, TracePath& points, TracePathList& list) {
+    const size_t n = b.words;
+    const uint64_t* open = &b.open[y * n];
+    const uint64_t* up = y > 0 ? open - n : nullptr;
+    const uint64_t* down = y + 1 < r.rows ? open + n : nullptr;
+    const uint64_t* black = &b.black[y * n];
+    for (size_t j = 0; j < n; ++j) {
+        const uint64_t here = open[j];
+        const uint64_t left = here << 1 | (j > 0 ? open[j - 1] >> 63 : 0);
+        const uint64_t right = here >> 1 | (j + 1 < n ? open[j + 1] << 63 : 0);
+        const uint64_t above = up ? up[j] : 0, below = down ? down[j] : 0;
+        const uint64_t from1 = ~left, from2 = left & right & above & ~below;
+        uint64_t starts = black[j] & (from1 | from2);
+        while (starts) {
+            const int bit = std::countr_zero(starts);
+            const size_t x = j * 64 + size_t(bit);
+            walk_from(r, &b, x, y, from1 >> bit & 1 ? 1 : 2, points, list);
+            starts &= black[j] & ~((uint64_t(2) << bit) - 1);
+        }
+    }
+}
+
 } // namespace
 
 extern "C" void OutlineSampling(const TraceRaster* raster) {
@@ -156,22 +323,16 @@ extern "C" void OutlineSampling(const TraceRaster* raster) {
     // No pixels, no scan: a raster of 0 columns may still claim 2^31 rows.
     if (r.count() == 0) return;
 
+    // The bits are kept from call to call: a trace dialog samples again on every change, and
+    // fresh pages are slow to come by.
+    static Bits kept;
+    Bits* bits = map_raster(r, kept) ? &kept : nullptr;
     TracePath points;
     for (size_t y = 0; y < r.rows; ++y) {
-        const unsigned char* row = r.at(y * r.columns);
-        for (size_t x = next_black(row, 0, r.columns); x < r.columns;) {
-            if (four_inside(r, x, y)) {
-                x = next_black(row, x + 4, r.columns);
-                continue;
-            }
-            int search = start_search(r, static_cast<int64_t>(x), static_cast<int64_t>(y));
-            if (search >= 0) {
-                points.clear();
-                walk(r, static_cast<int64_t>(x), static_cast<int64_t>(y), search, points);
-                if (points.size() >= 2) list.push_back(points);
-            }
-            x = next_black(row, x + 1, r.columns);
-        }
+        if (bits && bits->red_is_open)
+            scan_bits(r, *bits, y, points, list);
+        else
+            scan_pixels(r, bits, y, points, list);
         progress.done = saturate((y + 1) * r.columns);
         if (progress.stop == 1) break;
     }

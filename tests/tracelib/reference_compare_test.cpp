@@ -14,10 +14,10 @@ namespace {
 
 // Discs, rings, bars and speckle in random greys, so that every stage meets curves, corners,
 // holes, thin lines and single pixels.
-reference::Raster random_picture(std::mt19937& rng) {
+reference::Raster random_picture(std::mt19937& rng, unsigned widest = 64) {
     std::uniform_real_distribution<double> unit(0, 1);
     reference::Raster r;
-    r.columns = 1 + int(rng() % 64);
+    r.columns = 1 + int(rng() % widest);
     r.rows = 1 + int(rng() % 64);
     r.bytes.assign(size_t(r.rows) * r.columns * 4, 255);
     const int shapes = int(rng() % 7);
@@ -133,6 +133,28 @@ TEST(ReferenceCompare, EveryStageMatchesTheReferenceOnRandomRasters) {
     }
     DeleteAllPath();
     EXPECT_GT(curved, 10000) << "the rasters must give the fitter work";
+}
+
+TEST(ReferenceCompare, SamplingWideRastersMatchesTheReference) {
+    // Rows of several 64-pixel words, binarised or left with other colours and green marks.
+    std::mt19937 rng(18);
+    for (int round = 0; round < 600; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        reference::Raster expected = random_picture(rng, 300);
+        if (rng() % 3 != 0) reference::monochrome(1 + rng() % 255, expected);
+        if (rng() % 4 == 0)
+            for (size_t i = 0, n = 1 + rng() % 8; i < n; ++i) {
+                unsigned char* p = &expected.bytes[(rng() % (expected.bytes.size() / 4)) * 4];
+                p[1] = 0, p[2] = rng() % 2 ? 255 : 0, p[3] = 0;
+            }
+        reference::Raster pixels = expected;
+        TraceRaster raster{pixels.bytes.data(), pixels.rows, pixels.columns};
+        TracePathList want = reference::outline_sampling(expected);
+        OutlineSampling(&raster);
+        ASSERT_EQ(pixels.bytes, expected.bytes) << "green marks";
+        ASSERT_TRUE(same(library_paths(), want)) << describe(want);
+    }
+    DeleteAllPath();
 }
 
 TEST(ReferenceCompare, ListsLongEnoughForThreadsMatchTheReference) {
