@@ -1,14 +1,19 @@
-// Requests the online-information program. Only the request itself is here: the program path,
-// its command line and the start through the platform's process start. Creating the data
-// folder and showing the system's text for a failed start come with the About box.
+// Starts the online-information program with the product code, the plug-in version and the
+// per-user data folder on its command line; nothing else passes between the two.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "ErrorCodes.h"
+#include "ErrorTrap.h"
 #include "OnlineInfo.h"
 #include "PluginGlobals.h"
+#include "SuitePointers.h"
 #include "command_line_split.h"
+#include "folder_chain.h"
 #include "process_start.h"
 
 #ifndef QM_NEWS_PROGRAM_PATH
@@ -19,14 +24,24 @@ namespace {
 
 constexpr const char* kProductCode = "3001";
 constexpr const char* kNewsProgramVersion = "1.9.0.0";
+constexpr size_t kPathSize = 304;
+constexpr size_t kArgumentsSize = 336;
 
-std::string UserDataFolder() {
+// The path is fixed when the plug-in is built, so a path that does not fit stops the build.
+static_assert(sizeof(QM_NEWS_PROGRAM_PATH) <= kPathSize, "the news program's path is too long");
+
+// $XDG_CONFIG_HOME, else ~/.config. A relative setting is not a folder of the user's: it would
+// put the data wherever the host was started.
+int32_t ApplicationDataFolder(std::string* folder) {
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config != nullptr && config[0] != '\0') {
-        return config;
+    if (config != nullptr && config[0] == '/') {
+        *folder = config;
+        return 0;
     }
     const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.config";
+    if (home == nullptr || home[0] != '/') return ENOENT;
+    *folder = std::string(home) + "/.config";
+    return 0;
 }
 
 // Text in double quotes by the command-line rules the line is split with, so that a quote or
@@ -38,9 +53,7 @@ std::string QuotedArgument(const std::string& text) {
         if (c == '\\') {
             ++slashes;
         } else {
-            if (c == '"') {
-                out.append(slashes + 1, '\\');
-            }
+            if (c == '"') out.append(slashes + 1, '\\');
             slashes = 0;
         }
         out += c;
@@ -49,18 +62,53 @@ std::string QuotedArgument(const std::string& text) {
     return out + '"';
 }
 
+// Formats into buffer; a result that does not fit is refused whole.
+template <typename... Values>
+void FormatWhole(char* buffer, size_t size, const char* format, Values... values) {
+    const int length = std::snprintf(buffer, size, format, values...);
+    if (length < 0 || size_t(length) >= size) {
+        buffer[0] = '\0';
+        RaiseError(kFileNameTooLongError);
+    }
+}
+
+// The system's description of an errno code; null for a code it has none for.
+const char* SystemMessageText(int code) {
+    return strerrordesc_np(code);
+}
+
 } // namespace
 
 int32_t LaunchOnlineInfo(int32_t notify) {
-    char hostFolder[16];
-    std::snprintf(hostFolder, sizeof hostFolder, "AI%d",
-                  static_cast<int>(static_cast<int16_t>(gPluginGlobals->hostVersion)));
-    std::string dataFolder = UserDataFolder() + "/Orvane/QuillmarchPlugin/" + hostFolder + "/" +
-                             gPluginGlobals->languageName;
-    std::string line = std::string(notify ? "-N " : "") + "-P:" + kProductCode +
-                       " -S:" + QuotedArgument(dataFolder) + " -V:" + kNewsProgramVersion;
-    // Split as the program's own command line will be: the folder stays one argument.
-    std::vector<std::string> args = SplitCommandLine("Heraldix " + line);
-    args.erase(args.begin());
-    return StartProgram(QM_NEWS_PROGRAM_PATH, args) == 0 ? 0 : kUnknownError;
+    return RunGuarded([&]() -> int32_t {
+        const char* format = notify ? "-N -P:%s -S:%s -V:%s" : "-P:%s -S:%s -V:%s";
+        std::string appData;
+        RaiseError(ApplicationDataFolder(&appData));
+        const PluginGlobals& g = *gPluginGlobals;
+        char dataFolder[kPathSize];
+        FormatWhole(dataFolder, sizeof dataFolder, "%s/Orvane/QuillmarchPlugin/AI%d/%s",
+                    appData.c_str(), int(static_cast<int16_t>(g.hostVersion)), g.languageName);
+        char arguments[kArgumentsSize];
+        FormatWhole(arguments, sizeof arguments, format, kProductCode,
+                    QuotedArgument(dataFolder).c_str(), kNewsProgramVersion);
+        // A folder that cannot be made is left to the program, which makes it again before it
+        // writes there.
+        CreateFolderChain(dataFolder);
+        RaiseError(OpenWithShell(QM_NEWS_PROGRAM_PATH, arguments));
+        return 0;
+    });
+}
+
+int32_t OpenWithShell(const char* file, const char* parameters) {
+    return RunGuarded([&]() -> int32_t {
+        // Split as the program's own command line will be, after a program name.
+        std::vector<std::string> args = SplitCommandLine(std::string("program ") + parameters);
+        args.erase(args.begin());
+        const int error = StartProgram(file, args);
+        if (error == 0) return 0;
+        const char* text = SystemMessageText(error);
+        if (text == nullptr) RaiseError(kUnknownError);
+        sADMBasic->ErrorAlert(text);
+        return 0;
+    });
 }

@@ -29,11 +29,3 @@ void MultiLayerCommand() {
 void Output25DCommand() {
     ReportNotAvailable();
 }
-void SettingCommand() {
-    ReportNotAvailable();
-}
-
-int32_t ShowAboutDialog(SPMessageData*) {
-    ReportNotAvailable();
-    return 0;
-}

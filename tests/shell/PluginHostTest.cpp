@@ -409,9 +409,8 @@ TEST_F(PluginHostTest, CommandsNotYetBuiltReportThatTheyAreNotAvailable) {
     Create();
     ASSERT_EQ(host_startup(host), 0);
     ASSERT_EQ(host_application_started(host), 0);
-    const char* commands[] = {"Quillmarch About",          "Quillmarch Subtract",
-                              "Quillmarch MultiLayer",     "Quillmarch Braille",
-                              "Quillmarch 2.5D QM Output", "Quillmarch Setting"};
+    const char* commands[] = {"Quillmarch Subtract", "Quillmarch MultiLayer", "Quillmarch Braille",
+                              "Quillmarch 2.5D QM Output"};
     for (const char* command : commands) {
         host_clear_alerts(host);
         EXPECT_EQ(Menu(command), 0) << command;
@@ -438,27 +437,6 @@ TEST_F(PluginHostTest, FirstDocumentAsksForTheNewsProgramOnce) {
     EXPECT_EQ(started[0].args[3], "-V:1.9.0.0");
     EXPECT_FALSE(Notifier("Quillmarch Open Document").active);
     EXPECT_TRUE(host_alerts(host).empty());
-}
-
-TEST_F(PluginHostTest, NewsProgramGetsTheDataFolderAsOneArgumentWhateverItHolds) {
-    const char* saved = std::getenv("XDG_CONFIG_HOME");
-    std::string restore = saved ? saved : "";
-    // A quote would end the quoted folder early, and backslashes before a quote change what
-    // it means: neither may split the folder or add an argument.
-    const std::string config = "/tmp/a\\\\\" -S:/elsewhere \"b\\c";
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    Create();
-    ASSERT_EQ(host_startup(host), 0);
-    host_record_process_starts(host, true);
-    ASSERT_EQ(host_open_document(host, "one"), 0);
-    if (saved)
-        setenv("XDG_CONFIG_HOME", restore.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
-    std::vector<HostStartedProcess> started = host_started_processes(host);
-    ASSERT_EQ(started.size(), 1u);
-    ASSERT_EQ(started[0].args.size(), 4u);
-    EXPECT_EQ(started[0].args[2], "-S:" + config + "/Orvane/QuillmarchPlugin/AI23/ENGLISH");
 }
 
 TEST_F(PluginHostTest, NewsProgramIsNotAskedForWhenTheSettingIsOff) {

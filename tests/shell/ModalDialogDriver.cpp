@@ -1,0 +1,118 @@
+#include "ModalDialogDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <gtk/gtk.h>
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/toplevel.h>
+
+#include "DialogFixture.h"
+#include "SuitePointers.h"
+#include "WxADMDialog.h"
+#include "WxADMItem.h"
+
+namespace {
+
+WxADMDialog* RunningModal() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<WxADMDialog*>(window);
+        if (dialog != nullptr && dialog->IsModal()) return dialog;
+    }
+    return nullptr;
+}
+
+void ActWhenRunning(const std::function<void(AdmDialogHandle)>& act, int tries) {
+    WxADMDialog* dialog = RunningModal();
+    if (dialog == nullptr && tries > 0) {
+        wxTheApp->CallAfter([act, tries] { ActWhenRunning(act, tries - 1); });
+        return;
+    }
+    if (dialog == nullptr) {
+        ADD_FAILURE() << "no modal dialog ran";
+        return;
+    }
+    act(dialog);
+}
+
+void Mouse(wxWindow* target, wxEventType type) {
+    wxMouseEvent event(type);
+    event.m_x = event.m_y = 5;
+    event.SetEventObject(target);
+    target->GetEventHandler()->ProcessEvent(event);
+}
+
+} // namespace
+
+void RunModal(const std::function<void()>& start, const std::function<void(AdmDialogHandle)>& act) {
+    wxTheApp->CallAfter([act] { ActWhenRunning(act, 1000); });
+    start();
+    DialogFixture::Pump();
+}
+
+void ClickButton(AdmItemHandle item) {
+    gtk_button_clicked(GTK_BUTTON(DialogFixture::Window(item)->GetHandle()));
+}
+
+void ClickRadio(AdmItemHandle item) {
+    Mouse(DialogFixture::Window(item), wxEVT_LEFT_DOWN);
+    Mouse(DialogFixture::Window(item), wxEVT_LEFT_UP);
+}
+
+void ExpectItemsFit(AdmDialogHandle dialog, const std::string& name, const std::set<int32_t>& cut) {
+    wxImage shot = DialogFixture::Screen(dialog);
+    shot.SaveFile(name + ".png", wxBITMAP_TYPE_PNG);
+    const wxSize client = static_cast<wxWindow*>(dialog)->GetClientSize();
+    for (wxWindow* window : static_cast<wxWindow*>(dialog)->GetChildren()) {
+        const int32_t id = window->GetId();
+        AdmItemHandle item = sADMDialog->GetItem(dialog, id);
+        if (item == nullptr) continue;
+        const wxRect at = window->GetRect();
+        EXPECT_TRUE(wxRect(client).Contains(at)) << name << " item " << id;
+        char text[256] = "";
+        sADMItem->GetText(item, text, sizeof text);
+        if (text[0] == '\0') continue;
+        wxClientDC dc(window);
+        dc.SetFont(window->GetFont());
+        wxCoord w = 0, h = 0;
+        dc.GetMultiLineTextExtent(wxString::FromUTF8(text), &w, &h);
+        const std::string type = item->GetTypeName();
+        // The box beside the text of a check box or radio button.
+        if (type == kADMTextCheckBoxType || type == kADMTextRadioButtonType) w += 20;
+        const bool fits = w <= at.width && h <= at.height + 4;
+        if (cut.contains(id)) {
+            if (!fits) std::printf("known: %s item %d cuts its text\n", name.c_str(), int(id));
+            continue;
+        }
+        EXPECT_TRUE(fits) << name << " item " << id << " \"" << text << "\" needs " << w << " x "
+                          << h << ", has " << at.width << " x " << at.height;
+    }
+}
+
+const char* const kLanguageFiles[11] = {"English.tfd",
+                                        "Japanese.tfd",
+                                        "French.tfd",
+                                        "German.tfd",
+                                        "Italian.tfd",
+                                        "Spanish.tfd",
+                                        "Russian.tfd",
+                                        "Portuguese.tfd",
+                                        "Korean.tfd",
+                                        "SimplifiedChinese.tfd",
+                                        "TraditionalChinese.tfd"};
+
+void ExpectDialogFits(const char* dialogName, int32_t dialogId, AdmDialogInitProc init,
+                      const std::string& languageFile, const std::string& picture,
+                      const std::set<int32_t>& cut) {
+    DialogFixture::UseLanguage(languageFile);
+    AdmDialogHandle dialog = sADMDialog->Create(nullptr, dialogName, dialogId, 0, init, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    sADMDialog->Show(dialog, 1);
+    const std::string language = languageFile.substr(0, languageFile.find('.'));
+    ExpectItemsFit(dialog, picture + "-" + language, cut);
+    sADMDialog->Destroy(dialog);
+    DialogFixture::Pump();
+    DialogFixture::UseLanguage("English.tfd");
+}

@@ -1,0 +1,33 @@
+// Drives the plug-in's modal dialogs as a user does, from inside their modal run: the dialog
+// is found once it runs, then the test clicks its items.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "AdmSuites.h"
+
+// Runs start (which opens a modal dialog and returns when it ends) and, once the dialog runs,
+// act with it. act must end the dialog.
+void RunModal(const std::function<void()>& start, const std::function<void(AdmDialogHandle)>& act);
+
+// A push button or check box clicked as GTK delivers a click; a radio button as the mouse
+// presses it.
+void ClickButton(AdmItemHandle item);
+void ClickRadio(AdmItemHandle item);
+
+// Checks that every text item's text fits its item in the font it was given, and that every
+// item lies inside the dialog; saves the dialog's picture as name.png in the working folder.
+// Items listed in cut are known to cut their text: they are only named in the test's output.
+void ExpectItemsFit(AdmDialogHandle dialog, const std::string& name,
+                    const std::set<int32_t>& cut = {});
+
+// The plug-in's language files.
+extern const char* const kLanguageFiles[11];
+
+// Builds the dialog (modeless) in the language file's texts and checks it as ExpectItemsFit
+// does; its picture is saved as <picture>-<language>.png.
+void ExpectDialogFits(const char* dialogName, int32_t dialogId, AdmDialogInitProc init,
+                      const std::string& languageFile, const std::string& picture,
+                      const std::set<int32_t>& cut);
