@@ -487,8 +487,9 @@ int main(int argc, char** argv) {
                 "as a fraction of its ink pixels: ours after straightening and after fitting\n"
                 "(our outlines run through the centres of the boundary pixels and are grown by\n"
                 "half a pixel), and potrace's.\n"
-                "The library runs on one thread, so its single-thread and all-core figures are "
-                "the same.\n\n",
+                "Up to 16 MP each figure is the fastest of three runs or more: the first run of a\n"
+                "process also pays for fresh memory pages, which later runs (a trace dialog's\n"
+                "preview) reuse.\n\n",
                 potrace_version());
     std::printf("%-8s %3s | %7s %7s %6s %8s %7s = %8s %6s | %7s %8s = %8s | %5s | %9s %9s | "
                 "%8s %8s | %7s %7s %7s\n",
@@ -507,7 +508,7 @@ int main(int argc, char** argv) {
     std::vector<std::pair<int, double>> comb_rows;
     for (int mp : opt.megapixels) {
         const int side = int(std::lround(1000 * std::sqrt(double(mp))));
-        const int repeats = mp <= 1 ? 5 : mp <= 4 ? 3 : 1;
+        const int repeats = mp <= 1 ? 5 : mp <= 16 ? 3 : 1;
         const int label_repeats = std::max(repeats, 3); // cheap enough to steady the figure
         double comb = 0;
         for (int r = 0; r < label_repeats; ++r) {
