@@ -165,7 +165,7 @@ Run run_ours(const Picture& pic, const std::vector<unsigned char>* reference) {
     TracePathList paths;
     GetNowPathList(&paths);
     run.stage[5] = ms_since(t);
-    DeleteAllPath();
+    // The list stays, as in a trace dialog's preview: the next sampling replaces it.
 
     run.paths = paths.size();
     for (const TracePath& p : paths)
@@ -292,6 +292,7 @@ class OneProcessor {
 size_t pipeline_peak_bytes(const Picture& pic) {
     std::vector<unsigned char> pixels = pic.bytes;
     TraceRaster raster{pixels.data(), pic.height, pic.width};
+    DeleteAllPath(); // gives back what the library keeps from earlier runs
     const size_t base = heap::now.load();
     heap::peak.store(base);
     Monochrome32(kThreshold, &raster);

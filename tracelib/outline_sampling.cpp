@@ -160,15 +160,12 @@ int start_search(const Pixels& r, int64_t x, int64_t y) {
     return 2;
 }
 
-void add_corner(TracePath& path, int64_t x, int64_t y) {
-    double dx = static_cast<double>(x), dy = static_cast<double>(y);
-    path.push_back({dx, dy, dx, dy, dx, dy});
-}
-
 // Walks the boundary from S, painting every pixel stepped onto green and recording the pixels
 // where the step index changes. Walkability comes from the bits when there are any, and a pixel
 // painted is no longer black there either.
-void walk(const Pixels& r, Bits* bits, int64_t sx, int64_t sy, int search, TracePath& points) {
+void walk(const Pixels& r, Bits* bits, int64_t sx, int64_t sy, int search,
+          std::vector<trace::Corner>& points) {
+    const size_t begin = points.size();
     auto walkable = [&](int64_t x, int64_t y) {
         if (!inside(r, x, y)) return false;
         return bits ? bits->at(bits->open, size_t(x), size_t(y)) : open(pixel(r, x, y));
@@ -190,7 +187,7 @@ void walk(const Pixels& r, Bits* bits, int64_t sx, int64_t sy, int search, Trace
                 if (bits)
                     bits->black[bits->word(size_t(nx), size_t(ny))] &=
                         ~(uint64_t(1) << (size_t(nx) % 64));
-                if (k != last) add_corner(points, px, py);
+                if (k != last) points.push_back({int32_t(px), int32_t(py)});
                 last = k;
                 px = nx, py = ny;
                 if (k >= 2 && k <= 5) starting = false;
@@ -207,7 +204,7 @@ void walk(const Pixels& r, Bits* bits, int64_t sx, int64_t sy, int search, Trace
         }
         if (!next_turn) search = (search + 3) % 4;
     }
-    points.clear();
+    points.resize(begin);
 }
 
 // The first black pixel of the row at or after column x, or columns when there is none. A tight
@@ -259,15 +256,19 @@ int32_t saturate(size_t n) {
     return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
 }
 
-void walk_from(const Pixels& r, Bits* bits, size_t x, size_t y, int search, TracePath& points,
-               TracePathList& list) {
-    points.clear();
-    walk(r, bits, static_cast<int64_t>(x), static_cast<int64_t>(y), search, points);
-    if (points.size() >= 2) list.push_back(points);
+// A walk from (x, y) into paths, kept when it has two corners or more.
+void walk_from(const Pixels& r, Bits* bits, size_t x, size_t y, int search,
+               trace::CornerPaths& paths) {
+    const size_t begin = paths.corners.size();
+    walk(r, bits, static_cast<int64_t>(x), static_cast<int64_t>(y), search, paths.corners);
+    if (paths.corners.size() - begin >= 2)
+        paths.ends.push_back(paths.corners.size());
+    else
+        paths.corners.resize(begin);
 }
 
 // Row y of the scan, from the pixels.
-void scan_pixels(const Pixels& r, Bits* bits, size_t y, TracePath& points, TracePathList& list) {
+void scan_pixels(const Pixels& r, Bits* bits, size_t y, trace::CornerPaths& paths) {
     const unsigned char* row = r.at(y * r.columns);
     for (size_t x = next_black(row, 0, r.columns); x < r.columns;) {
         if (four_inside(r, x, y)) {
@@ -275,7 +276,7 @@ void scan_pixels(const Pixels& r, Bits* bits, size_t y, TracePath& points, Trace
             continue;
         }
         int search = start_search(r, static_cast<int64_t>(x), static_cast<int64_t>(y));
-        if (search >= 0) walk_from(r, bits, x, y, search, points, list);
+        if (search >= 0) walk_from(r, bits, x, y, search, paths);
         x = next_black(row, x + 1, r.columns);
     }
 }
@@ -284,7 +285,7 @@ void scan_pixels(const Pixels& r, Bits* bits, size_t y, TracePath& points, Trace
 // pixel starts a walk searching from 1 when its left is not walkable, and from 2 when its left,
 // right and upper neighbours are and the lower one is not. Walks only take black bits away, so
 // the starts of a word are read again after each walk.
-void scan_bits(const Pixels& r, Bits& b, size_t y, TracePath& points, TracePathList& list) {
+void scan_bits(const Pixels& r, Bits& b, size_t y, trace::CornerPaths& paths) {
     const size_t n = b.words;
     const uint64_t* open = &b.open[y * n];
     const uint64_t* up = y > 0 ? open - n : nullptr;
@@ -300,20 +301,41 @@ void scan_bits(const Pixels& r, Bits& b, size_t y, TracePath& points, TracePathL
         while (starts) {
             const int bit = std::countr_zero(starts);
             const size_t x = j * 64 + size_t(bit);
-            walk_from(r, &b, x, y, from1 >> bit & 1 ? 1 : 2, points, list);
+            walk_from(r, &b, x, y, from1 >> bit & 1 ? 1 : 2, paths);
             starts &= black[j] & ~((uint64_t(2) << bit) - 1);
         }
     }
 }
 
+// The bits are kept from call to call until DeleteAllPath: a trace dialog samples again on every
+// change, and fresh pages are slow to come by.
+Bits& kept_bits() {
+    static Bits bits;
+    return bits;
+}
+
 } // namespace
+
+void trace::release_sampling_memory() {
+    Bits& b = kept_bits();
+    std::vector<uint64_t>().swap(b.open);
+    std::vector<uint64_t>().swap(b.black);
+    CornerPaths& c = corner_paths();
+    c.pending = false;
+    std::vector<Corner>().swap(c.corners);
+    std::vector<size_t>().swap(c.ends);
+}
 
 extern "C" void OutlineSampling(const TraceRaster* raster) {
     trace::Progress& progress = trace::progress();
     progress.stop = 0;
     progress.done = 0;
-    TracePathList& list = trace::path_list();
-    list.clear();
+    // The list's old paths go without being made into full points first.
+    trace::CornerPaths& paths = trace::corner_paths();
+    paths.pending = false;
+    paths.corners.clear();
+    paths.ends.clear();
+    trace::path_list().clear();
     Pixels r;
     if (!trace::view_raster(raster, &r)) {
         progress.total = 0;
@@ -323,17 +345,14 @@ extern "C" void OutlineSampling(const TraceRaster* raster) {
     // No pixels, no scan: a raster of 0 columns may still claim 2^31 rows.
     if (r.count() == 0) return;
 
-    // The bits are kept from call to call: a trace dialog samples again on every change, and
-    // fresh pages are slow to come by.
-    static Bits kept;
-    Bits* bits = map_raster(r, kept) ? &kept : nullptr;
-    TracePath points;
+    Bits* bits = map_raster(r, kept_bits()) ? &kept_bits() : nullptr;
     for (size_t y = 0; y < r.rows; ++y) {
         if (bits && bits->red_is_open)
-            scan_bits(r, *bits, y, points, list);
+            scan_bits(r, *bits, y, paths);
         else
-            scan_pixels(r, bits, y, points, list);
+            scan_pixels(r, bits, y, paths);
         progress.done = saturate((y + 1) * r.columns);
         if (progress.stop == 1) break;
     }
+    paths.pending = true;
 }

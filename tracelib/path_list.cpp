@@ -5,8 +5,38 @@
 
 namespace trace {
 
-TracePathList& path_list() {
+namespace {
+
+TracePathList& full_list() {
     static TracePathList list;
+    return list;
+}
+
+} // namespace
+
+CornerPaths& corner_paths() {
+    static CornerPaths paths;
+    return paths;
+}
+
+TracePathList& path_list() {
+    TracePathList& list = full_list();
+    CornerPaths& c = corner_paths();
+    if (!c.pending) return list;
+    list.clear();
+    list.reserve(c.ends.size());
+    for (size_t i = 0, from = 0; i < c.ends.size(); from = c.ends[i++]) {
+        TracePath& path = list.emplace_back();
+        path.reserve(c.ends[i] - from);
+        for (size_t k = from; k < c.ends[i]; ++k) {
+            const double x = c.corners[k].x, y = c.corners[k].y;
+            path.push_back({x, y, x, y, x, y});
+        }
+    }
+    // The corners' memory stays for the next sampling; DeleteAllPath gives it back.
+    c.pending = false;
+    c.corners.clear();
+    c.ends.clear();
     return list;
 }
 
@@ -43,6 +73,7 @@ const TracePath& checked_path(int32_t index) {
 extern "C" {
 
 void DeleteAllPath() {
+    trace::release_sampling_memory();
     trace::path_list().clear();
 }
 
@@ -52,11 +83,16 @@ void SetListPathData(const TracePath* path) {
 }
 
 uint64_t GetListCount() {
-    return trace::path_list().size();
+    const trace::CornerPaths& c = trace::corner_paths();
+    return c.pending ? c.ends.size() : trace::path_list().size();
 }
 
 int32_t GetListChildCount(int32_t index) {
-    return static_cast<int32_t>(checked_path(index).size());
+    const trace::CornerPaths& c = trace::corner_paths();
+    if (!c.pending) return static_cast<int32_t>(checked_path(index).size());
+    if (static_cast<uint32_t>(index) >= c.ends.size())
+        throw std::out_of_range("trace path index out of range");
+    return static_cast<int32_t>(c.size(static_cast<uint32_t>(index)));
 }
 
 void GetListChildData(TracePath* out, int32_t index) {

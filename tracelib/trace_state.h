@@ -7,11 +7,33 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace trace {
 
-// The process-wide path list every path operation reads or rewrites.
+// The process-wide path list every path operation reads or rewrites. Paths that boundary
+// following left as corners are made into full points first.
 TracePathList& path_list();
+
+// A corner of a path fresh from boundary following: whole pixel positions.
+struct Corner {
+    int32_t x, y;
+};
+
+// The paths boundary following makes, all corners in one array, 8 bytes a point instead of 48,
+// so that a raster of many small specks does not hold ten times its size in paths before
+// EraseNoise drops them. While pending, they are the list's contents and path_list() is empty.
+// Their memory is kept from one sampling to the next until DeleteAllPath: fresh pages are slow
+// to come by, and a trace dialog samples again on every change.
+struct CornerPaths {
+    std::vector<Corner> corners;
+    std::vector<size_t> ends; // where each path's corners end
+    bool pending = false;
+    size_t size(size_t i) const { return ends[i] - (i ? ends[i - 1] : 0); }
+};
+CornerPaths& corner_paths();
+// Drops the corner paths and gives back the memory boundary following keeps between calls.
+void release_sampling_memory();
 
 // The progress record of boundary following; atomics so another thread may poll it.
 struct Progress {

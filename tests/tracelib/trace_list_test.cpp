@@ -117,6 +117,39 @@ TEST_F(PathList, OutOfRangeIndexThrowsAndChangesNothing) {
     EXPECT_EQ(GetListChildCount(0), 2);
 }
 
+TEST_F(PathList, SampledPathsReadAndChangeLikeAnyOther) {
+    // Two squares, read before and after paths are added, dropped and sampled again.
+    TestRaster r({"......", ".##.##", ".##.##", "......"});
+    OutlineSampling(r.get());
+    ASSERT_EQ(GetListCount(), 2u);
+    EXPECT_EQ(GetListChildCount(0), 4);
+    EXPECT_EQ(GetListChildCount(1), 4);
+    for (int32_t index : {-1, 2, INT32_MIN, INT32_MAX})
+        EXPECT_THROW(GetListChildCount(index), std::out_of_range) << index;
+
+    TracePath extra = corner_path({{9, 9}, {9, 10}});
+    SetListPathData(&extra); // behind the sampled ones
+    const TracePathList all = library_paths();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(anchors_of(all[0]),
+              (std::vector<std::pair<double, double>>{{1, 1}, {1, 2}, {2, 2}, {2, 1}}));
+    EXPECT_EQ(anchors_of(all[1]),
+              (std::vector<std::pair<double, double>>{{4, 1}, {4, 2}, {5, 2}, {5, 1}}));
+    EXPECT_EQ(anchors_of(all[2]), anchors_of(extra));
+
+    TestRaster again({"......", ".##.##", ".##.##", "......"});
+    OutlineSampling(again.get()); // replaces the list, the added path included
+    EraseNoise(1);                // each square is 3 long: both go
+    EXPECT_EQ(GetListCount(), 0u);
+    TestRaster third({"###", "###"});
+    OutlineSampling(third.get());
+    EraseNoise(0);
+    EXPECT_EQ(GetListCount(), 1u);
+    DeleteAllPath();
+    EXPECT_EQ(GetListCount(), 0u);
+    EXPECT_TRUE(library_paths().empty());
+}
+
 TEST_F(PathList, NullArgumentsAreIgnored) {
     SetListPathData(nullptr);
     GetNowPathList(nullptr);
