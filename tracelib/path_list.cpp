@@ -5,14 +5,10 @@
 
 namespace trace {
 
-namespace {
-
-TracePathList& full_list() {
+TracePathList& full_path_list() {
     static TracePathList list;
     return list;
 }
-
-} // namespace
 
 CornerPaths& corner_paths() {
     static CornerPaths paths;
@@ -20,7 +16,7 @@ CornerPaths& corner_paths() {
 }
 
 TracePathList& path_list() {
-    TracePathList& list = full_list();
+    TracePathList& list = full_path_list();
     CornerPaths& c = corner_paths();
     if (!c.pending) return list;
     list.clear();

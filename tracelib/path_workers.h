@@ -27,17 +27,14 @@ inline unsigned usable_processors() {
     return n > 0 ? unsigned(n) : 1;
 }
 
-// Calls rewrite(path, state) for every path of list, each path once, with one State per thread.
-// Below min_points points in all, one thread does it all. The first exception a rewrite throws
-// ends the work and is thrown again here; paths rewritten before stay rewritten.
+// Calls rewrite(i, state) for every i below count, each once, with one State per thread. Below
+// min_points points in all, one thread does it all. The first exception a rewrite throws ends
+// the work and is thrown again here; paths rewritten before stay rewritten.
 template <typename State, typename Rewrite>
-void rewrite_paths(TracePathList& list, size_t min_points, Rewrite rewrite) {
-    if (list.empty()) return;
-    size_t points = 0;
-    for (const TracePath& p : list)
-        points += p.size();
+void rewrite_each(size_t count, size_t points, size_t min_points, Rewrite rewrite) {
+    if (count == 0) return;
     unsigned workers = points < min_points ? 1 : usable_processors();
-    if (workers > list.size()) workers = unsigned(list.size());
+    if (workers > count) workers = unsigned(count);
 
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
@@ -46,8 +43,8 @@ void rewrite_paths(TracePathList& list, size_t min_points, Rewrite rewrite) {
     auto work = [&] {
         try {
             State state;
-            for (size_t i; !failed && (i = next++) < list.size();)
-                rewrite(list[i], state);
+            for (size_t i; !failed && (i = next++) < count;)
+                rewrite(i, state);
         } catch (...) {
             std::lock_guard<std::mutex> hold(error_lock);
             if (!error) error = std::current_exception();
@@ -71,6 +68,16 @@ void rewrite_paths(TracePathList& list, size_t min_points, Rewrite rewrite) {
     for (std::thread& t : helpers)
         t.join();
     if (error) std::rethrow_exception(error);
+}
+
+// rewrite(path, state) for every path of list, as rewrite_each shares them.
+template <typename State, typename Rewrite>
+void rewrite_paths(TracePathList& list, size_t min_points, Rewrite rewrite) {
+    size_t points = 0;
+    for (const TracePath& p : list)
+        points += p.size();
+    rewrite_each<State>(list.size(), points, min_points,
+                        [&](size_t i, State& state) { rewrite(list[i], state); });
 }
 
 } // namespace trace

@@ -23,6 +23,7 @@ constexpr size_t kPointsWorthThreads = 20000;
 // over plain arrays of doubles and the compiler can vectorise it.
 struct Scratch {
     std::vector<double> xs, ys, from_anchor, dist, walked;
+    std::vector<size_t> kept;
 };
 
 // The distance of a point from a chord of length s2 by Heron's formula, s1 and s3 being its
@@ -225,19 +226,14 @@ size_t cut_back_exactly(Scratch& s, size_t a, size_t i, size_t h, double tol,
     return cut_back(s, a, i, h, tol);
 }
 
-TracePath reduce(const TracePath& p, double tolerance, Scratch& s) {
-    const size_t n = p.size();
-    s.xs.resize(n);
-    s.ys.resize(n);
+// The vertices to keep of the n points in s.xs, s.ys, into s.kept.
+void reduce(size_t n, double tolerance, Scratch& s) {
     s.from_anchor.resize(n);
     s.dist.resize(n);
-    for (size_t k = 0; k < n; ++k)
-        s.xs[k] = p[k].x, s.ys[k] = p[k].y;
     const bool whole = small_whole_numbers(s.xs) && small_whole_numbers(s.ys) && walked_lengths(s);
 
     const size_t window = n <= 1000 ? n / 2 : 1000;
-    TracePath out;
-    out.push_back(p[0]);
+    s.kept.assign(1, 0);
     size_t a = 0, i = 1;
     while (i < n) {
         size_t h = i + window < n ? i + window : n - 1;
@@ -251,10 +247,40 @@ TracePath reduce(const TracePath& p, double tolerance, Scratch& s) {
             for (size_t k; (k = cut_back(s, a, i, h, tolerance)) != h;)
                 h = k;
         }
-        out.push_back(p[h]);
+        s.kept.push_back(h);
         a = h;
         i = h + 1;
     }
+}
+
+TracePath reduce(const TracePath& p, double tolerance, Scratch& s) {
+    const size_t n = p.size();
+    s.xs.resize(n);
+    s.ys.resize(n);
+    for (size_t k = 0; k < n; ++k)
+        s.xs[k] = p[k].x, s.ys[k] = p[k].y;
+    reduce(n, tolerance, s);
+    TracePath out;
+    out.reserve(s.kept.size());
+    for (size_t k : s.kept)
+        out.push_back(p[k]);
+    return out;
+}
+
+// The same from corners, which come out as the full points a sampled path would have.
+TracePath reduce(const trace::Corner* c, size_t n, double tolerance, Scratch& s) {
+    s.xs.resize(n);
+    s.ys.resize(n);
+    for (size_t k = 0; k < n; ++k)
+        s.xs[k] = c[k].x, s.ys[k] = c[k].y;
+    if (n >= 2)
+        reduce(n, tolerance, s);
+    else
+        s.kept.assign(n, 0);
+    TracePath out;
+    out.reserve(s.kept.size());
+    for (size_t k : s.kept)
+        out.push_back({s.xs[k], s.ys[k], s.xs[k], s.ys[k], s.xs[k], s.ys[k]});
     return out;
 }
 
@@ -263,6 +289,22 @@ TracePath reduce(const TracePath& p, double tolerance, Scratch& s) {
 extern "C" void ChangeStraightLine(float tolerance) {
     // A negative tolerance would never let a window of points on the chord end its scan.
     const double tol = tolerance < 0 ? 0.0 : static_cast<double>(tolerance);
+    trace::CornerPaths& c = trace::corner_paths();
+    if (c.pending) {
+        // Fresh from sampling: only the vertices kept are ever made into full points.
+        TracePathList& list = trace::full_path_list();
+        list.clear();
+        list.resize(c.ends.size());
+        trace::rewrite_each<Scratch>(
+            c.ends.size(), c.corners.size(), kPointsWorthThreads, [&](size_t i, Scratch& scratch) {
+                const size_t from = i ? c.ends[i - 1] : 0;
+                list[i] = reduce(&c.corners[from], c.ends[i] - from, tol, scratch);
+            });
+        c.pending = false;
+        c.corners.clear();
+        c.ends.clear();
+        return;
+    }
     trace::rewrite_paths<Scratch>(trace::path_list(), kPointsWorthThreads,
                                   [tol](TracePath& path, Scratch& scratch) {
                                       if (path.size() >= 2) path = reduce(path, tol, scratch);

@@ -32,6 +32,9 @@ struct CornerPaths {
     size_t size(size_t i) const { return ends[i] - (i ? ends[i - 1] : 0); }
 };
 CornerPaths& corner_paths();
+// The list itself, without making pending corners into full points: for a stage that reads
+// the corners and replaces the list with what it makes of them.
+TracePathList& full_path_list();
 // Drops the corner paths and gives back the memory boundary following keeps between calls.
 void release_sampling_memory();
 

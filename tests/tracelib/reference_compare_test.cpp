@@ -182,6 +182,31 @@ TEST(ReferenceCompare, ListsLongEnoughForThreadsMatchTheReference) {
     DeleteAllPath();
 }
 
+TEST(ReferenceCompare, SampledListsLongEnoughForThreadsMatchTheReference) {
+    // Straightened straight from sampling, on threads where the machine has them.
+    std::mt19937 rng(19);
+    reference::Raster expected;
+    expected.rows = 300, expected.columns = 420;
+    expected.bytes.assign(size_t(expected.rows) * expected.columns * 4, 255);
+    for (size_t i = 0; i < expected.bytes.size(); i += 4)
+        if (rng() % 100 < 35)
+            expected.bytes[i + 1] = expected.bytes[i + 2] = expected.bytes[i + 3] = 0;
+    reference::Raster pixels = expected;
+    TraceRaster raster{pixels.bytes.data(), pixels.rows, pixels.columns};
+    TracePathList want = reference::outline_sampling(expected);
+    reference::erase_noise(1, want);
+    reference::straight_line(1.21f, want);
+    size_t points = 0;
+    OutlineSampling(&raster);
+    EraseNoise(1);
+    for (uint64_t i = 0; i < GetListCount(); ++i)
+        points += size_t(GetListChildCount(int32_t(i)));
+    EXPECT_GT(points, 25000u) << "enough to share among threads";
+    ChangeStraightLine(1.21f);
+    EXPECT_TRUE(same(library_paths(), want));
+    DeleteAllPath();
+}
+
 TEST(ReferenceCompare, LongStraightenedPathsMatchTheReference) {
     // Full windows of a thousand points, far from the origin and near it, loops whose chords
     // come back short, collinear runs, mirrored bends whose farthest points tie, and points
