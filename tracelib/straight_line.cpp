@@ -170,6 +170,51 @@ size_t first_at_least(const double* v, size_t from, size_t to, double least) {
     return k;
 }
 
+#if defined(__x86_64__)
+// chord_crosses and their largest in one pass, four lanes at a time; the products and their
+// difference are exact, so the order does not matter.
+__attribute__((target("avx2"))) double crosses_largest_avx2(Scratch& s, size_t a, size_t from,
+                                                            size_t to, size_t h) {
+    const double* xs = s.xs.data();
+    const double* ys = s.ys.data();
+    double* cross = s.dist.data();
+    const __m256d ax = _mm256_set1_pd(xs[a] - xs[h]), ay = _mm256_set1_pd(ys[a] - ys[h]);
+    const __m256d hx = _mm256_set1_pd(xs[h]), hy = _mm256_set1_pd(ys[h]);
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    __m256d best4 = _mm256_setzero_pd();
+    size_t k = from;
+    for (; k + 4 <= to; k += 4) {
+        const __m256d dx = _mm256_sub_pd(_mm256_loadu_pd(xs + k), hx);
+        const __m256d dy = _mm256_sub_pd(_mm256_loadu_pd(ys + k), hy);
+        const __m256d c =
+            _mm256_andnot_pd(sign, _mm256_sub_pd(_mm256_mul_pd(dx, ay), _mm256_mul_pd(dy, ax)));
+        _mm256_storeu_pd(cross + k, c);
+        best4 = _mm256_max_pd(c, best4);
+    }
+    double lanes[4];
+    _mm256_storeu_pd(lanes, best4);
+    double best = 0;
+    for (double v : lanes)
+        best = v > best ? v : best;
+    if (k < to) {
+        chord_crosses(s, a, k, to, h);
+        const double rest = largest_distance(cross, k, to);
+        best = rest > best ? rest : best;
+    }
+    return best;
+}
+#endif
+
+// The cross products of [from, to) with the chord a-h into s.dist, and the largest of them.
+double chord_crosses_largest(Scratch& s, size_t a, size_t from, size_t to) {
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) return crosses_largest_avx2(s, a, from, to, to);
+#endif
+    chord_crosses(s, a, from, to, to);
+    return largest_of(s.dist.data(), from, to);
+}
+
 // The path length in |dx| + |dy| from the first point to each point. False when it grows past
 // what doubles hold exactly.
 bool walked_lengths(Scratch& s) {
@@ -198,8 +243,7 @@ size_t cut_back_exactly(Scratch& s, size_t a, size_t i, size_t h, double tol,
     const double* ys = s.ys.data();
     const double ax = xs[a] - xs[h], ay = ys[a] - ys[h];
     const double chord2 = ax * ax + ay * ay;
-    chord_crosses(s, a, i, h, h);
-    const double largest = largest_of(s.dist.data(), i, h);
+    const double largest = chord_crosses_largest(s, a, i, h);
     const double most = largest * largest / chord2;
     const double far = s.walked[h] - s.walked[a], far2 = far * far;
     const double bound = 0x1p-53 * (16384 * far2 * far2 / chord2 + 256 * most);
