@@ -142,6 +142,12 @@ int32_t BuildLauncherPanel() {
     return 0;
 }
 
+// A host that serves none of these has no palette to give, rather than a call through null.
+bool HasLauncherSuites() {
+    return sAIContext != nullptr && sAIPanel != nullptr && sSPAccess != nullptr &&
+           sSPPlugins != nullptr && sAIUnicodeString != nullptr;
+}
+
 void RunLauncherButton(const LauncherButton& button) {
     PluginGlobals* g = gPluginGlobals;
     if (button.slot < 0) {
@@ -171,6 +177,9 @@ int32_t CreateLauncher(AINotifierMessage*) {
 
 int32_t CreateLauncherPanel() {
     PluginGlobals* g = gPluginGlobals;
+    if (!HasLauncherSuites()) {
+        return kSPSuiteNotFoundError;
+    }
     // Never released: the window procedure runs between host messages.
     AcquireSuites(Basic());
     AppContext context;
@@ -199,6 +208,7 @@ bool HandleLauncherCommand(HWND, UINT message, WPARAM wParam, LPARAM) {
     // While a modal dialog of the plug-in runs, its host window is disabled.
     if (g == nullptr || (g->hostWindow != nullptr && !g->hostWindow->IsEnabled())) return false;
     HeldSuites suites;
+    if (!HasLauncherSuites()) return false;
     AppContext context;
     if (!context.open || message != WM_COMMAND) return false;
     const LauncherButton* button = FindButton(wParam);

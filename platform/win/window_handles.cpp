@@ -60,7 +60,7 @@ Window* Lookup(HWND handle) {
     return gWindows.emplace(handle, std::move(window)).first->second.get();
 }
 
-// The native window a window's widgets go on: its own, or its parent's.
+// The native window of an adopted window, which its children's widgets go on.
 void* NativeOf(const Window* window) {
     return window == nullptr ? nullptr : window->native;
 }

@@ -199,3 +199,14 @@ TEST_F(Launcher, FailureWhileMakingThePanelLeavesNone) {
     }
     ASSERT_EQ(CreateLauncherPanel(), 0);
 }
+
+// A host without the panels makes no palette, rather than a call through a null suite.
+TEST_F(Launcher, HostWithoutPanelsHasNoPalette) {
+    DestroyLauncherPanel();
+    AIPanelSuite* panels = sAIPanel;
+    sAIPanel = nullptr;
+    EXPECT_EQ(CreateLauncherPanel(), kSPSuiteNotFoundError);
+    EXPECT_EQ(gTestGlobals.launcherPanel, nullptr);
+    sAIPanel = panels;
+    ASSERT_EQ(CreateLauncherPanel(), 0);
+}
