@@ -172,3 +172,29 @@ TEST_F(LauncherRun, FailureWhileMakingThePaletteLeavesNoPalette) {
 }
 
 } // namespace
+
+namespace {
+
+bool LauncherChecked(const std::string& menus) {
+    std::istringstream lines(menus);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("Quillmarch Launcher\t", 0) == 0) return line.ends_with("\tchecked");
+    ADD_FAILURE() << "no launcher item in " << menus;
+    return false;
+}
+
+} // namespace
+
+// The palette is made hidden; its menu item shows and hides it and is checked while it shows.
+TEST(LauncherItem, ShowsAndHidesThePalette) {
+    QmhostResult run = RunQmhost({"--list-menus"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(LauncherChecked(run.out));
+    run = RunQmhost({"--menu", "Quillmarch Launcher", "--list-menus"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(LauncherChecked(run.out));
+    run = RunQmhost(
+        {"--menu", "Quillmarch Launcher", "--menu", "Quillmarch Launcher", "--list-menus"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(LauncherChecked(run.out));
+}
