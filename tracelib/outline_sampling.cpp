@@ -58,15 +58,16 @@ struct Bits {
     }
 };
 
-// The bits of n <= 64 pixels from p: walkable, black, and whether their red bytes agree.
-struct Eight {
+// The bits of up to 64 pixels: walkable, black, and whether their red bytes agree.
+struct WordBits {
     uint64_t open = 0, black = 0;
     bool red_is_open = true;
 };
 
-void map_pixels(const unsigned char* p, size_t n, size_t shift, Eight& e) {
+// The bits of the n <= 64 pixels from p.
+void map_pixels(const unsigned char* p, size_t n, WordBits& e) {
     for (size_t i = 0; i < n; ++i, p += 4) {
-        const uint64_t bit = uint64_t(1) << (shift + i);
+        const uint64_t bit = uint64_t(1) << i;
         const bool o = open(p);
         e.open |= o ? bit : 0;
         e.black |= (p[1] | p[2] | p[3]) == 0 ? bit : 0;
@@ -98,8 +99,8 @@ __attribute__((target("avx2"))) bool map_row_avx2(const unsigned char* row, size
         open_bits[x / 64] |= uint64_t(o) << (x % 64);
         black_bits[x / 64] |= uint64_t(b) << (x % 64);
     }
-    Eight tail;
-    map_pixels(row + x * 4, columns - x, 0, tail);
+    WordBits tail;
+    map_pixels(row + x * 4, columns - x, tail);
     if (x < columns) {
         // The tail starts on a multiple of eight, so its bits fit the word it starts in.
         open_bits[x / 64] |= tail.open << (x % 64);
@@ -112,8 +113,8 @@ __attribute__((target("avx2"))) bool map_row_avx2(const unsigned char* row, size
 bool map_row(const unsigned char* row, size_t columns, uint64_t* open_bits, uint64_t* black_bits) {
     bool agree = true;
     for (size_t x = 0; x < columns; x += 64) {
-        Eight e;
-        map_pixels(row + x * 4, columns - x < 64 ? columns - x : 64, 0, e);
+        WordBits e;
+        map_pixels(row + x * 4, columns - x < 64 ? columns - x : 64, e);
         open_bits[x / 64] = e.open;
         black_bits[x / 64] = e.black;
         agree &= e.red_is_open;
