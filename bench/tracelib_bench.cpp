@@ -586,7 +586,15 @@ int main(int argc, char** argv) {
                     r.ours.total(), r.ratio, r.one_cpu_ms, r.one_cpu_ms / r.potrace_ms);
 
     double straight_first, straight_last;
-    straight_line_per_point(opt.megapixels, &straight_first, &straight_last);
+    // Linear or not shows only between two sizes: a quarter of the largest is measured too.
+    std::vector<int> straight_sizes = opt.megapixels;
+    const int largest =
+        std::min(16, *std::max_element(straight_sizes.begin(), straight_sizes.end()));
+    if (largest >= 4 && std::find(straight_sizes.begin(), straight_sizes.end(), largest / 4) ==
+                            straight_sizes.end())
+        straight_sizes.push_back(largest / 4);
+    std::sort(straight_sizes.begin(), straight_sizes.end());
+    straight_line_per_point(straight_sizes, &straight_first, &straight_last);
     const bool fit_met = fit_quality(opt.masks);
 
     // The targets, judged at the largest size measured (they are set for 16 MP).
