@@ -7,9 +7,28 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 
+#include "process_start.h"
+
 extern char** environ;
+
+namespace {
+
+// The environment for qmhost. Programs the plug-ins start (the news program at the first
+// document) are recorded nowhere rather than run, unless the test chose a record file, or chose
+// real starts with an empty value.
+std::vector<std::string> ChildEnvironment() {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    if (!std::getenv(kProcessStartRecordVariable))
+        env.push_back(std::string(kProcessStartRecordVariable) + "=/dev/null");
+    return env;
+}
+
+} // namespace
 
 QmhostResult RunQmhost(const std::vector<std::string>& args) {
     QmhostResult result;
@@ -28,7 +47,12 @@ QmhostResult RunQmhost(const std::vector<std::string>& args) {
         argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    int spawned = posix_spawn(&pid, QM_QMHOST, &actions, nullptr, argv.data(), environ);
+    std::vector<std::string> env = ChildEnvironment();
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int spawned = posix_spawn(&pid, QM_QMHOST, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     close(err[1]);
