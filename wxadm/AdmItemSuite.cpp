@@ -141,7 +141,10 @@ int32_t IsEnabled(AdmItemHandle item) {
     return On(item, int32_t(0), [](wxWindow* c) { return c->IsEnabled() ? 1 : 0; });
 }
 void SetFocus(AdmItemHandle item, int32_t) {
-    Do(item, [](wxWindow* c) { c->SetFocus(); });
+    Do(item, [](wxWindow* c) {
+        if (auto* dialog = dynamic_cast<WxADMDialog*>(c->GetParent())) dialog->focusAsked = true;
+        c->SetFocus();
+    });
 }
 
 void SetLocalRect(AdmItemHandle item, const AdmRect* r) {

@@ -19,6 +19,7 @@ WxADMDialog::WxADMDialog(wxWindow* parent, int32_t dialogID, int32_t style, AdmU
                "dialog"),
       userData(data), admStyle(style) {
     Bind(wxEVT_CHAR_HOOK, &WxADMDialog::OnCharHook, this);
+    Bind(wxEVT_SHOW, &WxADMDialog::OnShow, this);
 }
 
 WxADMDialog::~WxADMDialog() {
@@ -69,6 +70,22 @@ void WxADMDialog::OnPaint(wxPaintEvent& event) {
         if (drawProc) drawProc(this, &drawer);
     });
     event.Skip();
+}
+
+// The toolkit gives the first focus to the topmost control. When that is a push button other
+// than the default item, Return would press it instead of the default (the About box would start
+// the news program); the default item takes the focus then, unless an item asked for it.
+void WxADMDialog::OnShow(wxShowEvent& event) {
+    if (event.IsShown()) CallAfter(&WxADMDialog::FocusDefaultOverOtherButton);
+    event.Skip();
+}
+
+void WxADMDialog::FocusDefaultOverOtherButton() {
+    if (focusAsked) return;
+    auto* button = dynamic_cast<wxButton*>(GetDefaultItem());
+    wxWindow* focus = FindFocus();
+    if (!button || !button->IsEnabled() || !button->IsShown() || focus == button) return;
+    if (focus && focus->GetParent() == this && dynamic_cast<wxButton*>(focus)) button->SetFocus();
 }
 
 // Return clicks the default item when it is an enabled button, unless the focused control takes

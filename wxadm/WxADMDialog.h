@@ -17,6 +17,7 @@ class WxADMDialog : public wxDialog {
     int32_t admStyle; // stored only: the toolkit style is fixed
     AdmDialogDrawProc drawProc = nullptr;
     AdmDialogNotifyProc notifyProc = nullptr;
+    bool focusAsked = false; // an item was given the focus: the first focus is left to it
 
     // The item whose control is the first direct child with this window id, or null.
     AdmItemHandle FindItem(int32_t itemID) const;
@@ -32,4 +33,6 @@ class WxADMDialog : public wxDialog {
   private:
     void OnPaint(wxPaintEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    void OnShow(wxShowEvent& event);
+    void FocusDefaultOverOtherButton();
 };

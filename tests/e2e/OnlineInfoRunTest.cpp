@@ -88,10 +88,21 @@ TEST_F(OnlineInfoRun, FirstDocumentStartsTheNewsProgramOnce) {
 // Not installed where the build put it: the system's text, and the run goes on.
 TEST_F(OnlineInfoRun, MissingNewsProgramIsShown) {
     if (fs::exists(QM_NEWS_PROGRAM_PATH)) GTEST_SKIP() << "the news program is installed";
-    unsetenv(kProcessStartRecordVariable);
+    setenv(kProcessStartRecordVariable, "", 1); // a real start
     QmhostResult run = RunQmhost({"--open", document, "--select-all"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("alert: No such file or directory\n"), std::string::npos) << run.err;
+}
+
+// The news button is the About box's topmost control; Return still ends the box through OK,
+// starting nothing.
+TEST_F(OnlineInfoRun, ReturnInTheAboutBoxIsOk) {
+    QmhostResult run = RunQmhost({"--prefs", prefs, "--pref", "Quillmarch.OnlineInfoCheck=false",
+                                  "--dialogs", "ok", "--menu", "Quillmarch About"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("did not end"), std::string::npos) << run.err;
+    EXPECT_TRUE(Starts().empty());
+    EXPECT_NE(Stored().find("\"OnlineInfoCheck\": false"), std::string::npos) << Stored();
 }
 
 // Return keeps what the dialog showed, Escape keeps what was stored; a Braille type that is
