@@ -122,8 +122,10 @@ bool map_row(const unsigned char* row, size_t columns, uint64_t* open_bits, uint
     return agree;
 }
 
-// False when the memory for the bits cannot be had.
+// False when the memory for the bits cannot be had, or the raster is narrower than a word: a
+// row takes whole words, so there the bits would outweigh the pixels, which are read instead.
 bool map_raster(const Pixels& r, Bits& b) {
+    if (r.columns < 64) return false;
     try {
         b.words = (r.columns + 63) / 64;
         b.open.assign(b.words * r.rows, 0);
