@@ -166,12 +166,19 @@ int start_search(const Pixels& r, int64_t x, int64_t y) {
 // Walks the boundary from S, painting every pixel stepped onto green and recording the pixels
 // where the step index changes. Walkability comes from the bits when there are any, and a pixel
 // painted is no longer black there either.
+template <bool with_bits>
 void walk(const Pixels& r, Bits* bits, int64_t sx, int64_t sy, int search,
           std::vector<trace::Corner>& points) {
     const size_t begin = points.size();
+    const size_t words = with_bits ? bits->words : 0;
+    const uint64_t* open_bits = with_bits ? bits->open.data() : nullptr;
+    uint64_t* black_bits = with_bits ? bits->black.data() : nullptr;
     auto walkable = [&](int64_t x, int64_t y) {
         if (!inside(r, x, y)) return false;
-        return bits ? bits->at(bits->open, size_t(x), size_t(y)) : open(pixel(r, x, y));
+        if constexpr (with_bits)
+            return (open_bits[size_t(y) * words + size_t(x) / 64] >> (size_t(x) % 64) & 1) != 0;
+        else
+            return open(pixel(r, x, y));
     };
     int64_t px = sx, py = sy;
     int last = 0;
@@ -187,8 +194,8 @@ void walk(const Pixels& r, Bits* bits, int64_t sx, int64_t sy, int search,
             if (walkable(nx, ny)) {
                 unsigned char* p = pixel(r, nx, ny);
                 p[1] = 0, p[2] = 255, p[3] = 0;
-                if (bits)
-                    bits->black[bits->word(size_t(nx), size_t(ny))] &=
+                if constexpr (with_bits)
+                    black_bits[size_t(ny) * words + size_t(nx) / 64] &=
                         ~(uint64_t(1) << (size_t(nx) % 64));
                 if (k != last) points.push_back({int32_t(px), int32_t(py)});
                 last = k;
@@ -263,7 +270,12 @@ int32_t saturate(size_t n) {
 void walk_from(const Pixels& r, Bits* bits, size_t x, size_t y, int search,
                trace::CornerPaths& paths) {
     const size_t begin = paths.corners.size();
-    walk(r, bits, static_cast<int64_t>(x), static_cast<int64_t>(y), search, paths.corners);
+    if (bits)
+        walk<true>(r, bits, static_cast<int64_t>(x), static_cast<int64_t>(y), search,
+                   paths.corners);
+    else
+        walk<false>(r, bits, static_cast<int64_t>(x), static_cast<int64_t>(y), search,
+                    paths.corners);
     if (paths.corners.size() - begin >= 2)
         paths.ends.push_back(paths.corners.size());
     else
