@@ -140,23 +140,16 @@ TracePath curve_path(const TracePath& p, double cos_corner, CurveWork& w) {
 
 extern "C" void ChangeCurveLine2(float corner_angle, float, double fit_error) {
     const double cos_corner = std::cos(corner_angle / 180.0f * 3.1415927f);
-    // Without room for its first buffers the call changes nothing.
-    try {
-        std::vector<Vec> run;
-        TracePath records;
-        run.reserve(1);
-        records.reserve(1);
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    trace::rewrite_paths<CurveWork>(trace::path_list(), kPointsWorthThreads,
-                                    [cos_corner, fit_error](TracePath& path, CurveWork& w) {
-                                        // One or two points have no run to fit. At a corner
-                                        // angle of 180 rounding can make both points of a
-                                        // two-point path smooth, and their one-segment fit
-                                        // would leave it empty.
-                                        if (path.size() < 3) return;
-                                        w.fit_error = fit_error;
-                                        path = curve_path(path, cos_corner, w);
-                                    });
+    trace::rewriting_list([cos_corner, fit_error] {
+        trace::rewrite_paths<CurveWork>(trace::path_list(), kPointsWorthThreads,
+                                        [cos_corner, fit_error](TracePath& path, CurveWork& w) {
+                                            // One or two points have no run to fit. At a corner
+                                            // angle of 180 rounding can make both points of a
+                                            // two-point path smooth, and their one-segment fit
+                                            // would leave it empty.
+                                            if (path.size() < 3) return;
+                                            w.fit_error = fit_error;
+                                            path = curve_path(path, cos_corner, w);
+                                        });
+    });
 }

@@ -55,6 +55,6 @@ extern "C" void EraseNoise(int32_t level) {
         erase_corner_paths(corners, threshold);
         return;
     }
-    std::erase_if(trace::path_list(),
+    std::erase_if(trace::full_path_list(),
                   [threshold](const TracePath& path) { return threshold > open_length(path); });
 }

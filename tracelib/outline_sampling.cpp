@@ -331,7 +331,7 @@ Bits& kept_bits() {
 
 } // namespace
 
-void trace::release_sampling_memory() {
+void trace::release_sampling_memory() noexcept {
     Bits& b = kept_bits();
     std::vector<uint64_t>().swap(b.open);
     std::vector<uint64_t>().swap(b.black);
@@ -360,14 +360,16 @@ extern "C" void OutlineSampling(const TraceRaster* raster) {
     // No pixels, no scan: a raster of 0 columns may still claim 2^31 rows.
     if (r.count() == 0) return;
 
-    Bits* bits = map_raster(r, kept_bits()) ? &kept_bits() : nullptr;
-    for (size_t y = 0; y < r.rows; ++y) {
-        if (bits && bits->red_is_open)
-            scan_bits(r, *bits, y, paths);
-        else
-            scan_pixels(r, bits, y, paths);
-        progress.done = saturate((y + 1) * r.columns);
-        if (progress.stop == 1) break;
-    }
-    paths.pending = true;
+    trace::rewriting_list([&] {
+        Bits* bits = map_raster(r, kept_bits()) ? &kept_bits() : nullptr;
+        for (size_t y = 0; y < r.rows; ++y) {
+            if (bits && bits->red_is_open)
+                scan_bits(r, *bits, y, paths);
+            else
+                scan_pixels(r, bits, y, paths);
+            progress.done = saturate((y + 1) * r.columns);
+            if (progress.stop == 1) break;
+        }
+        paths.pending = true;
+    });
 }

@@ -19,16 +19,19 @@ TracePathList& path_list() {
     TracePathList& list = full_path_list();
     CornerPaths& c = corner_paths();
     if (!c.pending) return list;
+    // Built aside, so running out of memory leaves the corners pending and the list as it was.
     list.clear();
-    list.reserve(c.ends.size());
+    TracePathList made;
+    made.reserve(c.ends.size());
     for (size_t i = 0, from = 0; i < c.ends.size(); from = c.ends[i++]) {
-        TracePath& path = list.emplace_back();
+        TracePath& path = made.emplace_back();
         path.reserve(c.ends[i] - from);
         for (size_t k = from; k < c.ends[i]; ++k) {
             const double x = c.corners[k].x, y = c.corners[k].y;
             path.push_back({x, y, x, y, x, y});
         }
     }
+    list.swap(made);
     // The corners' memory stays for the next sampling; DeleteAllPath gives it back.
     c.pending = false;
     c.corners.clear();
@@ -56,53 +59,64 @@ bool view_raster(const TraceRaster* raster, Pixels* out) {
 
 namespace {
 
-const TracePath& checked_path(int32_t index) {
-    // Compared unsigned, so a negative index is out of range too.
-    const TracePathList& list = trace::path_list();
-    if (static_cast<uint32_t>(index) >= list.size())
-        throw std::out_of_range("trace path index out of range");
-    return list[static_cast<uint32_t>(index)];
+// Compared unsigned, so a negative index is out of range too. Checked without making pending
+// corners into points, which may need memory.
+void check_index(int32_t index) {
+    const trace::CornerPaths& c = trace::corner_paths();
+    const size_t n = c.pending ? c.ends.size() : trace::full_path_list().size();
+    if (static_cast<uint32_t>(index) >= n) throw std::out_of_range("trace path index out of range");
 }
 
 } // namespace
 
+void trace::drop_path_list() noexcept {
+    release_sampling_memory();
+    TracePathList().swap(full_path_list());
+}
+
 extern "C" {
 
 void DeleteAllPath() {
-    trace::release_sampling_memory();
-    trace::path_list().clear();
+    trace::drop_path_list();
 }
 
 void SetListPathData(const TracePath* path) {
     if (!path) return;
-    trace::path_list().push_back(*path);
+    trace::at_boundary([path] { trace::path_list().push_back(*path); }, [] {});
 }
 
 uint64_t GetListCount() {
     const trace::CornerPaths& c = trace::corner_paths();
-    return c.pending ? c.ends.size() : trace::path_list().size();
+    return c.pending ? c.ends.size() : trace::full_path_list().size();
 }
 
 int32_t GetListChildCount(int32_t index) {
+    check_index(index);
     const trace::CornerPaths& c = trace::corner_paths();
-    if (!c.pending) return static_cast<int32_t>(checked_path(index).size());
-    if (static_cast<uint32_t>(index) >= c.ends.size())
-        throw std::out_of_range("trace path index out of range");
-    return static_cast<int32_t>(c.size(static_cast<uint32_t>(index)));
+    const size_t i = static_cast<uint32_t>(index);
+    return static_cast<int32_t>(c.pending ? c.size(i) : trace::full_path_list()[i].size());
 }
 
 void GetListChildData(TracePath* out, int32_t index) {
-    const TracePath& path = checked_path(index);
+    check_index(index);
     if (!out) return;
-    out->insert(out->end(), path.begin(), path.end());
+    trace::at_boundary(
+        [out, index] {
+            const TracePath& path = trace::path_list()[static_cast<uint32_t>(index)];
+            out->insert(out->end(), path.begin(), path.end());
+        },
+        [] {});
 }
 
 void GetNowPathList(TracePathList* out) {
     if (!out) return;
-    out->clear();
-    const TracePathList& list = trace::path_list();
-    for (const TracePath& path : list)
-        out->push_back(path);
+    trace::at_boundary(
+        [out] {
+            out->clear();
+            for (const TracePath& path : trace::path_list())
+                out->push_back(path);
+        },
+        [out] { out->clear(); });
 }
 
 int32_t GetProgressInfo(TraceProgress* out) {

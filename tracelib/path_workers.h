@@ -13,7 +13,6 @@
 #include <exception>
 #include <mutex>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -58,10 +57,12 @@ void rewrite_each(size_t count, size_t points, size_t min_points, Rewrite rewrit
         workers = 1;
     }
     for (unsigned t = 1; t < workers; ++t) {
+        // A thread that cannot start (no thread, or no memory for its start) means fewer
+        // helpers, never an exception past the running ones, which must be joined first.
         try {
             helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break; // fewer helpers; the calling thread still takes every path left
+        } catch (...) {
+            break; // the calling thread still takes every path left
         }
     }
     work();

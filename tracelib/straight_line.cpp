@@ -333,24 +333,27 @@ TracePath reduce(const trace::Corner* c, size_t n, double tolerance, Scratch& s)
 extern "C" void ChangeStraightLine(float tolerance) {
     // A negative tolerance would never let a window of points on the chord end its scan.
     const double tol = tolerance < 0 ? 0.0 : static_cast<double>(tolerance);
-    trace::CornerPaths& c = trace::corner_paths();
-    if (c.pending) {
-        // Fresh from sampling: only the vertices kept are ever made into full points.
-        TracePathList& list = trace::full_path_list();
-        list.clear();
-        list.resize(c.ends.size());
-        trace::rewrite_each<Scratch>(
-            c.ends.size(), c.corners.size(), kPointsWorthThreads, [&](size_t i, Scratch& scratch) {
-                const size_t from = i ? c.ends[i - 1] : 0;
-                list[i] = reduce(&c.corners[from], c.ends[i] - from, tol, scratch);
-            });
-        c.pending = false;
-        c.corners.clear();
-        c.ends.clear();
-        return;
-    }
-    trace::rewrite_paths<Scratch>(trace::path_list(), kPointsWorthThreads,
-                                  [tol](TracePath& path, Scratch& scratch) {
-                                      if (path.size() >= 2) path = reduce(path, tol, scratch);
-                                  });
+    trace::rewriting_list([tol] {
+        trace::CornerPaths& c = trace::corner_paths();
+        if (c.pending) {
+            // Fresh from sampling: only the vertices kept are ever made into full points.
+            TracePathList& list = trace::full_path_list();
+            list.clear();
+            list.resize(c.ends.size());
+            trace::rewrite_each<Scratch>(c.ends.size(), c.corners.size(), kPointsWorthThreads,
+                                         [&](size_t i, Scratch& scratch) {
+                                             const size_t from = i ? c.ends[i - 1] : 0;
+                                             list[i] = reduce(&c.corners[from], c.ends[i] - from,
+                                                              tol, scratch);
+                                         });
+            c.pending = false;
+            c.corners.clear();
+            c.ends.clear();
+            return;
+        }
+        trace::rewrite_paths<Scratch>(trace::path_list(), kPointsWorthThreads,
+                                      [tol](TracePath& path, Scratch& scratch) {
+                                          if (path.size() >= 2) path = reduce(path, tol, scratch);
+                                      });
+    });
 }

@@ -15,6 +15,10 @@
 // Not thread-safe: one caller at a time. Only GetProgressInfo may be polled from another
 // thread while OutlineSampling runs. ChangeStraightLine and ChangeCurveLine2 may work on
 // threads of their own while they run; the paths come out the same.
+//
+// No exception leaves an export but the std::out_of_range documented below. An export that
+// runs out of memory reports it as its comment says; the path list is then either unchanged or
+// empty, never half rewritten, and the next call works as usual.
 #ifndef ORVANE_TRACE_LIBRARY_H
 #define ORVANE_TRACE_LIBRARY_H
 
@@ -81,10 +85,12 @@ TRACE_EXPORT bool DilationContractionEffect(const TraceRaster* raster);
 TRACE_EXPORT bool labeling(const TraceRaster* raster, int32_t x, int32_t y);
 
 // Clears the path list and fills it with one closed corner path per boundary of the black
-// regions; walked pixels turn green.
+// regions; walked pixels turn green. Out of memory, the list is left empty, and the pixels
+// walked so far stay green.
 TRACE_EXPORT void OutlineSampling(const TraceRaster* raster);
 
-// Path operations: rewrite the path list in place.
+// Path operations: rewrite the path list in place. Out of memory, ChangeStraightLine and
+// ChangeCurveLine2 empty the list rather than leave it half rewritten.
 
 // Removes, keeping the order of the rest, every path whose open length is below 4 * level.
 TRACE_EXPORT void EraseNoise(int32_t level);
@@ -103,15 +109,15 @@ TRACE_EXPORT void ChangeCurveLine2(float corner_angle, float ignored, double fit
 
 // Empties the list and gives back the memory OutlineSampling keeps between calls.
 TRACE_EXPORT void DeleteAllPath();
-// Appends a copy of path (which may be empty).
+// Appends a copy of path (which may be empty); out of memory, the list is unchanged.
 TRACE_EXPORT void SetListPathData(const TracePath* path);
 TRACE_EXPORT uint64_t GetListCount();
 // Throws std::out_of_range for an index outside the list (negative included).
 TRACE_EXPORT int32_t GetListChildCount(int32_t index);
-// Appends the points of path index to out, behind what out already holds. Throws
-// std::out_of_range for an index outside the list.
+// Appends the points of path index to out, behind what out already holds; out of memory, out
+// is unchanged. Throws std::out_of_range for an index outside the list.
 TRACE_EXPORT void GetListChildData(TracePath* out, int32_t index);
-// Replaces out's paths by a copy of the whole list.
+// Replaces out's paths by a copy of the whole list; out of memory, out is left empty.
 TRACE_EXPORT void GetNowPathList(TracePathList* out);
 // Copies the progress record into out and returns done.
 TRACE_EXPORT int32_t GetProgressInfo(TraceProgress* out);

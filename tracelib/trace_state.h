@@ -36,7 +36,26 @@ CornerPaths& corner_paths();
 // the corners and replaces the list with what it makes of them.
 TracePathList& full_path_list();
 // Drops the corner paths and gives back the memory boundary following keeps between calls.
-void release_sampling_memory();
+void release_sampling_memory() noexcept;
+// Empties the list and gives back all the memory it and boundary following hold.
+void drop_path_list() noexcept;
+
+// The work of an export, which C calls: no exception may reach the caller, so one that escapes
+// body ends here and failed(), which must not throw, puts the state right and gives the
+// export's failure result instead.
+template <typename Body, typename Failed>
+auto at_boundary(Body body, Failed failed) noexcept -> decltype(body()) {
+    try {
+        return body();
+    } catch (...) {
+        return failed();
+    }
+}
+// For an export that rewrites the list: a rewrite cut short leaves the list empty rather than
+// half done.
+template <typename Body> void rewriting_list(Body body) noexcept {
+    at_boundary(body, drop_path_list);
+}
 
 // The progress record of boundary following; atomics so another thread may poll it.
 struct Progress {
