@@ -43,7 +43,7 @@ struct ArtPreparationTest : CommandsFixture {
                                              "mesh",    "text",    "symbol", "legacy"};
         std::string text = kNames[int(a.type)];
         if (a.type == ArtType::Group && a.clipped) text = "clip-group";
-        if (a.type == ArtType::Path && a.style.clip) text = "clip-path";
+        if (a.type == ArtType::Path && a.style->clip) text = "clip-path";
         if (a.attributes & qmdoc::kSelected) text += "*";
         if (ArtRef child = qmdoc::FirstChild(Doc(), art)) {
             text += "{";

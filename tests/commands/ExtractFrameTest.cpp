@@ -92,9 +92,9 @@ struct ExtractFrame : CommandsFixture {
             const qmdoc::Art& a = ArtOf(art);
             if (a.type != ArtType::Path) continue;
             paths.push_back(art);
-            EXPECT_FALSE(a.style.fill_paint);
-            EXPECT_TRUE(a.style.stroke_paint);
-            EXPECT_EQ(a.style.stroke.color.kind, qmdoc::ColorKind::Custom);
+            EXPECT_FALSE(a.style->fill_paint);
+            EXPECT_TRUE(a.style->stroke_paint);
+            EXPECT_EQ(a.style->stroke.color.kind, qmdoc::ColorKind::Custom);
             EXPECT_EQ(a.tags.size(), 1u);
             if (!a.tags.empty()) {
                 EXPECT_EQ(a.tags[0].name, kExtractFrameTagName);
@@ -313,7 +313,7 @@ TEST_F(ExtractFrame, WithOptionsFramesTheSelectionItself) {
     std::vector<AIArtHandle> selected = Selected();
     ASSERT_EQ(selected.size(), 1u);
     ExpectBounds(Bounds(selected[0]), 20, 20, 80, 60);
-    EXPECT_TRUE(ArtOf(selected[0]).style.fill_paint);
+    EXPECT_TRUE(ArtOf(selected[0]).style->fill_paint);
     EXPECT_EQ(ArtOf(selected[0]).path->segments.size(), 4u);
 }
 

@@ -14,10 +14,10 @@ void PrintColor(std::ostream& out, const Color& c) {
 void PrintArt(std::ostream& out, const Art& a) {
     out << int(a.type) << ' ' << a.attributes << ' ' << a.parent << ' ' << a.first_child << ' '
         << a.last_child << ' ' << a.prev << ' ' << a.next << ' ' << a.layer << ' ' << a.closed
-        << ' ' << a.clipped << ' ' << a.style.fill_paint << a.style.clip << ' ' << a.tags.size()
+        << ' ' << a.clipped << ' ' << a.style->fill_paint << a.style->clip << ' ' << a.tags.size()
         << ' ' << a.path.get();
-    PrintColor(out, a.style.fill.color);
-    PrintColor(out, a.style.stroke.color);
+    PrintColor(out, a.style->fill.color);
+    PrintColor(out, a.style->stroke.color);
     if (a.path)
         for (const Segment& s : a.path->segments)
             out << s.p.h << ',' << s.p.v << ',' << s.in.h << ',' << s.out.v << ';';

@@ -154,10 +154,10 @@ TEST_F(OutlineRun, StickerGetsOneCutContourOutsideItsArt) {
         *qmdoc::GetArt(*saved, qmdoc::FirstChild(*saved, qmdoc::GetLayer(*saved, layer)->group));
     EXPECT_EQ(frame.type, qmdoc::ArtType::Path);
     EXPECT_TRUE(frame.closed);
-    EXPECT_FALSE(frame.style.fill_paint);
-    EXPECT_TRUE(frame.style.stroke_paint);
-    EXPECT_EQ(frame.style.stroke.color.kind, qmdoc::ColorKind::Custom);
-    EXPECT_EQ(frame.style.stroke.join, qmdoc::LineJoin::Miter) << "the current style's join";
+    EXPECT_FALSE(frame.style->fill_paint);
+    EXPECT_TRUE(frame.style->stroke_paint);
+    EXPECT_EQ(frame.style->stroke.color.kind, qmdoc::ColorKind::Custom);
+    EXPECT_EQ(frame.style->stroke.join, qmdoc::LineJoin::Miter) << "the current style's join";
     ASSERT_EQ(frame.tags.size(), 1u);
     EXPECT_EQ(frame.tags[0].name, kTag);
     // The user's art, and the locked die line, as they were.

@@ -119,7 +119,7 @@ TEST_F(EpsRefusal, BadArtIsRefusedByName) {
         {"a stroke width of no number",
          [&](Document& d, ArtRef l) {
              ArtRef p = AddRect(d, l, 0, 0, 1, 1, Stroke(Gray(1), 1));
-             EditArt(d, p)->style.stroke.width = nan;
+             EditArt(d, p)->style.Edit().stroke.width = nan;
          },
          "path 1 on layer \"Layer 1\": a stroke width out of range"},
         {"a symbol that holds itself",

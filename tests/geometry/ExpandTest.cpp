@@ -84,7 +84,7 @@ TEST_F(Expand, LegacyTextBecomesAGroupWhoseFirstChildIsATextFrame) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->type, ArtType::TextFrame);
     EXPECT_EQ(made->text->text, "Hello");
-    EXPECT_EQ(made->style, style);
+    EXPECT_EQ(*made->style, style);
     EXPECT_EQ(made->attributes, kSelected);
     EXPECT_NE(GetArt(*doc, legacy), nullptr); // the caller disposes of it
     ArtRef frame_group;

@@ -67,6 +67,9 @@ ArtRef NewDetachedArt(Document& doc, ArtType type);
 // Unlinks root and frees it with everything below it, plug-in results included.
 void FreeSubtree(Document& doc, uint32_t root);
 
+// style as art holds it: shared with art lately given an equal style.
+const Shared<PathStyle>& ShareStyle(Document& doc, const PathStyle& style);
+
 // Ok, or why a colour cannot be painted in this document.
 Status CheckColor(const Document& doc, const Color& color);
 Status CheckPathStyle(const Document& doc, const PathStyle& style);

@@ -209,6 +209,36 @@ struct Layer {
 
 // ---- Art ------------------------------------------------------------------------------------
 
+// A value that copies of an object share until one of them changes it: copying an object
+// copies a pointer, and a change copies the value first while others still hold it. Null
+// stands for T's default value, so default objects allocate nothing.
+template <class T> class Shared {
+  public:
+    Shared() = default;
+    Shared(const T& value) : value_(std::make_shared<T>(value)) {}
+    const T& operator*() const { return value_ ? *value_ : Default(); }
+    const T* operator->() const { return &**this; }
+    operator const T&() const { return **this; }
+    T& Edit() {
+        if (!value_)
+            value_ = std::make_shared<T>();
+        else if (value_.use_count() > 1)
+            value_ = std::make_shared<T>(*value_);
+        // Every value here was made non-const, so writing it is sound.
+        return const_cast<T&>(*value_);
+    }
+    friend bool operator==(const Shared& a, const Shared& b) {
+        return a.value_ == b.value_ || *a == *b;
+    }
+
+  private:
+    static const T& Default() {
+        static const T value{};
+        return value;
+    }
+    std::shared_ptr<const T> value_;
+};
+
 // The host's art type numbers.
 enum class ArtType : int16_t {
     Any = -1, // only in matching specifications
@@ -276,7 +306,7 @@ struct Art {
     // Paths (and the paint of compound paths' members, text frames)
     std::shared_ptr<const PathData> path; // Path only; never null on a path
     bool closed = false;
-    PathStyle style;
+    Shared<PathStyle> style; // change through Edit()
 
     // Groups
     bool clipped = false;
@@ -306,10 +336,11 @@ struct Art {
 // An arena's slots, kept in chunks that snapshots share: taking a snapshot copies one pointer
 // a chunk, and the first change to a slot of a shared chunk copies that chunk alone, so a
 // command pays for what it changes, not for the size of the document. Reading goes through the
-// const accessors; any non-const access to a slot is taken as a change.
+// const accessors; any non-const access to a slot is taken as a change. Chunks are small, so
+// changing one object copies few others.
 template <class Slot> class SlotChunks {
   public:
-    static constexpr size_t kChunk = 256;
+    static constexpr size_t kChunk = 32;
     using Chunk = std::array<Slot, kChunk>;
 
     SlotChunks() { emplace_back(); } // slot 0, never used
@@ -390,6 +421,9 @@ struct DocumentState {
 struct Document {
     DocumentState state;
     uint32_t next_generation = 1; // outside the state: an undo never rewinds it
+    // Styles lately given to art, which art given an equal style shares.
+    std::array<Shared<PathStyle>, 8> recent_styles;
+    uint32_t next_recent = 0;
 };
 
 // A new document: one layer "Layer 1", current, with an empty group.

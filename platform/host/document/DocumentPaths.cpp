@@ -194,11 +194,19 @@ Status SetStyle(Document& doc, ArtRef ref, const PathStyle& style) {
     if (!HasOwnStyle(art->type) && art->type != ArtType::CompoundPath) return Status::BadParameter;
     Status status = CheckPathStyle(doc, style);
     if (status != Status::Ok) return status;
-    art->style = style;
+    art->style = ShareStyle(doc, style);
     if (art->type == ArtType::CompoundPath)
         for (uint32_t i = art->first_child; i; i = Node(s, i).next)
-            Node(s, i).style = style;
+            Node(s, i).style = art->style;
     return Status::Ok;
+}
+
+const Shared<PathStyle>& detail::ShareStyle(Document& doc, const PathStyle& style) {
+    for (const Shared<PathStyle>& recent : doc.recent_styles)
+        if (*recent == style) return recent;
+    Shared<PathStyle>& made = doc.recent_styles[doc.next_recent++ % doc.recent_styles.size()];
+    made = style;
+    return made;
 }
 
 } // namespace qmdoc

@@ -121,7 +121,7 @@ uint32_t CopySubtree(Document& doc, uint32_t root, std::vector<uint32_t>& copyin
 // A copy of one object, unlinked; plug-in art gets a copy of its result group.
 uint32_t CopyNode(Document& doc, uint32_t index, std::vector<uint32_t>& copying) {
     DocumentState& s = doc.state;
-    Art art = Node(s, index);
+    Art art = Node(std::as_const(s), index); // reading leaves the source shared with snapshots
     art.parent = art.first_child = art.last_child = art.prev = art.next = art.layer = 0;
     uint32_t result = OwnedResult(s, art);
     bool cycle = std::find(copying.begin(), copying.end(), result) != copying.end();
@@ -139,7 +139,7 @@ uint32_t CopySubtree(Document& doc, uint32_t root, std::vector<uint32_t>& copyin
     std::unordered_map<uint32_t, uint32_t> copies;
     for (uint32_t i = root; i; i = NextIndex(s, root, i, true)) {
         uint32_t copy = CopyNode(doc, i, copying);
-        if (i != root) Link(s, copy, {copies.at(Node(s, i).parent), 0});
+        if (i != root) Link(s, copy, {copies.at(Node(std::as_const(s), i).parent), 0});
         copies[i] = copy;
     }
     copying.pop_back();
@@ -171,7 +171,7 @@ ArtRef detail::NewDetachedArt(Document& doc, ArtType type) {
     if (type == ArtType::TextFrame || type == ArtType::LegacyText)
         art.text = std::make_shared<TextData>();
     if (type == ArtType::Raster) art.pixels = std::make_shared<std::vector<uint8_t>>();
-    art.style = doc.state.current_style;
+    art.style = ShareStyle(doc, doc.state.current_style);
     if (type == ArtType::PluginArt) art.plugin_result = NewDetachedArt(doc, ArtType::Group);
     return Allocate<ArtTag>(doc, doc.state.art, std::move(art));
 }
@@ -251,7 +251,7 @@ Status ReorderArt(Document& doc, PaintOrder order, ArtRef prep, ArtRef art) {
 }
 
 Status DuplicateArt(Document& doc, ArtRef art, PaintOrder order, ArtRef prep, ArtRef* copy) {
-    const Art* a = FindArt(doc, art);
+    const Art* a = FindArt(std::as_const(doc), art);
     if (!a) return Status::BadHandle;
     Place place;
     Status status = PlaceFor(doc.state, a->type, order, prep, &place);

@@ -64,7 +64,7 @@ void TransformOne(Document& doc, ArtRef ref, const Matrix& m, int nesting) {
         for (Segment& s : data->segments)
             s = Transformed(m, s);
         art.path = std::move(data);
-        TransformStyle(art.style, m, true);
+        TransformStyle(art.style.Edit(), m, true);
         return;
     }
     case ArtType::TextFrame:
@@ -73,7 +73,7 @@ void TransformOne(Document& doc, ArtRef ref, const Matrix& m, int nesting) {
         auto text = std::make_shared<TextData>(art.text ? *art.text : TextData{});
         text->matrix = Multiply(m, text->matrix);
         art.text = std::move(text);
-        TransformStyle(art.style, m, false);
+        TransformStyle(art.style.Edit(), m, false);
         return;
     }
     case ArtType::Raster:

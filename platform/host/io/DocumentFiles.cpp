@@ -57,7 +57,7 @@ std::unique_ptr<qmdoc::Document> OpenDocument(const std::string& path, std::stri
         reason = "compressed SVG (svgz) is not supported";
     } else if (LooksLikeXml(bytes)) {
         std::filesystem::path absolute = std::filesystem::absolute(path).lexically_normal();
-        doc = ReadSvg(bytes, absolute.parent_path().string(), &reason);
+        doc = ReadSvgText(std::move(bytes), absolute.parent_path().string(), &reason);
     } else {
         reason = "not an SVG or PNG file";
     }

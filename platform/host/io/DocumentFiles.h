@@ -31,6 +31,9 @@ std::unique_ptr<qmdoc::Document> OpenDocument(const std::string& path, std::stri
 // folder: where relative links to images are resolved (empty: they stay relative).
 std::unique_ptr<qmdoc::Document> ReadSvg(std::string_view bytes, const std::string& folder,
                                          std::string* error);
+// The same, reading bytes in place (they are overwritten) rather than from a copy.
+std::unique_ptr<qmdoc::Document> ReadSvgText(std::string&& bytes, const std::string& folder,
+                                             std::string* error);
 // One raster on one layer, the artboard the image's size at 72 pixels an inch.
 std::unique_ptr<qmdoc::Document> ReadPng(std::string_view bytes, std::string* error);
 

@@ -3,6 +3,7 @@
 // are baked into page points. A file that asks for something the document cannot hold is
 // refused with one line naming it, never opened differently.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "DocumentFiles.h"
@@ -107,7 +108,11 @@ void Reader::FailAt(ptrdiff_t offset, const std::string& message) const {
     for (char& c : text)
         if (static_cast<unsigned char>(c) < 0x20) c = ' ';
     if (offset < 0 || size_t(offset) > bytes_.size()) throw ReadError{text};
-    long line = 1 + std::count(bytes_.begin(), bytes_.begin() + offset, '\n');
+    long line = 1;
+    size_t words = size_t(offset) / 64, rest = size_t(offset) % 64;
+    for (size_t i = 0; i < words; ++i)
+        line += std::popcount(line_breaks_[i]);
+    if (rest) line += std::popcount(line_breaks_[words] & ((uint64_t(1) << rest) - 1));
     throw ReadError{"line " + std::to_string(line) + ": " + text};
 }
 
@@ -156,9 +161,13 @@ double Reader::Length(pugi::xml_node node, const Attributes& a, std::string_view
 
 // ---- Parsing, ids and namespaces ------------------------------------------------------------
 
+// Parsing in place overwrites the text, so where its lines break is noted first, for errors.
 void Reader::Parse() {
+    line_breaks_.assign(bytes_.size() / 64 + 1, 0);
+    for (size_t i = bytes_.find('\n'); i != std::string::npos; i = bytes_.find('\n', i + 1))
+        line_breaks_[i / 64] |= uint64_t(1) << (i % 64);
     unsigned options = pugi::parse_default | pugi::parse_doctype | pugi::parse_pi;
-    pugi::xml_parse_result result = xml_.load_buffer(bytes_.data(), bytes_.size(), options);
+    pugi::xml_parse_result result = xml_.load_buffer_inplace(bytes_.data(), bytes_.size(), options);
     if (!result) {
         std::string what = result.description();
         if (!what.empty()) what[0] = char(std::tolower(static_cast<unsigned char>(what[0])));
@@ -794,8 +803,13 @@ std::unique_ptr<Document> Reader::Read() {
 
 std::unique_ptr<qmdoc::Document> ReadSvg(std::string_view bytes, const std::string& folder,
                                          std::string* error) {
+    return ReadSvgText(std::string(bytes), folder, error);
+}
+
+std::unique_ptr<qmdoc::Document> ReadSvgText(std::string&& bytes, const std::string& folder,
+                                             std::string* error) {
     try {
-        return svgread::Reader(bytes, folder).Read();
+        return svgread::Reader(std::move(bytes), folder).Read();
     } catch (const svgread::ReadError& e) {
         if (error) *error = e.message;
     } catch (const std::bad_alloc&) {

@@ -105,7 +105,9 @@ struct TextGather {
 
 class Reader {
   public:
-    Reader(std::string_view bytes, const std::string& folder) : bytes_(bytes), folder_(folder) {}
+    // The XML is parsed in place in bytes: the file is held once, not once more by the parser.
+    Reader(std::string bytes, const std::string& folder)
+        : bytes_(std::move(bytes)), folder_(folder) {}
     std::unique_ptr<Document> Read();
 
   private:
@@ -176,7 +178,8 @@ class Reader {
     void Use(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
     pugi::xml_node UseTarget(pugi::xml_node node, const Attributes& a);
 
-    std::string_view bytes_;
+    std::string bytes_;                 // the parser's text once parsed, no longer the file's
+    std::vector<uint64_t> line_breaks_; // a bit per byte of the file, set at each '\n'
     std::string folder_;
     pugi::xml_document xml_;
     std::unique_ptr<Document> doc_;

@@ -20,7 +20,7 @@ _AIArtStyle* StyleNamed(const std::string& name) {
 
 AIErr GetArtStyle(AIArtHandle art, AIArtStyleHandle* style) {
     AIErr error;
-    qmdoc::Art* found = FindArt(art, &error);
+    const qmdoc::Art* found = ReadArt(art, &error);
     if (!found) return error;
     if (!style) return kSPBadParameterError;
     *style = found->art_style.empty() ? nullptr : StyleNamed(found->art_style);

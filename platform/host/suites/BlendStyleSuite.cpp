@@ -7,7 +7,7 @@ namespace {
 
 template <class T, class C, T qmdoc::Art::*Field> AIErr Get(AIArtHandle art, C* value) {
     AIErr error;
-    qmdoc::Art* found = FindArt(art, &error);
+    const qmdoc::Art* found = ReadArt(art, &error);
     if (!found) return error;
     if (!value) return kSPBadParameterError;
     *value = C(found->*Field);

@@ -1,23 +1,13 @@
 // The AI Group Suite: a group's clipping flag.
 #include "ServedCall.h"
-#include "suites/SuiteStatus.h"
+#include "suites/ArtOfType.h"
 #include "suites/Suites.h"
 
 namespace {
 
-// The group behind handle, or null with the reason in *error.
-qmdoc::Art* FindGroup(AIArtHandle group, AIErr* error) {
-    qmdoc::Art* art = FindArt(group, error);
-    if (art && art->type != qmdoc::ArtType::Group) {
-        *error = kSPBadParameterError;
-        return nullptr;
-    }
-    return art;
-}
-
 AIErr GetGroupClipped(AIArtHandle group, AIBoolean* clipped) {
     AIErr error;
-    qmdoc::Art* art = FindGroup(group, &error);
+    const qmdoc::Art* art = ReadArtOfType(group, qmdoc::ArtType::Group, &error);
     if (!art) return error;
     if (!clipped) return kSPBadParameterError;
     *clipped = art->clipped;
@@ -26,7 +16,7 @@ AIErr GetGroupClipped(AIArtHandle group, AIBoolean* clipped) {
 
 AIErr SetGroupClipped(AIArtHandle group, AIBoolean clipped) {
     AIErr error;
-    qmdoc::Art* art = FindGroup(group, &error);
+    qmdoc::Art* art = FindArtOfType(group, qmdoc::ArtType::Group, &error);
     if (!art) return error;
     art->clipped = clipped != 0;
     return kSPNoError;

@@ -25,7 +25,7 @@ std::vector<qmdoc::Segment> ToDocSegments(const AIPathSegment* segments, ASInt16
 
 AIErr GetPathSegmentCount(AIArtHandle path, ASInt16* count) {
     AIErr error;
-    const qmdoc::Art* found = FindArtOfType(path, qmdoc::ArtType::Path, &error);
+    const qmdoc::Art* found = ReadArtOfType(path, qmdoc::ArtType::Path, &error);
     if (!found) return error;
     if (!count) return kSPBadParameterError;
     *count = ASInt16(found->path->segments.size());
@@ -74,7 +74,7 @@ AIErr DeletePathSegments(AIArtHandle path, ASInt16 segNumber, ASInt16 count) {
 
 AIErr GetPathClosed(AIArtHandle path, AIBoolean* closed) {
     AIErr error;
-    const qmdoc::Art* found = FindArtOfType(path, qmdoc::ArtType::Path, &error);
+    const qmdoc::Art* found = ReadArtOfType(path, qmdoc::ArtType::Path, &error);
     if (!found) return error;
     if (!closed) return kSPBadParameterError;
     *closed = found->closed;
@@ -88,7 +88,7 @@ AIErr SetPathClosed(AIArtHandle path, AIBoolean closed) {
 
 // A compound path clips as a whole: its clip flag is that of its paths.
 const qmdoc::Art* FindClipPath(AIArtHandle art, AIErr* error) {
-    const qmdoc::Art* found = FindArt(art, error);
+    const qmdoc::Art* found = ReadArt(art, error);
     if (found && found->type != qmdoc::ArtType::Path &&
         found->type != qmdoc::ArtType::CompoundPath) {
         *error = kSPBadParameterError;
@@ -109,17 +109,17 @@ AIErr SetPathIsClip(AIArtHandle path, AIBoolean isClip) {
     AIErr error;
     if (!FindClipPath(path, &error)) return error;
     qmdoc::Document& doc = *CurrentDocument();
-    qmdoc::EditArt(doc, ToArt(path))->style.clip = isClip != 0;
+    qmdoc::EditArt(doc, ToArt(path))->style.Edit().clip = isClip != 0;
     for (qmdoc::ArtRef member = qmdoc::FirstChild(doc, ToArt(path)); member;
          member = qmdoc::NextSibling(doc, member))
-        qmdoc::EditArt(doc, member)->style.clip = isClip != 0;
+        qmdoc::EditArt(doc, member)->style.Edit().clip = isClip != 0;
     return kSPNoError;
 }
 
 AIErr GetPathSegmentSelected(AIArtHandle path, ASInt16 segNumber,
                              AIPathSegmentSelection* selected) {
     AIErr error;
-    const qmdoc::Art* found = FindArtOfType(path, qmdoc::ArtType::Path, &error);
+    const qmdoc::Art* found = ReadArtOfType(path, qmdoc::ArtType::Path, &error);
     if (!found) return error;
     if (!selected) return kSPBadParameterError;
     const qmdoc::PathData& data = *found->path;
@@ -143,7 +143,7 @@ AIErr ReversePathSegments(AIArtHandle path) {
 
 AIErr GetPathArea(AIArtHandle path, AIReal* area) {
     AIErr error;
-    const qmdoc::Art* found = FindArtOfType(path, qmdoc::ArtType::Path, &error);
+    const qmdoc::Art* found = ReadArtOfType(path, qmdoc::ArtType::Path, &error);
     if (!found) return error;
     if (!area) return kSPBadParameterError;
     *area = qmgeo::PathArea(found->path->segments);
@@ -152,7 +152,7 @@ AIErr GetPathArea(AIArtHandle path, AIReal* area) {
 
 AIErr GetPathLength(AIArtHandle path, AIReal* length, AIReal flatness) {
     AIErr error;
-    const qmdoc::Art* found = FindArtOfType(path, qmdoc::ArtType::Path, &error);
+    const qmdoc::Art* found = ReadArtOfType(path, qmdoc::ArtType::Path, &error);
     if (!found) return error;
     if (!length) return kSPBadParameterError;
     double measured = 0;

@@ -15,7 +15,7 @@ namespace {
 
 AIErr GetPlacedMatrix(AIArtHandle placed, AIRealMatrix* matrix) {
     AIErr error;
-    const qmdoc::Art* found = FindArtOfType(placed, qmdoc::ArtType::Placed, &error);
+    const qmdoc::Art* found = ReadArtOfType(placed, qmdoc::ArtType::Placed, &error);
     if (!found) return error;
     if (!matrix) return kSPBadParameterError;
     const qmdoc::Matrix& m = found->matrix;
@@ -34,7 +34,7 @@ AIErr SetPlacedMatrix(AIArtHandle placed, const AIRealMatrix* matrix) {
 
 AIErr GetPlacedFileSpecification(AIArtHandle placed, SPPlatformFileSpecification* file) {
     AIErr error;
-    const qmdoc::Art* found = FindArtOfType(placed, qmdoc::ArtType::Placed, &error);
+    const qmdoc::Art* found = ReadArtOfType(placed, qmdoc::ArtType::Placed, &error);
     if (!found) return error;
     if (!file) return kSPBadParameterError;
     std::u32string path;
@@ -50,7 +50,7 @@ AIErr GetPlacedFileSpecification(AIArtHandle placed, SPPlatformFileSpecification
 // pixel size, and lies directly in front of it before the placed art goes.
 AIErr MakePlacedObjectNative(AIArtHandle placed, AIArtHandle* native, AIBoolean) {
     AIErr error;
-    const qmdoc::Art* found = FindArtOfType(placed, qmdoc::ArtType::Placed, &error);
+    const qmdoc::Art* found = ReadArtOfType(placed, qmdoc::ArtType::Placed, &error);
     if (!found) return error;
     if (!native) return kSPBadParameterError;
     qmdoc::RasterInfo info;

@@ -9,7 +9,7 @@ namespace {
 // The stand-in's plug-in art keeps one group, what it draws; it answers for the edit art too.
 AIErr GetResultGroup(AIArtHandle pluginArt, AIArtHandle* group) {
     AIErr error;
-    const qmdoc::Art* found = FindArtOfType(pluginArt, qmdoc::ArtType::PluginArt, &error);
+    const qmdoc::Art* found = ReadArtOfType(pluginArt, qmdoc::ArtType::PluginArt, &error);
     if (!found) return error;
     if (!group) return kSPBadParameterError;
     *group = ToHandle(found->plugin_result);

@@ -17,7 +17,7 @@ namespace {
 
 AIErr GetRasterInfo(AIArtHandle raster, AIRasterRecord* info) {
     AIErr error;
-    const qmdoc::Art* found = FindArtOfType(raster, qmdoc::ArtType::Raster, &error);
+    const qmdoc::Art* found = ReadArtOfType(raster, qmdoc::ArtType::Raster, &error);
     if (!found) return error;
     if (!info) return kSPBadParameterError;
     const qmdoc::RasterInfo& r = found->raster_info;
@@ -52,7 +52,7 @@ qmdoc::Matrix Flipped(const qmdoc::Matrix& m) {
 
 AIErr GetRasterMatrix(AIArtHandle raster, AIRealMatrix* matrix) {
     AIErr error;
-    const qmdoc::Art* found = FindArtOfType(raster, qmdoc::ArtType::Raster, &error);
+    const qmdoc::Art* found = ReadArtOfType(raster, qmdoc::ArtType::Raster, &error);
     if (!found) return error;
     if (!matrix) return kSPBadParameterError;
     qmdoc::Matrix m = Flipped(found->matrix);
@@ -134,7 +134,7 @@ struct TileCopy {
 AIErr GetRasterTile(AIArtHandle raster, const AISlice* artSlice, AITile* tile,
                     const AISlice* workSlice) {
     AIErr error;
-    const qmdoc::Art* found = FindArtOfType(raster, qmdoc::ArtType::Raster, &error);
+    const qmdoc::Art* found = ReadArtOfType(raster, qmdoc::ArtType::Raster, &error);
     if (!found) return error;
     if (!artSlice || !tile || !workSlice || !found->pixels) return kSPBadParameterError;
     TileCopy copy{*artSlice, *tile, *workSlice, found->raster_info};

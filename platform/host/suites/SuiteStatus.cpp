@@ -27,6 +27,13 @@ qmdoc::Art* FindArt(AIArtHandle art, AIErr* error) {
     return found;
 }
 
+const qmdoc::Art* ReadArt(AIArtHandle art, AIErr* error) {
+    const qmdoc::Document* doc = CurrentDocument();
+    const qmdoc::Art* found = doc ? qmdoc::GetArt(*doc, ToArt(art)) : nullptr;
+    *error = !doc ? kNoDocumentErr : !found ? kAIBadHandleErr : kSPNoError;
+    return found;
+}
+
 qmdoc::Layer* FindLayer(AILayerHandle layer, AIErr* error) {
     qmdoc::Document* doc = CurrentDocument();
     qmdoc::Layer* found = doc ? qmdoc::EditLayer(*doc, ToLayer(layer)) : nullptr;
@@ -36,12 +43,12 @@ qmdoc::Layer* FindLayer(AILayerHandle layer, AIErr* error) {
 
 AIErr CheckArt(AIArtHandle art) {
     AIErr error;
-    FindArt(art, &error);
+    ReadArt(art, &error);
     return error;
 }
 
 AIErr CheckLayer(AILayerHandle layer) {
-    AIErr error;
-    FindLayer(layer, &error);
-    return error;
+    const qmdoc::Document* doc = CurrentDocument();
+    if (!doc) return kNoDocumentErr;
+    return qmdoc::GetLayer(*doc, ToLayer(layer)) ? kSPNoError : kAIBadHandleErr;
 }

@@ -31,7 +31,10 @@ inline AILayerHandle ToHandle(qmdoc::LayerRef layer) {
 // kNoDocumentErr or kAIBadHandleErr.
 AIErr CheckArt(AIArtHandle art);
 AIErr CheckLayer(AILayerHandle layer);
-// The object behind art, for reading or changing its own properties (not its place in the
-// tree); null with kNoDocumentErr or kAIBadHandleErr in *error.
+// The object behind art, for changing its own properties (not its place in the tree); null
+// with kNoDocumentErr or kAIBadHandleErr in *error. A change unshares the object's storage
+// from the undo snapshot, so a lookup only to read goes through ReadArt. Texts handed to a
+// plug-in from inside an object come through FindArt: they stay valid when the snapshot goes.
 qmdoc::Art* FindArt(AIArtHandle art, AIErr* error);
+const qmdoc::Art* ReadArt(AIArtHandle art, AIErr* error);
 qmdoc::Layer* FindLayer(AILayerHandle layer, AIErr* error);

@@ -19,7 +19,8 @@ AIErr SetTag(AIArtHandle art, const char* name, const char* type, const char* va
 }
 
 AIErr GetTag(AIArtHandle art, const char* name, const char** type, const char** value) {
-    if (AIErr error = CheckArt(art)) return error;
+    AIErr error;
+    if (!FindArt(art, &error)) return error; // the texts handed out are the document's own
     if (!name || !value) return kSPBadParameterError;
     const qmdoc::Tag* tag = qmdoc::GetTag(*CurrentDocument(), ToArt(art), name);
     if (!tag) return kAINotFoundErr;
@@ -30,7 +31,7 @@ AIErr GetTag(AIArtHandle art, const char* name, const char** type, const char** 
 
 AIErr CountTags(AIArtHandle art, ASInt32* count) {
     AIErr error;
-    qmdoc::Art* found = FindArt(art, &error);
+    const qmdoc::Art* found = ReadArt(art, &error);
     if (!found) return error;
     if (!count) return kSPBadParameterError;
     *count = ASInt32(found->tags.size());
