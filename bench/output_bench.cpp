@@ -24,20 +24,18 @@ namespace fs = std::filesystem;
 using bench::Run;
 using bench::RunProgram;
 
-constexpr int kPaths = 100000;
-
 // The files of the five inks in the output's order, for the clock set to 12:00:00.
 const char* const kExpected[] = {
     "job_QM_LAYER_05_120000_01_01.eps", "job_QM_LAYER_05_120000_02_05.eps",
     "job_QM_LAYER_05_120000_03_04.eps", "job_QM_LAYER_05_120000_04_02.eps",
     "job_QM_LAYER_05_120000_05_99.eps"};
 
-bool WriteSvg(const std::string& svg) {
-    auto doc = bench::MakePathField(kPaths, {{"RawWhite", 3, false},
-                                             {"", 0, false},
-                                             {"L-01B", 2, false},
-                                             {"RawClear", 1, false},
-                                             {"CutContour", 1, true}});
+bool WriteSvg(const std::string& svg, int paths) {
+    auto doc = bench::MakePathField(paths, {{"RawWhite", 3, false},
+                                            {"", 0, false},
+                                            {"L-01B", 2, false},
+                                            {"RawClear", 1, false},
+                                            {"CutContour", 1, true}});
     std::string error;
     if (qmio::SaveSvg(*doc, svg, &error)) return true;
     std::printf("%s\n", error.c_str());
@@ -76,29 +74,78 @@ std::vector<std::string> Qmhost(const fs::path& folder, const std::string& svg) 
             "--clock", "12:00:00",  "--open",      svg};
 }
 
+struct Options {
+    int runs = 1;         // qmhost runs; the fastest is compared
+    bool peer = true;     // run Inkscape too
+    std::string keep_svg; // where to leave the generated SVG (reused when it exists)
+    int paths = 100000;   // paths in a generated document
+};
+
+bool ParseOptions(int argc, char** argv, Options* options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--runs" && i + 1 < argc) {
+            options->runs = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--paths" && i + 1 < argc) {
+            options->paths = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--no-peer") {
+            options->peer = false;
+        } else if (arg == "--svg" && i + 1 < argc) {
+            options->keep_svg = argv[++i];
+        } else {
+            std::printf("usage: output_bench [--runs N] [--paths N] [--no-peer] [--svg FILE]\n"
+                        "  --runs N    run qmhost N times, report each and the fastest\n"
+                        "  --paths N   paths in the document (100000)\n"
+                        "  --no-peer   skip Inkscape's export\n"
+                        "  --svg FILE  keep the document there, reuse it when it exists\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+// The fastest of runs and the lowest peak, each printed; a failed run fails the whole.
+Run Best(const char* what, const std::vector<std::string>& args, int runs) {
+    Run best;
+    for (int i = 0; i < runs; ++i) {
+        Run run = RunProgram(args);
+        std::printf("%s: %10.1f ms, peak %8.1f MB\n", what, run.milliseconds,
+                    run.peak_kilobytes / 1024.0);
+        if (run.milliseconds < 0) return run;
+        if (i == 0 || run.milliseconds < best.milliseconds) best.milliseconds = run.milliseconds;
+        if (i == 0 || run.peak_kilobytes < best.peak_kilobytes)
+            best.peak_kilobytes = run.peak_kilobytes;
+    }
+    return best;
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, &options)) return 2;
     char pattern[] = "/tmp/output-bench-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     fs::path folder = pattern, out = folder / "out";
-    std::string svg = folder / "paths.svg";
+    std::string svg = options.keep_svg.empty() ? (folder / "paths.svg").string() : options.keep_svg;
     fs::create_directory(out);
-    if (!WriteSvg(svg)) return 1;
+    if (!fs::exists(svg) && !WriteSvg(svg, options.paths)) return 1;
 
-    Run open = RunProgram(Qmhost(folder, svg));
-    std::printf("qmhost opening the document only: %10.1f ms, peak %8.1f MB\n", open.milliseconds,
-                open.peak_kilobytes / 1024.0);
+    Best("qmhost opening the document only", Qmhost(folder, svg), options.runs);
     std::vector<std::string> args = Qmhost(folder, svg);
     args.insert(args.begin() + 1,
                 {"--pref", "Quillmarch.PrintLayerCheck=true", "--save-file", out / "job.eps"});
     args.insert(args.end(), {"--menu", "Quillmarch Quillmarch Output"});
-    Run layered = RunProgram(args);
-    std::printf("qmhost layered export of %d paths in 5 inks: %10.1f ms, peak %8.1f MB\n", kPaths,
-                layered.milliseconds, layered.peak_kilobytes / 1024.0);
+    std::string what =
+        "qmhost layered export of " + std::to_string(options.paths) + " paths in 5 inks";
+    Run layered = Best(what.c_str(), args, options.runs);
     bool written = layered.milliseconds >= 0 && CheckWritten(out);
-    Run inkscape = RunProgram({"inkscape", "--export-type=eps",
-                               "--export-filename=" + (folder / "inkscape.eps").string(), svg});
+    Run inkscape;
+    if (options.peer)
+        inkscape = Best("inkscape SVG to EPS",
+                        {"inkscape", "--export-type=eps",
+                         "--export-filename=" + (folder / "inkscape.eps").string(), svg},
+                        options.runs);
     fs::remove_all(folder);
     if (!written) {
         std::printf("qmhost layered export failed%s\n",
@@ -106,11 +153,9 @@ int main() {
         return 1;
     }
     if (inkscape.milliseconds < 0) {
-        std::printf("inkscape: not installed or failed; no comparison\n");
+        std::printf("inkscape: not run, not installed or failed; no comparison\n");
         return 0;
     }
-    std::printf("inkscape SVG to EPS: %10.1f ms, peak %8.1f MB\n", inkscape.milliseconds,
-                inkscape.peak_kilobytes / 1024.0);
     bench::PrintTarget("layered export / inkscape: time",
                        layered.milliseconds / inkscape.milliseconds, 0.01);
     bench::PrintTarget("layered export / inkscape: peak memory",
