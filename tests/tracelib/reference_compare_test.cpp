@@ -58,16 +58,6 @@ std::string describe(const TracePathList& paths) {
     return out.str();
 }
 
-bool same(const TracePathList& a, const TracePathList& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].size() != b[i].size() ||
-            (!a[i].empty() &&
-             std::memcmp(a[i].data(), b[i].data(), a[i].size() * sizeof(TracePoint)) != 0))
-            return false;
-    return true;
-}
-
 TEST(ReferenceCompare, EveryStageMatchesTheReferenceOnRandomRasters) {
     std::mt19937 rng(15);
     const float tolerances[] = {0.5f, 1.21f, 2.5f};
@@ -105,24 +95,24 @@ TEST(ReferenceCompare, EveryStageMatchesTheReferenceOnRandomRasters) {
         TracePathList want = reference::outline_sampling(expected);
         OutlineSampling(&raster);
         ASSERT_EQ(pixels.bytes, expected.bytes) << "OutlineSampling's green marks";
-        ASSERT_TRUE(same(library_paths(), want)) << "OutlineSampling\n" << describe(want);
+        ASSERT_TRUE(same_paths(library_paths(), want)) << "OutlineSampling\n" << describe(want);
 
         const int level = int(rng() % 4);
         reference::erase_noise(level, want);
         EraseNoise(level);
-        ASSERT_TRUE(same(library_paths(), want)) << "EraseNoise(" << level << ")";
+        ASSERT_TRUE(same_paths(library_paths(), want)) << "EraseNoise(" << level << ")";
 
         const float tolerance = tolerances[rng() % 3];
         reference::straight_line(tolerance, want);
         ChangeStraightLine(tolerance);
-        ASSERT_TRUE(same(library_paths(), want)) << "ChangeStraightLine(" << tolerance << ")";
+        ASSERT_TRUE(same_paths(library_paths(), want)) << "ChangeStraightLine(" << tolerance << ")";
 
         const float angle = angles[rng() % 4];
         const double error = errors[rng() % 3];
         const TracePathList before = want;
         reference::curve_line(angle, error, want);
         ChangeCurveLine2(angle, 1.21f, error);
-        ASSERT_TRUE(same(library_paths(), want))
+        ASSERT_TRUE(same_paths(library_paths(), want))
             << "ChangeCurveLine2(" << angle << ", " << error << ") on\n"
             << describe(before) << "\nwanted\n"
             << describe(want) << "\ngot\n"
@@ -152,7 +142,7 @@ TEST(ReferenceCompare, SamplingWideRastersMatchesTheReference) {
         TracePathList want = reference::outline_sampling(expected);
         OutlineSampling(&raster);
         ASSERT_EQ(pixels.bytes, expected.bytes) << "green marks";
-        ASSERT_TRUE(same(library_paths(), want)) << describe(want);
+        ASSERT_TRUE(same_paths(library_paths(), want)) << describe(want);
     }
     DeleteAllPath();
 }
@@ -178,7 +168,7 @@ TEST(ReferenceCompare, ListsLongEnoughForThreadsMatchTheReference) {
     load_paths(paths);
     ChangeStraightLine(1.21f);
     ChangeCurveLine2(49, 1.21f, 1.0);
-    EXPECT_TRUE(same(library_paths(), want));
+    EXPECT_TRUE(same_paths(library_paths(), want));
     DeleteAllPath();
 }
 
@@ -203,7 +193,7 @@ TEST(ReferenceCompare, SampledListsLongEnoughForThreadsMatchTheReference) {
         points += size_t(GetListChildCount(int32_t(i)));
     EXPECT_GT(points, 25000u) << "enough to share among threads";
     ChangeStraightLine(1.21f);
-    EXPECT_TRUE(same(library_paths(), want));
+    EXPECT_TRUE(same_paths(library_paths(), want));
     DeleteAllPath();
 }
 
@@ -246,7 +236,7 @@ TEST(ReferenceCompare, LongStraightenedPathsMatchTheReference) {
         const TracePathList got = library_paths();
         ASSERT_EQ(got.size(), want.size());
         for (size_t i = 0; i < got.size(); ++i)
-            EXPECT_TRUE(same({got[i]}, {want[i]})) << "path " << i;
+            EXPECT_TRUE(same_paths({got[i]}, {want[i]})) << "path " << i;
     }
     DeleteAllPath();
 }

@@ -5,6 +5,7 @@
 #include "trace_library.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +85,17 @@ inline TracePathList library_paths() {
     TracePathList out;
     GetNowPathList(&out);
     return out;
+}
+
+// Bit for bit the same paths.
+inline bool same_paths(const TracePathList& a, const TracePathList& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].size() != b[i].size() ||
+            (!a[i].empty() &&
+             std::memcmp(a[i].data(), b[i].data(), a[i].size() * sizeof(TracePoint)) != 0))
+            return false;
+    return true;
 }
 
 inline void load_paths(const TracePathList& paths) {
