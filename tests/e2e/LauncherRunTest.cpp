@@ -82,7 +82,8 @@ TEST_F(LauncherRun, EveryButtonDoesWhatItsMenuItemDoes) {
         {1, "Quillmarch Cutline", {}},
         {2, "Quillmarch Outline", {"--dialogs", "ok"}},
         {3, "Quillmarch Quillmarch Output", {"--save-file", "EXPORT"}},
-        {4, "Quillmarch About", {"--dialogs", "ok"}},
+        // Escape ends the About box whichever of its buttons has the focus.
+        {4, "Quillmarch About", {"--dialogs", "cancel"}},
         {5, nullptr, {}},
         {6, "Quillmarch Setting", {"--dialogs", "cancel"}},
         {7, "Quillmarch Subtract", {}},
