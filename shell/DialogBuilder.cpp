@@ -29,7 +29,7 @@ constexpr DialogItemTemplate kEnd{-1, 0, 0, 0, 0, "", "", 0, 0};
 
 const DialogItemTemplate kAboutItems[] = {
     {1, 394, 218, 86, 20, kADMTextPushButtonType, "<kOKButton>", 0, 0},
-    {2, 100, 58, 200, 16, kADMTextStaticType, "Quillmarch Plug-in", kADMRightJustify, 1},
+    {2, 100, 58, 200, 16, kADMTextStaticType, "Quillmarch Plug-in ", kADMRightJustify, 1},
     {5, 302, 58, 164, 16, kADMTextStaticType, "Version", kADMLeftJustify, 1},
     {6, 20, 89, 460, 35, kADMTextStaticType, "Copyright (C) Orvane. All rights reserved.",
      kADMCenterJustify, 0},

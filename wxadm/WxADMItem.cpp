@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include <gtk/gtk.h>
+
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -21,6 +23,23 @@
 #include "WxADMList.h"
 
 namespace {
+
+// The dialog builder grants a check box's indicator and its gap to the label 20 pixels; GTK's
+// theme draws them wider, which would cut the end of a label the builder let through.
+void FitCheckIndicator(wxCheckBox* box) {
+    static GtkCssProvider* const provider = [] {
+        GtkCssProvider* css = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(css,
+                                        "checkbutton { padding: 0; } checkbutton check { margin: "
+                                        "0; min-width: 14px; min-height: 14px; }",
+                                        -1, nullptr);
+        return css;
+    }();
+    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(box->GetHandle())),
+                                   GTK_STYLE_PROVIDER(provider),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    box->InvalidateBestSize();
+}
 
 const struct {
     const char* name;
@@ -137,9 +156,12 @@ void WxADMItem::CreateControl(WxADMDialog* dialog, int32_t itemID, const AdmRect
         control_ = listCtrl;
         break;
     }
-    case AdmItemKind::TextCheckBox:
-        control_ = new wxCheckBox(dialog, id, "", pos, size, 0, v, "check");
+    case AdmItemKind::TextCheckBox: {
+        auto* box = new wxCheckBox(dialog, id, "", pos, size, 0, v, "check");
+        FitCheckIndicator(box);
+        control_ = box;
         break;
+    }
     case AdmItemKind::TextRadioButton:
         control_ = new wxSelfDrawnCheckBox(dialog, id, "", pos, size, 0, "check");
         control_->Bind(wxEVT_CHECKBOX, &WxADMItem::OnTextRadioClick, this);

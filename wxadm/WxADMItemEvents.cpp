@@ -1,5 +1,6 @@
 // How an item connects the dialog's notify, track, draw and timer procedures to its control's
 // events, and how a spin edit takes over typed text.
+#include <algorithm>
 #include <cstdlib>
 
 #include <gtk/gtk.h>
@@ -218,8 +219,12 @@ void WxADMItem::RenderTextRadio(wxDC& dc) const {
     const bool checked = box->GetValue();
     const int icon = box->IsEnabled() ? (checked ? 9998 : 9999) : (checked ? 9996 : 9997);
     const AdmPicture picture = AdmLoadPicture(icon);
+    // The fitting rule grants the indicator 20 pixels; the label follows it after a small gap so
+    // that a wide picture does not touch it, but never later than that.
+    int indicator = 13;
     if (picture.IsOk()) {
         dc.DrawBitmap(picture.bitmap, 0, 3, true);
+        indicator = picture.bitmap.GetWidth();
     } else {
         // A plug-in without the four state icons still shows the state: a plain radio mark.
         const wxColour ink = box->IsEnabled() ? *wxBLACK : wxColour(160, 160, 160);
@@ -235,7 +240,7 @@ void WxADMItem::RenderTextRadio(wxDC& dc) const {
     dc.SetPen(*wxBLACK_PEN);
     dc.SetFont(box->GetFont());
     dc.SetTextForeground(box->GetForegroundColour());
-    dc.DrawText(box->GetLabel(), 16, 0);
+    dc.DrawText(box->GetLabel(), std::min(indicator + 4, 20), 0);
 }
 
 void WxADMItem::OnPaintTextRadio(wxPaintEvent&) {

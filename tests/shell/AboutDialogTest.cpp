@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
-#include <set>
 #include <vector>
 
 #include "AboutDialog.h"
@@ -75,8 +73,8 @@ TEST_F(AboutDialog, ShowsItsTableAndTheVersion) {
     std::vector<std::string> shown;
     EXPECT_EQ(Run({kOk}, &shown), kOk);
     const std::vector<std::string> expected = {
-        "OK", "Quillmarch Plug-in", "Show Quillmarch news now",
-        "Check for Quillmarch news when the first document is opened", "1.9.0"};
+        "OK", "Quillmarch Plug-in ", "Show Quillmarch news now",
+        "Check for Quillmarch news when the first document opens", "1.9.0"};
     EXPECT_EQ(shown, expected);
 }
 
@@ -147,31 +145,12 @@ TEST_F(AboutDialog, FailedStartIsShownAndTheBoxStays) {
     EXPECT_FALSE(fs::exists(tooLong));
 }
 
-// Texts the dialog builder lets through that the display cuts: single-line controls counted as
-// holding a line and a half, and a check box's box taken as 20 pixels where GTK draws 25.
-const std::map<std::string, std::set<int32_t>> kKnownCuts = {
-    {"English.tfd", {kNewsCheck}},
-    {"Japanese.tfd", {kNewsCheck}},
-    {"French.tfd", {kNewsButton, kNewsCheck}},
-    {"German.tfd", {kNewsButton, kNewsCheck}},
-    {"Italian.tfd", {kNewsCheck}},
-    {"Spanish.tfd", {kNewsButton, kNewsCheck}},
-    {"Russian.tfd", {kNewsCheck}},
-    {"Portuguese.tfd", {kNewsButton, kNewsCheck}},
-};
-
-std::set<int32_t> Cuts(const std::string& file) {
-    auto found = kKnownCuts.find(file);
-    return found == kKnownCuts.end() ? std::set<int32_t>{} : found->second;
-}
-
 struct AboutDialogLook : DialogFixture, ::testing::WithParamInterface<const char*> {};
 
 // Every label fits its item in the font it was given, in every language.
 TEST_P(AboutDialogLook, ItemsFitTheirTexts) {
     gPluginGlobals->onlineInfoCheck = 1;
-    ExpectDialogFits("About Dialog", 16050, InitAboutBox, GetParam(), "about-dialog",
-                     Cuts(GetParam()));
+    ExpectDialogFits("About Dialog", 16050, InitAboutBox, GetParam(), "about-dialog");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AboutDialogLook, ::testing::ValuesIn(kLanguageFiles));

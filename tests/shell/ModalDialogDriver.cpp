@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -61,7 +59,7 @@ void ClickRadio(AdmItemHandle item) {
     Mouse(DialogFixture::Window(item), wxEVT_LEFT_UP);
 }
 
-void ExpectItemsFit(AdmDialogHandle dialog, const std::string& name, const std::set<int32_t>& cut) {
+void ExpectItemsFit(AdmDialogHandle dialog, const std::string& name) {
     wxImage shot = DialogFixture::Screen(dialog);
     shot.SaveFile(name + ".png", wxBITMAP_TYPE_PNG);
     const wxSize client = static_cast<wxWindow*>(dialog)->GetClientSize();
@@ -81,13 +79,14 @@ void ExpectItemsFit(AdmDialogHandle dialog, const std::string& name, const std::
         const std::string type = item->GetTypeName();
         // The box beside the text of a check box or radio button.
         if (type == kADMTextCheckBoxType || type == kADMTextRadioButtonType) w += 20;
-        const bool fits = w <= at.width && h <= at.height + 4;
-        if (cut.contains(id)) {
-            if (!fits) std::printf("known: %s item %d cuts its text\n", name.c_str(), int(id));
-            continue;
+        // What GTK draws for a check box: its indicator, the gap and the label.
+        if (type == kADMTextCheckBoxType) {
+            EXPECT_LE(window->GetBestSize().x, at.width)
+                << name << " item " << id << " \"" << text << "\" is drawn wider than its item";
         }
-        EXPECT_TRUE(fits) << name << " item " << id << " \"" << text << "\" needs " << w << " x "
-                          << h << ", has " << at.width << " x " << at.height;
+        EXPECT_TRUE(w <= at.width && h <= at.height + 4)
+            << name << " item " << id << " \"" << text << "\" needs " << w << " x " << h << ", has "
+            << at.width << " x " << at.height;
     }
 }
 
@@ -104,14 +103,13 @@ const char* const kLanguageFiles[11] = {"English.tfd",
                                         "TraditionalChinese.tfd"};
 
 void ExpectDialogFits(const char* dialogName, int32_t dialogId, AdmDialogInitProc init,
-                      const std::string& languageFile, const std::string& picture,
-                      const std::set<int32_t>& cut) {
+                      const std::string& languageFile, const std::string& picture) {
     DialogFixture::UseLanguage(languageFile);
     AdmDialogHandle dialog = sADMDialog->Create(nullptr, dialogName, dialogId, 0, init, nullptr);
     ASSERT_NE(dialog, nullptr);
     sADMDialog->Show(dialog, 1);
     const std::string language = languageFile.substr(0, languageFile.find('.'));
-    ExpectItemsFit(dialog, picture + "-" + language, cut);
+    ExpectItemsFit(dialog, picture + "-" + language);
     sADMDialog->Destroy(dialog);
     DialogFixture::Pump();
     DialogFixture::UseLanguage("English.tfd");

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <functional>
-#include <set>
 #include <string>
 
 #include "AdmSuites.h"
@@ -19,9 +18,7 @@ void ClickRadio(AdmItemHandle item);
 
 // Checks that every text item's text fits its item in the font it was given, and that every
 // item lies inside the dialog; saves the dialog's picture as name.png in the working folder.
-// Items listed in cut are known to cut their text: they are only named in the test's output.
-void ExpectItemsFit(AdmDialogHandle dialog, const std::string& name,
-                    const std::set<int32_t>& cut = {});
+void ExpectItemsFit(AdmDialogHandle dialog, const std::string& name);
 
 // The plug-in's language files.
 extern const char* const kLanguageFiles[11];
@@ -29,5 +26,4 @@ extern const char* const kLanguageFiles[11];
 // Builds the dialog (modeless) in the language file's texts and checks it as ExpectItemsFit
 // does; its picture is saved as <picture>-<language>.png.
 void ExpectDialogFits(const char* dialogName, int32_t dialogId, AdmDialogInitProc init,
-                      const std::string& languageFile, const std::string& picture,
-                      const std::set<int32_t>& cut);
+                      const std::string& languageFile, const std::string& picture);

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <set>
 #include <vector>
 
 #include "Commands.h"
@@ -188,30 +186,12 @@ TEST_F(SettingDialog, NextOutputFollowsTheStoredSetting) {
     fs::remove_all(temp);
 }
 
-// Translations the dialog builder lets through that the display cuts, even in the small font.
-const std::map<std::string, std::set<int32_t>> kKnownCuts = {
-    {"Japanese.tfd", {kLayerCheck}},
-    {"French.tfd", {kLayerCheck}},
-    {"German.tfd", {kLayerCheck}},
-    {"Italian.tfd", {kLayerCheck}},
-    {"Spanish.tfd", {kLayerCheck}},
-    {"Russian.tfd", {kLayerCheck, kBrailleLabel}},
-    {"Portuguese.tfd", {kLayerCheck}},
-    {"Korean.tfd", {kLayerCheck}},
-    {"SimplifiedChinese.tfd", {kLayerCheck}},
-};
-
-std::set<int32_t> Cuts(const std::string& file) {
-    auto found = kKnownCuts.find(file);
-    return found == kKnownCuts.end() ? std::set<int32_t>{} : found->second;
-}
-
 struct SettingDialogLook : DialogFixture, ::testing::WithParamInterface<const char*> {};
 
 // Every label fits its item in the font it was given, in every language.
 TEST_P(SettingDialogLook, ItemsFitTheirTexts) {
     ExpectDialogFits("QuillmarchTools Setting Dialog", 16062, InitSettingDialog, GetParam(),
-                     "setting-dialog", Cuts(GetParam()));
+                     "setting-dialog");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SettingDialogLook, ::testing::ValuesIn(kLanguageFiles));
