@@ -31,7 +31,7 @@ void FitCheckIndicator(wxCheckBox* box) {
         GtkCssProvider* css = gtk_css_provider_new();
         gtk_css_provider_load_from_data(css,
                                         "checkbutton { padding: 0; } checkbutton check { margin: "
-                                        "0; min-width: 14px; min-height: 14px; }",
+                                        "0 4px 0 0; min-width: 14px; min-height: 14px; }",
                                         -1, nullptr);
         return css;
     }();

@@ -42,6 +42,15 @@ void Mouse(wxWindow* target, wxEventType type) {
     target->GetEventHandler()->ProcessEvent(event);
 }
 
+// Where a native check box's label starts, from the box's left edge.
+int LabelOffset(wxWindow* box) {
+    GtkWidget* button = GTK_WIDGET(box->GetHandle());
+    GtkAllocation outer, label;
+    gtk_widget_get_allocation(button, &outer);
+    gtk_widget_get_allocation(gtk_bin_get_child(GTK_BIN(button)), &label);
+    return label.x - outer.x;
+}
+
 } // namespace
 
 void RunModal(const std::function<void()>& start, const std::function<void(AdmDialogHandle)>& act) {
@@ -79,10 +88,13 @@ void ExpectItemsFit(AdmDialogHandle dialog, const std::string& name) {
         const std::string type = item->GetTypeName();
         // The box beside the text of a check box or radio button.
         if (type == kADMTextCheckBoxType || type == kADMTextRadioButtonType) w += 20;
-        // What GTK draws for a check box: its indicator, the gap and the label.
+        // What GTK draws for a check box: its indicator, the gap and the label, in the 20 pixels
+        // granted, with a gap left before the label.
         if (type == kADMTextCheckBoxType) {
             EXPECT_LE(window->GetBestSize().x, at.width)
                 << name << " item " << id << " \"" << text << "\" is drawn wider than its item";
+            EXPECT_GE(LabelOffset(window), 18)
+                << name << " item " << id << " \"" << text << "\" leaves no gap after its box";
         }
         EXPECT_TRUE(w <= at.width && h <= at.height + 4)
             << name << " item " << id << " \"" << text << "\" needs " << w << " x " << h << ", has "
