@@ -11,8 +11,8 @@
 // benchmark checks by counting the paths Inkscape saved).
 #include "geometry/PathGeometry.h"
 
-#include <fcntl.h>
-#include <spawn.h>
+#include "child_run.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,19 +28,14 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using namespace qmdoc;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::MillisecondsSince;
 
 constexpr int kTargetPaths = 10000;
 constexpr double kKappa = 0.5522847498307936;
-
-double MillisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // Circles and squares on a grid of 10 pt, 100 to a row, each a little off its cell's centre
 // and large enough to overlap its neighbours: one large shape with many holes.
@@ -119,27 +114,6 @@ std::size_t PathsInFile(const std::string& file) {
     return count;
 }
 
-// Milliseconds the program took, or a negative value when it could not run or failed.
-double TimeProgram(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    Clock::time_point start = Clock::now();
-    pid_t child;
-    int spawned = posix_spawnp(&child, argv[0], &quiet, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(child, &status, 0);
-    double took = MillisecondsSince(start);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took : -1;
-}
-
 std::size_t Objects(const Document& doc) {
     return LayerArt(doc, NthLayer(doc, 0)).size();
 }
@@ -189,9 +163,11 @@ double InkscapeUnion(const std::vector<std::vector<Segment>>& shapes) {
     std::string in = folder / "shapes.svg", out = folder / "out.svg";
     WriteSvg(shapes, in);
     std::string save = "export-filename:" + out + ";export-plain-svg;export-do";
-    double load = TimeProgram({"inkscape", "--actions=select-all:all;" + save, in});
+    double load =
+        bench::RunProgram({"inkscape", "--actions=select-all:all;" + save, in}).milliseconds;
     double with_union =
-        TimeProgram({"inkscape", "--actions=select-all:all;path-union;" + save, in});
+        bench::RunProgram({"inkscape", "--actions=select-all:all;path-union;" + save, in})
+            .milliseconds;
     std::size_t left = with_union < 0 ? 0 : PathsInFile(out);
     std::filesystem::remove_all(folder);
     if (load < 0 || with_union < 0) {
