@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -30,6 +31,9 @@ bool StartToolkit(Host& host, std::string* error) {
     // The process locale stays as the C runtime starts it ("C"); plug-ins set their own.
     static bool toolkit_started = false;
     if (!toolkit_started) {
+        // Nothing here draws through OpenGL; without this GDK probes GLX for its visuals and
+        // loads the GL driver (with llvmpipe, 45 MB and a tenth of the start-up time).
+        setenv("GDK_GL", "disable", 0);
         gtk_disable_setlocale();
         g_log_set_writer_func(WriteLog, nullptr, nullptr);
     }
