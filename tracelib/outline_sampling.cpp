@@ -48,14 +48,14 @@ bool open(const unsigned char* p) {
 // and rows of pixels lie too far apart to stay in cache; rows of bits do not. When every red byte
 // is 0 on exactly the walkable pixels and 255 on the others (as after binarising), the red bytes
 // a start depends on are the walkable bits, and the scan looks for starts 64 pixels at a time.
+// A row holds at least one bit past its last pixel and a row of nothing lies above the first and
+// below the last, so the four neighbours of a pixel are bits at fixed distances, outside ones 0.
 struct Bits {
     std::vector<uint64_t> open, black;
     size_t words = 0; // a row
     bool red_is_open = true;
-    size_t word(size_t x, size_t y) const { return y * words + x / 64; }
-    bool at(const std::vector<uint64_t>& v, size_t x, size_t y) const {
-        return v[word(x, y)] >> (x % 64) & 1;
-    }
+    size_t index(size_t x, size_t y) const { return (y + 1) * words * 64 + x; }
+    size_t row(size_t y) const { return (y + 1) * words; }
 };
 
 // The bits of up to 64 pixels: walkable, black, and whether their red bytes agree.
@@ -76,29 +76,59 @@ void map_pixels(const unsigned char* p, size_t n, WordBits& e) {
 }
 
 #if defined(__x86_64__)
-// One row of bits, eight pixels to an instruction.
-__attribute__((target("avx2"))) bool map_row_avx2(const unsigned char* row, size_t columns,
-                                                  uint64_t* open_bits, uint64_t* black_bits) {
+#define AVX2 __attribute__((target("avx2")))
+
+AVX2 __m256i load8(const unsigned char* row, size_t x) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x * 4));
+}
+
+// The bits of the eight pixels from x.
+AVX2 void map_eight(const unsigned char* row, size_t x, uint64_t* open_bits, uint64_t* black_bits,
+                    __m256i& agree) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i channels = _mm256_set1_epi32(int32_t(0xFFFFFF00u));
     const __m256i red = _mm256_set1_epi32(0xFF00);
-    __m256i agree = _mm256_set1_epi32(-1);
+    const __m256i v = load8(row, x);
+    const __m256i zeros = _mm256_and_si256(_mm256_cmpeq_epi8(v, zero), channels);
+    const __m256i closed = _mm256_cmpeq_epi32(zeros, zero);
+    const __m256i black = _mm256_cmpeq_epi32(zeros, channels);
+    const __m256i r = _mm256_and_si256(v, red);
+    // Walkable with red 0, or not walkable with red 255.
+    const __m256i red0 = _mm256_cmpeq_epi32(r, zero), red255 = _mm256_cmpeq_epi32(r, red);
+    agree = _mm256_and_si256(agree, _mm256_or_si256(_mm256_andnot_si256(closed, red0),
+                                                    _mm256_and_si256(closed, red255)));
+    const unsigned o = ~unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(closed))) & 0xFF;
+    const unsigned b = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(black)));
+    open_bits[x / 64] |= uint64_t(o) << (x % 64);
+    black_bits[x / 64] |= uint64_t(b) << (x % 64);
+}
+
+// One row of bits, eight pixels to an instruction. Paper and the inside of shapes go 32 pixels
+// at a time: all white leaves the bits 0, all black makes them walkable and black, and both
+// agree in red.
+AVX2 bool map_row_avx2(const unsigned char* row, size_t columns, uint64_t* open_bits,
+                       uint64_t* black_bits) {
+    const __m256i channels = _mm256_set1_epi32(int32_t(0xFFFFFF00u));
+    const __m256i byte0 = _mm256_set1_epi32(0xFF), ones = _mm256_set1_epi32(-1);
+    __m256i agree = ones;
     size_t x = 0;
-    for (; x + 8 <= columns; x += 8) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x * 4));
-        const __m256i zeros = _mm256_and_si256(_mm256_cmpeq_epi8(v, zero), channels);
-        const __m256i closed = _mm256_cmpeq_epi32(zeros, zero);
-        const __m256i black = _mm256_cmpeq_epi32(zeros, channels);
-        const __m256i r = _mm256_and_si256(v, red);
-        // Walkable with red 0, or not walkable with red 255.
-        const __m256i red0 = _mm256_cmpeq_epi32(r, zero), red255 = _mm256_cmpeq_epi32(r, red);
-        agree = _mm256_and_si256(agree, _mm256_or_si256(_mm256_andnot_si256(closed, red0),
-                                                        _mm256_and_si256(closed, red255)));
-        const unsigned o = ~unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(closed))) & 0xFF;
-        const unsigned b = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(black)));
-        open_bits[x / 64] |= uint64_t(o) << (x % 64);
-        black_bits[x / 64] |= uint64_t(b) << (x % 64);
+    for (; x + 32 <= columns; x += 32) {
+        const __m256i v0 = load8(row, x), v1 = load8(row, x + 8), v2 = load8(row, x + 16),
+                      v3 = load8(row, x + 24);
+        const __m256i all = _mm256_and_si256(_mm256_and_si256(v0, v1), _mm256_and_si256(v2, v3));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_or_si256(all, byte0), ones)) == -1)
+            continue;
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(v0, v1), _mm256_or_si256(v2, v3));
+        if (_mm256_testz_si256(any, channels)) {
+            open_bits[x / 64] |= uint64_t(0xFFFFFFFFu) << (x % 64);
+            black_bits[x / 64] |= uint64_t(0xFFFFFFFFu) << (x % 64);
+            continue;
+        }
+        for (size_t i = x; i < x + 32; i += 8)
+            map_eight(row, i, open_bits, black_bits, agree);
     }
+    for (; x + 8 <= columns; x += 8)
+        map_eight(row, x, open_bits, black_bits, agree);
     WordBits tail;
     map_pixels(row + x * 4, columns - x, tail);
     if (x < columns) {
@@ -108,6 +138,7 @@ __attribute__((target("avx2"))) bool map_row_avx2(const unsigned char* row, size
     }
     return tail.red_is_open && _mm256_movemask_epi8(agree) == -1;
 }
+#undef AVX2
 #endif
 
 bool map_row(const unsigned char* row, size_t columns, uint64_t* open_bits, uint64_t* black_bits) {
@@ -127,9 +158,9 @@ bool map_row(const unsigned char* row, size_t columns, uint64_t* open_bits, uint
 bool map_raster(const Pixels& r, Bits& b) {
     if (r.columns < 64) return false;
     try {
-        b.words = (r.columns + 63) / 64;
-        b.open.assign(b.words * r.rows, 0);
-        b.black.assign(b.words * r.rows, 0);
+        b.words = r.columns / 64 + 1;
+        b.open.assign(b.words * (r.rows + 2), 0);
+        b.black.assign(b.words * (r.rows + 2), 0);
     } catch (const std::bad_alloc&) {
         b.open.clear();
         b.black.clear();
@@ -141,8 +172,8 @@ bool map_raster(const Pixels& r, Bits& b) {
     b.red_is_open = true;
     for (size_t y = 0; y < r.rows; ++y) {
         const unsigned char* row = r.at(y * r.columns);
-        uint64_t* o = &b.open[y * b.words];
-        uint64_t* k = &b.black[y * b.words];
+        uint64_t* o = &b.open[b.row(y)];
+        uint64_t* k = &b.black[b.row(y)];
 #if defined(__x86_64__)
         if (avx2) {
             b.red_is_open &= map_row_avx2(row, r.columns, o, k);
@@ -163,23 +194,15 @@ int start_search(const Pixels& r, int64_t x, int64_t y) {
     return 2;
 }
 
+void paint_walked(unsigned char* p) {
+    p[1] = 0, p[2] = 255, p[3] = 0;
+}
+
 // Walks the boundary from S, painting every pixel stepped onto green and recording the pixels
-// where the step index changes. Walkability comes from the bits when there are any, and a pixel
-// painted is no longer black there either.
-template <bool with_bits>
-void walk(const Pixels& r, Bits* bits, int64_t sx, int64_t sy, int search,
-          std::vector<trace::Corner>& points) {
+// where the step index changes; this form reads walkability from the pixels.
+void walk_pixels(const Pixels& r, int64_t sx, int64_t sy, int search,
+                 std::vector<trace::Corner>& points) {
     const size_t begin = points.size();
-    const size_t words = with_bits ? bits->words : 0;
-    const uint64_t* open_bits = with_bits ? bits->open.data() : nullptr;
-    uint64_t* black_bits = with_bits ? bits->black.data() : nullptr;
-    auto walkable = [&](int64_t x, int64_t y) {
-        if (!inside(r, x, y)) return false;
-        if constexpr (with_bits)
-            return (open_bits[size_t(y) * words + size_t(x) / 64] >> (size_t(x) % 64) & 1) != 0;
-        else
-            return open(pixel(r, x, y));
-    };
     int64_t px = sx, py = sy;
     int last = 0;
     bool starting = true;
@@ -191,15 +214,55 @@ void walk(const Pixels& r, Bits* bits, int64_t sx, int64_t sy, int search,
         bool next_turn = false;
         for (int k = search; k < search + 4; ++k) {
             int64_t nx = px + kStepX[k], ny = py + kStepY[k];
-            if (walkable(nx, ny)) {
-                unsigned char* p = pixel(r, nx, ny);
-                p[1] = 0, p[2] = 255, p[3] = 0;
-                if constexpr (with_bits)
-                    black_bits[size_t(ny) * words + size_t(nx) / 64] &=
-                        ~(uint64_t(1) << (size_t(nx) % 64));
+            if (inside(r, nx, ny) && open(pixel(r, nx, ny))) {
+                paint_walked(pixel(r, nx, ny));
                 if (k != last) points.push_back({int32_t(px), int32_t(py)});
                 last = k;
                 px = nx, py = ny;
+                if (k >= 2 && k <= 5) starting = false;
+                search = kNextSearch[k];
+                next_turn = true;
+                break;
+            }
+            if (k == 5 && starting) {
+                starting = false;
+                search = 0;
+                next_turn = true;
+                break;
+            }
+        }
+        if (!next_turn) search = (search + 3) % 4;
+    }
+    points.resize(begin);
+}
+
+// The walk of walk_pixels reading walkability from the bits, where a neighbour is a bit at a
+// fixed distance and needs no test for the edge; a pixel stepped onto is no longer black there.
+// A form of its own, as tracking the pixel and its bit apart costs the walk a tenth more.
+void walk_bits(const Pixels& r, Bits& b, int64_t sx, int64_t sy, int search,
+               std::vector<trace::Corner>& points) {
+    const size_t begin = points.size();
+    const uint64_t* open_bits = b.open.data();
+    uint64_t* black_bits = b.black.data();
+    const int64_t stride = int64_t(b.words) * 64;
+    const int64_t step[4] = {-1, stride, 1, -stride};
+    int64_t i = int64_t(b.index(size_t(sx), size_t(sy))); // the bit of P
+    int64_t px = sx, py = sy;
+    int last = 0;
+    bool starting = true;
+    const uint64_t limit = 8 * static_cast<uint64_t>(r.count()) + 16;
+    for (uint64_t turn = 0; turn < limit; ++turn) {
+        if (px == sx && py == sy && !starting) return;
+        bool next_turn = false;
+        for (int k = search; k < search + 4; ++k) {
+            const int64_t n = i + step[k & 3];
+            if (open_bits[n >> 6] >> (n & 63) & 1) {
+                i = n;
+                black_bits[i >> 6] &= ~(uint64_t(1) << (i & 63));
+                if (k != last) points.push_back({int32_t(px), int32_t(py)});
+                last = k;
+                px += kStepX[k], py += kStepY[k];
+                paint_walked(pixel(r, px, py));
                 if (k >= 2 && k <= 5) starting = false;
                 search = kNextSearch[k];
                 next_turn = true;
@@ -270,12 +333,11 @@ int32_t saturate(size_t n) {
 void walk_from(const Pixels& r, Bits* bits, size_t x, size_t y, int search,
                trace::CornerPaths& paths) {
     const size_t begin = paths.corners.size();
+    const int64_t sx = static_cast<int64_t>(x), sy = static_cast<int64_t>(y);
     if (bits)
-        walk<true>(r, bits, static_cast<int64_t>(x), static_cast<int64_t>(y), search,
-                   paths.corners);
+        walk_bits(r, *bits, sx, sy, search, paths.corners);
     else
-        walk<false>(r, bits, static_cast<int64_t>(x), static_cast<int64_t>(y), search,
-                    paths.corners);
+        walk_pixels(r, sx, sy, search, paths.corners);
     if (paths.corners.size() - begin >= 2)
         paths.ends.push_back(paths.corners.size());
     else
@@ -302,16 +364,15 @@ void scan_pixels(const Pixels& r, Bits* bits, size_t y, trace::CornerPaths& path
 // the starts of a word are read again after each walk.
 void scan_bits(const Pixels& r, Bits& b, size_t y, trace::CornerPaths& paths) {
     const size_t n = b.words;
-    const uint64_t* open = &b.open[y * n];
-    const uint64_t* up = y > 0 ? open - n : nullptr;
-    const uint64_t* down = y + 1 < r.rows ? open + n : nullptr;
-    const uint64_t* black = &b.black[y * n];
+    const uint64_t* open = &b.open[b.row(y)];
+    const uint64_t* up = open - n;
+    const uint64_t* down = open + n;
+    const uint64_t* black = &b.black[b.row(y)];
     for (size_t j = 0; j < n; ++j) {
         const uint64_t here = open[j];
         const uint64_t left = here << 1 | (j > 0 ? open[j - 1] >> 63 : 0);
         const uint64_t right = here >> 1 | (j + 1 < n ? open[j + 1] << 63 : 0);
-        const uint64_t above = up ? up[j] : 0, below = down ? down[j] : 0;
-        const uint64_t from1 = ~left, from2 = left & right & above & ~below;
+        const uint64_t from1 = ~left, from2 = left & right & up[j] & ~down[j];
         uint64_t starts = black[j] & (from1 | from2);
         while (starts) {
             const int bit = std::countr_zero(starts);
