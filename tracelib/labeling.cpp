@@ -5,18 +5,21 @@
 // forest; a second pass, over the recorded runs, paints white the runs of every other
 // component and whatever is neither black nor white. This gives the same pixels as two-pass
 // label merging, in time linear in the raster size, reading the raster row by row once (a
-// flood fill walking tall thin shapes row to row is far slower on large rasters). A run costs
-// 12 bytes, and there is at most one for every two pixels.
+// flood fill walking tall thin shapes row to row is far slower on large rasters). Each row is
+// read into black bits first and its runs found a word at a time, so that paper and ink cost no
+// branch a pixel. A run costs 12 bytes, and there is at most one for every two pixels.
 #include "trace_state.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 using trace::Pixels;
@@ -32,34 +35,20 @@ uint32_t colour(const unsigned char* p) {
     return v & kColour;
 }
 
-#if defined(__SSE2__)
-// Four pixels at a time, for stepping over paper and ink: all white, or all black.
-bool four_white(const unsigned char* p) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i byte0 = _mm_set1_epi32(0xFF);
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, byte0), _mm_set1_epi32(-1))) == 0xFFFF;
-}
-bool four_black(const unsigned char* p) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i colour_bytes = _mm_set1_epi32(int32_t(0xFFFFFF00u));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, colour_bytes), _mm_setzero_si128())) ==
-           0xFFFF;
-}
-#else
-bool four_white(const unsigned char*) {
-    return false;
-}
-bool four_black(const unsigned char*) {
-    return false;
-}
-#endif
-
 // Runs as columns [start, end], in scan order; a run's index is its id in the forest.
 struct Runs {
     std::vector<uint32_t> start, end, parent;
     std::vector<uint32_t> row_first; // index of each row's first run; one more entry at the end
     std::vector<bool> row_mixed;     // the row has pixels neither black nor white
+    std::vector<uint64_t> bits;      // the black bits of the row being read
 };
+
+// The runs are kept from call to call until DeleteAllPath, as the bits of boundary following
+// are: fresh pages are slow to come by, and a trace dialog labels again on every change.
+Runs& kept_runs() {
+    static Runs runs;
+    return runs;
+}
 
 uint32_t find_root(std::vector<uint32_t>& parent, uint32_t id) {
     while (parent[id] != id) {
@@ -79,29 +68,116 @@ void join(std::vector<uint32_t>& parent, uint32_t a, uint32_t b) {
         parent[a] = b;
 }
 
+// The black bits of the n <= 64 pixels from p; mixed is set when one is neither black nor white.
+uint64_t black_word(const unsigned char* p, size_t n, bool& mixed) {
+    uint64_t w = 0;
+    for (size_t i = 0; i < n; ++i, p += 4) {
+        const uint32_t c = colour(p);
+        w |= uint64_t(c == 0) << i;
+        mixed |= c != 0 && c != kColour;
+    }
+    return w;
+}
+
+// A row as black bits, 64 pixels to a word; true when the row holds a pixel neither black nor
+// white.
+bool black_bits(const unsigned char* row, size_t n, uint64_t* bits) {
+    bool mixed = false;
+    for (size_t x = 0; x < n; x += 64)
+        bits[x / 64] = black_word(row + x * 4, n - x < 64 ? n - x : 64, mixed);
+    return mixed;
+}
+
+#if defined(__x86_64__)
+#define AVX2 __attribute__((target("avx2")))
+
+AVX2 __m256i load8(const unsigned char* row, size_t x) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x * 4));
+}
+
+// black_bits eight pixels to an instruction, and paper and ink 32 at a time. bits must be 0.
+AVX2 bool black_bits_avx2(const unsigned char* row, size_t n, uint64_t* bits) {
+    const __m256i channels = _mm256_set1_epi32(int32_t(kColour));
+    const __m256i zero = _mm256_setzero_si256();
+    unsigned mixed = 0;
+    size_t x = 0;
+    auto eight = [&](size_t at) AVX2 {
+        const __m256i c = _mm256_and_si256(load8(row, at), channels);
+        const __m256i black = _mm256_cmpeq_epi32(c, zero);
+        const __m256i white = _mm256_cmpeq_epi32(c, channels);
+        mixed |= ~unsigned(_mm256_movemask_epi8(_mm256_or_si256(black, white)));
+        bits[at / 64] |= uint64_t(unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(black))))
+                         << (at % 64);
+    };
+    for (; x + 32 <= n; x += 32) {
+        const __m256i v0 = load8(row, x), v1 = load8(row, x + 8), v2 = load8(row, x + 16),
+                      v3 = load8(row, x + 24);
+        const __m256i all = _mm256_and_si256(_mm256_and_si256(v0, v1), _mm256_and_si256(v2, v3));
+        if (_mm256_testc_si256(all, channels)) continue; // all white
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(v0, v1), _mm256_or_si256(v2, v3));
+        if (_mm256_testz_si256(any, channels)) { // all black
+            bits[x / 64] |= uint64_t(0xFFFFFFFFu) << (x % 64);
+            continue;
+        }
+        for (size_t i = x; i < x + 32; i += 8)
+            eight(i);
+    }
+    for (; x + 8 <= n; x += 8)
+        eight(x);
+    bool tail_mixed = false;
+    // The tail starts on a multiple of eight, so its bits fit the word it starts in.
+    if (x < n) bits[x / 64] |= black_word(row + x * 4, n - x, tail_mixed) << (x % 64);
+    return mixed != 0 || tail_mixed;
+}
+#undef AVX2
+#endif
+
+// Records the runs of a row from its black bits, a word at a time: a run starts at a black bit
+// whose left neighbour is not black and ends at one whose right neighbour is not, and the starts
+// and ends of a row alternate.
+void record_runs(const uint64_t* bits, size_t words, Runs& runs) {
+    bool in_run = false;
+    size_t start = 0;
+    uint64_t carry = 0; // the last bit of the word before
+    for (size_t j = 0; j < words; ++j) {
+        const uint64_t w = bits[j];
+        const uint64_t next = j + 1 < words ? bits[j + 1] & 1 : 0;
+        uint64_t starts = w & ~(w << 1 | carry);
+        uint64_t ends = w & ~(w >> 1 | next << 63);
+        carry = w >> 63;
+        for (;;) {
+            if (!in_run) {
+                if (!starts) break;
+                start = j * 64 + size_t(std::countr_zero(starts));
+                starts &= starts - 1;
+                in_run = true;
+            }
+            if (!ends) break; // the run goes on into the next word
+            runs.start.push_back(uint32_t(start));
+            runs.end.push_back(uint32_t(j * 64 + size_t(std::countr_zero(ends))));
+            runs.parent.push_back(uint32_t(runs.parent.size()));
+            ends &= ends - 1;
+            in_run = false;
+        }
+    }
+}
+
 // Records the runs of one row; true when the row holds a pixel neither black nor white.
 bool record_row(const unsigned char* row, size_t n, Runs& runs) {
-    bool mixed = false;
-    size_t x = 0;
-    for (;;) {
-        while (x + 4 <= n && four_white(row + x * 4))
-            x += 4;
-        uint32_t c;
-        while (x < n && (c = colour(row + x * 4)) != 0) {
-            mixed = mixed || c != kColour;
-            ++x;
-        }
-        if (x == n) return mixed;
-        size_t end = x;
-        while (end + 5 <= n && four_black(row + (end + 1) * 4))
-            end += 4;
-        while (end + 1 < n && colour(row + (end + 1) * 4) == 0)
-            ++end;
-        runs.start.push_back(uint32_t(x));
-        runs.end.push_back(uint32_t(end));
-        runs.parent.push_back(uint32_t(runs.parent.size()));
-        x = end + 1;
-    }
+    std::vector<uint64_t>& bits = runs.bits;
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+#endif
+    bool mixed;
+#if defined(__x86_64__)
+    if (avx2) {
+        std::fill(bits.begin(), bits.end(), 0);
+        mixed = black_bits_avx2(row, n, bits.data());
+    } else
+#endif
+        mixed = black_bits(row, n, bits.data());
+    record_runs(bits.data(), bits.size(), runs);
+    return mixed;
 }
 
 // Records every run and builds the forest; returns the id of the run holding (sx, sy).
@@ -109,6 +185,7 @@ uint32_t join_runs(const Pixels& r, size_t sx, size_t sy, Runs& runs) {
     uint32_t seed = 0;
     runs.row_first.reserve(r.rows + 1);
     runs.row_mixed.reserve(r.rows);
+    runs.bits.resize((r.columns + 63) / 64);
     for (size_t y = 0; y < r.rows; ++y) {
         const uint32_t first = uint32_t(runs.start.size());
         runs.row_first.push_back(first);
@@ -157,6 +234,11 @@ void paint_component(const Pixels& r, Runs& runs, uint32_t root) {
 
 } // namespace
 
+void trace::release_labeling_memory() noexcept {
+    Runs none;
+    std::swap(none, kept_runs());
+}
+
 extern "C" bool labeling(const TraceRaster* raster, int32_t x, int32_t y) {
     Pixels r;
     if (!trace::view_raster(raster, &r)) return false;
@@ -167,7 +249,10 @@ extern "C" bool labeling(const TraceRaster* raster, int32_t x, int32_t y) {
     // Run ids are 32-bit, and a raster has at most a run for every two pixels.
     if (r.count() / 2 >= UINT32_MAX) return false;
 
-    Runs runs;
+    Runs& runs = kept_runs();
+    for (auto* v : {&runs.start, &runs.end, &runs.parent, &runs.row_first})
+        v->clear();
+    runs.row_mixed.clear();
     uint32_t seed;
     try {
         seed = join_runs(r, sx, sy, runs);

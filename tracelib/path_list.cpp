@@ -71,6 +71,7 @@ void check_index(int32_t index) {
 
 void trace::drop_path_list() noexcept {
     release_sampling_memory();
+    release_labeling_memory();
     TracePathList().swap(full_path_list());
 }
 

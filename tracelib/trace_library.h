@@ -107,7 +107,7 @@ TRACE_EXPORT void ChangeCurveLine2(float corner_angle, float ignored, double fit
 
 // The path list.
 
-// Empties the list and gives back the memory OutlineSampling keeps between calls.
+// Empties the list and gives back the memory OutlineSampling and labeling keep between calls.
 TRACE_EXPORT void DeleteAllPath();
 // Appends a copy of path (which may be empty); out of memory, the list is unchanged.
 TRACE_EXPORT void SetListPathData(const TracePath* path);

@@ -37,7 +37,9 @@ CornerPaths& corner_paths();
 TracePathList& full_path_list();
 // Drops the corner paths and gives back the memory boundary following keeps between calls.
 void release_sampling_memory() noexcept;
-// Empties the list and gives back all the memory it and boundary following hold.
+// Gives back the memory labeling keeps between calls.
+void release_labeling_memory() noexcept;
+// Empties the list and gives back all the memory it, boundary following and labeling hold.
 void drop_path_list() noexcept;
 
 // The work of an export, which C calls: no exception may reach the caller, so one that escapes

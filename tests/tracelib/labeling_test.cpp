@@ -131,35 +131,107 @@ std::vector<bool> merged_label_region(TestRaster& r, int sx, int sy) {
     return in;
 }
 
+// Labels a random raster of h rows and w columns from a random black pixel and checks it against
+// the flood fill (and against label merging when merged is set); false when the pixel drawn was
+// not black and nothing was checked.
+bool labels_like_flood_fill(std::mt19937& rng, int w, int h, bool merged) {
+    const unsigned density = 30 + rng() % 40; // percent black, around the percolation edge
+    TestRaster r(h, w);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned roll = rng() % 100;
+            if (roll < density)
+                r.set(x, y, 0, 0, 0);
+            else if (roll < density + 3)
+                r.set(x, y, 0, 255, 0);
+        }
+    const int sx = int(rng() % w), sy = int(rng() % h);
+    unsigned char* seed = r.px(sx, sy);
+    if (seed[1] | seed[2] | seed[3]) return false;
+    std::vector<bool> expected = flood_region(r, sx, sy);
+    if (merged) EXPECT_EQ(expected, merged_label_region(r, sx, sy));
+    EXPECT_TRUE(labeling(r.get(), sx, sy));
+    const Art art = r.art();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            EXPECT_EQ(art[y][x], expected[size_t(y) * w + x] ? '#' : '.') << x << "," << y;
+    return true;
+}
+
 TEST(Labeling, MatchesFloodFillAndLabelMergingOnRandomRasters) {
     std::mt19937 rng(20261214);
     int checked = 0;
-    for (int round = 0; round < 300; ++round) {
-        const int w = 1 + int(rng() % 40), h = 1 + int(rng() % 40);
-        const unsigned density = 30 + rng() % 40; // percent black, around the percolation edge
-        TestRaster r(h, w);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                unsigned roll = rng() % 100;
-                if (roll < density)
-                    r.set(x, y, 0, 0, 0);
-                else if (roll < density + 3)
-                    r.set(x, y, 0, 255, 0);
-            }
-        const int sx = int(rng() % w), sy = int(rng() % h);
-        unsigned char* seed = r.px(sx, sy);
-        if (seed[1] | seed[2] | seed[3]) continue;
-        std::vector<bool> expected = flood_region(r, sx, sy);
-        ASSERT_EQ(expected, merged_label_region(r, sx, sy)) << "round " << round;
-        ASSERT_TRUE(labeling(r.get(), sx, sy));
-        const Art art = r.art();
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                ASSERT_EQ(art[y][x], expected[size_t(y) * w + x] ? '#' : '.')
-                    << "round " << round << " at " << x << "," << y;
-        ++checked;
+    for (int round = 0; round < 300 && !HasFailure(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        checked += labels_like_flood_fill(rng, 1 + int(rng() % 40), 1 + int(rng() % 40), true);
     }
     EXPECT_GT(checked, 100);
+}
+
+// Rows are read 64 pixels to a word, in blocks of 32 and 8 and a last partial word: widths
+// about those edges.
+constexpr int kEdgeWidths[] = {1, 7, 8, 31, 32, 33, 63, 64, 65, 127, 128, 129, 200};
+
+// A row of w pixels, white but for the pixels listed, which are c; those outside the row are left
+// out, so one list serves every width.
+std::string row_of(int w, std::vector<int> at, char c = '#') {
+    std::string row(size_t(w), '.');
+    for (int x : at)
+        if (x >= 0 && x < w) row[size_t(x)] = c;
+    return row;
+}
+
+std::string span_of(int w, int from, int to) {
+    std::vector<int> at;
+    for (int x = from; x <= to && x < w; ++x)
+        at.push_back(x);
+    return row_of(w, at);
+}
+
+TEST(Labeling, RunsAcrossWordEdgesAndRowEnds) {
+    // A run cut at a word's edge would leave its halves unjoined, so the far end of the first
+    // row, joined to the rest only through the long run below, would go white.
+    for (int w : kEdgeWidths) {
+        SCOPED_TRACE("width " + std::to_string(w));
+        const std::string first_and_last = row_of(w, {0, w - 1});
+        {
+            TestRaster r(
+                {first_and_last, span_of(w, 0, w - 1), row_of(w, {}), span_of(w, w / 2, w - 1)});
+            EXPECT_TRUE(labeling(r.get(), w - 1, 0));
+            EXPECT_EQ(r.art(),
+                      (Art{first_and_last, span_of(w, 0, w - 1), row_of(w, {}), row_of(w, {})}));
+        }
+        {
+            // Single pixels on either side of each word edge, met by a diagonal step: the last
+            // pixel keeps those it reaches, as the flood fill does.
+            TestRaster r({row_of(w, {31, 63, 127, w - 1}), row_of(w, {32, 64, 128, w - 2}),
+                          row_of(w, {33, 65, 129, w - 1}), row_of(w, {0})});
+            const std::vector<bool> expected = flood_region(r, w - 1, 0);
+            EXPECT_TRUE(labeling(r.get(), w - 1, 0));
+            const Art art = r.art();
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < w; ++x)
+                    EXPECT_EQ(art[y][x], expected[size_t(y) * w + x] ? '#' : '.') << x << "," << y;
+        }
+        {
+            // Pixels neither black nor white go white wherever they sit in the row, the last
+            // pixel included; black ones stay black only in the region kept.
+            TestRaster r({row_of(w, {w - 1}, 'g'), row_of(w, {w / 2}, 'g'), row_of(w, {0})});
+            EXPECT_TRUE(labeling(r.get(), 0, 2));
+            EXPECT_EQ(r.art(), (Art{row_of(w, {}), row_of(w, {}), row_of(w, {0})}));
+        }
+    }
+}
+
+TEST(Labeling, MatchesFloodFillAtWordEdges) {
+    std::mt19937 rng(20261215);
+    int checked = 0;
+    for (int round = 0; round < 400 && !HasFailure(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int w = kEdgeWidths[rng() % std::size(kEdgeWidths)];
+        checked += labels_like_flood_fill(rng, w, 1 + int(rng() % 12), false);
+    }
+    EXPECT_GT(checked, 150);
 }
 
 } // namespace
