@@ -108,30 +108,33 @@ bool ParseTransform(std::string_view text, Matrix* matrix) {
 
 namespace {
 
-// Builds subpaths command by command.
+// Builds subpaths command by command, in the storage of the subpaths found there before.
 class PathBuilder {
   public:
     explicit PathBuilder(std::vector<Subpath>* out) : out_(out) {}
 
     void MoveTo(Point p) {
-        out_->push_back({});
-        out_->back().segments.push_back({p, p, p, true});
+        if (used_ == out_->size()) out_->emplace_back();
+        Subpath& sp = (*out_)[used_++];
+        sp.segments.clear();
+        sp.closed = false;
+        sp.segments.push_back({p, p, p, true});
         current_ = start_ = p;
     }
     void LineTo(Point p) {
         Open();
-        out_->back().segments.push_back({p, p, p, true});
+        Back().segments.push_back({p, p, p, true});
         current_ = p;
     }
     void CurveTo(Point c1, Point c2, Point p) {
         Open();
-        out_->back().segments.back().out = c1;
-        out_->back().segments.push_back({p, c2, p, true});
+        Back().segments.back().out = c1;
+        Back().segments.push_back({p, c2, p, true});
         current_ = p;
     }
     void Close() {
-        if (out_->empty() || out_->back().closed) return;
-        Subpath& sp = out_->back();
+        if (used_ == 0 || Back().closed) return;
+        Subpath& sp = Back();
         sp.closed = true;
         auto& segs = sp.segments;
         if (segs.size() > 1 && segs.back().p == segs.front().p) {
@@ -141,13 +144,17 @@ class PathBuilder {
         current_ = start_;
     }
     Point Current() const { return current_; }
+    // Drops the subpaths left over from before.
+    void Finish() { out_->resize(used_); }
 
   private:
+    Subpath& Back() { return (*out_)[used_ - 1]; }
     // A drawing command after a close starts a new subpath at the closed one's start.
     void Open() {
-        if (out_->back().closed) MoveTo(start_);
+        if (Back().closed) MoveTo(start_);
     }
     std::vector<Subpath>* out_;
+    size_t used_ = 0;
     Point current_, start_;
 };
 
@@ -245,13 +252,13 @@ Point Reflect(Point control, Point about) {
 } // namespace
 
 bool ParsePathData(std::string_view d, std::vector<Subpath>* subpaths, std::string* error) {
-    subpaths->clear();
     PathBuilder path(subpaths);
     NumberScanner scan(d);
     char command = 0, previous = 0;
     Point control; // the last curve's second control point, for S and T
     auto fail = [&] {
         *error = "bad path data at character " + std::to_string(scan.Position() + 1);
+        path.Finish();
         return false;
     };
     scan.SkipSpaces();
@@ -331,6 +338,7 @@ bool ParsePathData(std::string_view d, std::vector<Subpath>* subpaths, std::stri
         previous = executed;
         scan.SkipSeparator();
     }
+    path.Finish();
     return true;
 }
 

@@ -28,7 +28,8 @@ struct Subpath {
     bool closed = false;
 };
 
-// Path data into subpaths. A closed subpath whose last anchor lands on its first keeps one
+// Path data into subpaths, which are reused (their storage, not their content) to spare
+// allocations path after path. A closed subpath whose last anchor lands on its first keeps one
 // anchor there. False with a reason on malformed data.
 bool ParsePathData(std::string_view d, std::vector<Subpath>* subpaths, std::string* error);
 

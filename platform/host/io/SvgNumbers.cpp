@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace qmio {
 
@@ -55,36 +56,62 @@ void NumberScanner::SkipSeparator() {
 }
 
 bool NumberScanner::Number(double* value) {
-    // sign? (digits ("." digits?)? | "." digits) exponent?
-    size_t i = pos_;
-    size_t start = i;
-    if (i < text_.size() && (text_[i] == '+' || text_[i] == '-')) ++i;
-    size_t digits = 0;
-    while (i < text_.size() && IsDigit(text_[i]))
-        ++i, ++digits;
-    if (i < text_.size() && text_[i] == '.') {
-        ++i;
-        while (i < text_.size() && IsDigit(text_[i]))
-            ++i, ++digits;
+    // sign? (digits ("." digits?)? | "." digits) exponent?, read in one pass: up to 19
+    // significant digits as an integer and a power of ten.
+    const char* p = text_.data() + pos_;
+    const char* end = text_.data() + text_.size();
+    const char* start = p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    uint64_t mantissa = 0;
+    int significant = 0, scale = 0;
+    bool exact = true, any = false;
+    auto take = [&](char c) {
+        any = true;
+        if (mantissa == 0 && c == '0') return;
+        if (significant == 19) {
+            exact = false;
+            return;
+        }
+        mantissa = mantissa * 10 + uint64_t(c - '0');
+        ++significant;
+    };
+    for (; p < end && IsDigit(*p); ++p)
+        take(*p);
+    if (p < end && *p == '.') {
+        for (++p; p < end && IsDigit(*p); ++p, --scale)
+            take(*p);
     }
-    if (digits == 0) return false;
-    if (i < text_.size() && (text_[i] == 'e' || text_[i] == 'E')) {
-        size_t e = i + 1;
-        if (e < text_.size() && (text_[e] == '+' || text_[e] == '-')) ++e;
-        if (e < text_.size() && IsDigit(text_[e])) {
-            while (e < text_.size() && IsDigit(text_[e]))
-                ++e;
-            i = e;
+    if (!any) return false;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        const char* e = p + 1;
+        bool below = false;
+        if (e < end && (*e == '+' || *e == '-')) below = *e++ == '-';
+        if (e < end && IsDigit(*e)) {
+            int exponent = 0;
+            for (; e < end && IsDigit(*e); ++e)
+                if (exponent < 100000) exponent = exponent * 10 + (*e - '0');
+            scale += below ? -exponent : exponent;
+            p = e;
         }
     }
-    // from_chars takes no leading '+'.
-    const char* first = text_.data() + start + (text_[start] == '+' ? 1 : 0);
-    double parsed = 0;
-    auto result = std::from_chars(first, text_.data() + i, parsed);
-    if (result.ec != std::errc() || result.ptr != text_.data() + i || !std::isfinite(parsed))
-        return false;
+    double parsed;
+    // An integer of at most 53 bits and a power of ten up to 1e22 are both exact as doubles,
+    // so one multiplication or division rounds as the whole decimal would.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (exact && mantissa <= (uint64_t(1) << 53) && scale >= -22 && scale <= 22) {
+        parsed = double(mantissa);
+        parsed = scale < 0 ? parsed / kPowers[-scale] : parsed * kPowers[scale];
+        if (negative) parsed = -parsed;
+    } else {
+        // from_chars takes no leading '+'.
+        auto result = std::from_chars(start + (*start == '+' ? 1 : 0), p, parsed);
+        if (result.ec != std::errc() || result.ptr != p || !std::isfinite(parsed)) return false;
+    }
     *value = parsed;
-    pos_ = i;
+    pos_ = size_t(p - text_.data());
     return true;
 }
 
