@@ -1,12 +1,14 @@
 // SVG into documents: each element, paint form, transform and layer convention, read from
 // small inputs on a 100 x 100 point page whose user units are points (page v = 100 - y).
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include "IoTestSupport.h"
+#include "SvgNumbers.h"
 
 namespace {
 
@@ -113,7 +115,73 @@ INSTANTIATE_TEST_SUITE_P(
                   ArtType::CompoundPath,
                   2,
                   false,
-                  {0, 90, 20, 80}}));
+                  {0, 90, 20, 80}},
+        // Numbers up to the end of the data, long ones, ones with exponents and signs
+        ShapeCase{"<path d='M+1e1-1E+1 .5e-0,20.000000000000000000000001 L 2.5e1 0.1e+2'/>",
+                  ArtType::Path,
+                  3,
+                  false,
+                  {0.5, 110, 25, 80}},
+        ShapeCase{"<path d='M10 10 H\n20.'/>", ArtType::Path, 2, false, {10, 90, 20, 90}},
+        // Each path is read afresh after a longer or compound one.
+        ShapeCase{"<path d='M0 0 H5 V5 H0 Z M10 10 H20 V20 Z'/><path d='M1 1 H2 V2 Z'/>",
+                  ArtType::Path,
+                  3,
+                  true,
+                  {1, 99, 2, 98}},
+        ShapeCase{"<path d='M0 0 H5 V5 H0 V1 H1 Z'/><path d='M1 1 H2'/>",
+                  ArtType::Path,
+                  2,
+                  false,
+                  {1, 99, 2, 99}},
+        ShapeCase{"<path d='M0 0 H5 V5 H0 Z M10 10 H20'/><path d='M1 1 H2 M3 3 H4'/>",
+                  ArtType::CompoundPath,
+                  2,
+                  false,
+                  {1, 99, 4, 97}}));
+
+// Numbers come out as the nearest double, as strtod rounds them, whichever way they are read.
+TEST(NumberImport, ReadsTheNearestDouble) {
+    for (const char* text : {"0",
+                             "-0",
+                             "+.5",
+                             "1.",
+                             "1.e5",
+                             "0.1",
+                             "0.3",
+                             "-498.49497474683056",
+                             "798.4949747468306",
+                             "9007199254740993",
+                             "9007199254740992.5",
+                             "900719925474099.35",
+                             "1e22",
+                             "1e23",
+                             "1.5e-22",
+                             "123456789012345678901234567890e-10",
+                             "0.000000000000000000000000001",
+                             "4.9e-324",
+                             "1.7976931348623157e308",
+                             "2.2250738585072011e-308",
+                             "0.30000000000000001665334536937734"}) {
+        double v = 7;
+        ASSERT_TRUE(qmio::ParseNumber(text, &v)) << text;
+        double want = std::strtod(text, nullptr);
+        EXPECT_EQ(std::memcmp(&v, &want, sizeof v), 0) << text << ": " << v << " " << want;
+    }
+    for (const char* text : {"", "+", ".", "-.", "e5", ".e5", "1e", "1e+", "1.5.5", "1e400",
+                             "-1e400", "1e-400", "0x10", "inf", "nan", "1,", "--1"}) {
+        double v;
+        EXPECT_FALSE(qmio::ParseNumber(text, &v)) << text;
+    }
+}
+
+TEST(ShapeImport, AnEmptyPathAfterOthersHasNoSegments) {
+    std::string error;
+    auto doc = ReadBody("<path d='M0 0 H5 V5 Z'/><path d=' ' qm:empty='true'/>", &error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_EQ(GetArt(*doc, Front(*doc))->type, ArtType::Path);
+    EXPECT_EQ(SegmentCount(*doc, Front(*doc)), 0);
+}
 
 TEST(ShapeImport, ArcFlagsMayRunTogether) {
     std::string error;
@@ -591,6 +659,62 @@ TEST(ClipImport, ClipPathsBecomeTheFrontChildrenOfAClippedGroup) {
         EXPECT_FALSE(GetStyle(*doc, kids[2]).clip);
         ExpectRect(Bounds(*doc, group), {0, 100, 85, 15}); // what the clip paths cover
     }
+}
+
+// ---- Large files -----------------------------------------------------------------------------
+// Shapes nothing refers to are let go of once read; what a reference names must survive that,
+// wherever it stands and however the reference is written.
+
+// count squares of 5 points, square i at x = i % 90 with the id "p<i>", each a few hundred bytes.
+std::string ManyPaths(int from, int count) {
+    const std::string zeros(100, '0');
+    std::string body;
+    for (int i = from; i < from + count; ++i) {
+        std::string x = std::to_string(i % 90);
+        body += "<path id='p" + std::to_string(i) + "' d='M" + x + " 0 H" +
+                std::to_string(i % 90 + 5) + "." + zeros + " V5." + zeros + " H" + x +
+                " Z' fill='#0f0'/>\n";
+    }
+    return body;
+}
+
+TEST(LargeFileImport, ReferencesAmidManyPathsFindTheirTargets) {
+    std::string error;
+    auto doc =
+        ReadBody("<use xlink:href=' #p2900' y='10'/>" + ManyPaths(0, 1000) +
+                     "<g id='k'><rect x='1' width='2' height='2'/></g>" + ManyPaths(1000, 1000) +
+                     "<path d='M0 0 H1 V1 Z' fill='url(\"#grad\")' clip-path='url( #clip )'/>" +
+                     ManyPaths(2000, 1000) +
+                     "<use xlink:href='#p150' y='20'/><use href='#k' y='30'/>"
+                     "<linearGradient id='grad'><stop stop-color='#f00'/><stop offset='1'/>"
+                     "</linearGradient><clipPath id='clip'><rect width='1' height='1'/></clipPath>",
+                 &error);
+    ASSERT_TRUE(doc) << error;
+    std::vector<ArtRef> top = Kids(*doc, FirstArtOfLayer(*doc, NthLayer(*doc, 0)));
+    ASSERT_EQ(top.size(), 3005u);                     // front first: the file's last element first
+    ExpectRect(Bounds(*doc, top[0]), {1, 70, 3, 68}); // the group k, moved down 30
+    ExpectRect(Bounds(*doc, top[1]), {60, 80, 65, 75});    // p150, moved down 20
+    ExpectRect(Bounds(*doc, top[3004]), {20, 90, 25, 85}); // p2900, moved down 10
+    ExpectRect(Bounds(*doc, top[2]), {29, 100, 34, 95});   // p2999
+    ExpectRect(Bounds(*doc, top[2003]), {1, 100, 3, 98});  // k
+    ArtRef wrapped = top[1002];
+    EXPECT_TRUE(GetArt(*doc, wrapped)->clipped);
+    ASSERT_EQ(Kids(*doc, wrapped).size(), 2u);
+    EXPECT_EQ(GetStyle(*doc, Kids(*doc, wrapped)[1]).fill.color.kind, ColorKind::Gradient);
+}
+
+// A group named by a use keeps all it holds, however many paths that is.
+TEST(LargeFileImport, ANamedGroupOfManyPathsIsCopiedWhole) {
+    std::string error;
+    auto doc =
+        ReadBody("<g id='all'>" + ManyPaths(0, 2000) + "</g><use href='#all' y='50'/>", &error);
+    ASSERT_TRUE(doc) << error;
+    std::vector<ArtRef> top = Kids(*doc, FirstArtOfLayer(*doc, NthLayer(*doc, 0)));
+    ASSERT_EQ(top.size(), 2u);
+    std::vector<ArtRef> copy = Kids(*doc, Kids(*doc, top[0])[0]);
+    ASSERT_EQ(copy.size(), 2000u);
+    ExpectRect(Bounds(*doc, copy[0]), {19, 50, 24, 45}); // p1999
+    ExpectRect(Bounds(*doc, copy[1999]), {0, 50, 5, 45});
 }
 
 std::string DataUrl(const std::string& png) {

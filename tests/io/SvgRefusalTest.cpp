@@ -160,11 +160,27 @@ TEST(SvgRefusal, EachBadInputIsRefusedWithItsReason) {
 }
 
 TEST(SvgRefusal, ErrorsGiveTheLineOfTheElement) {
-    std::string error;
-    EXPECT_FALSE(qmio::ReadSvg(iotest::Svg("\n\n<g>\n<rect width='1' height='1' "
-                                           "mask='url(#m)'/></g>"),
-                               "", &error));
-    EXPECT_EQ(error, "line 4: masks are not supported");
+    std::string paths; // long lines, read and let go of before the error
+    for (int i = 0; i < 3000; ++i)
+        paths += "<path d='M0 0 H1 V1 H0 Z' fill='#" + std::string(200, '0').substr(0, 6) +
+                 "' stroke-width='1." + std::string(200, '0') + "'/>\n";
+    const struct {
+        const char* name;
+        std::string before; // what stands before the bad element
+        const char* error;
+    } kCases[] = {
+        {"few lines", "\n\n<g/>\n", "line 4: masks are not supported"},
+        // more breaks than a list of them would hold in the room of a bit per byte
+        {"many short lines", std::string(300, '\n'), "line 301: masks are not supported"},
+        {"after many paths", paths, "line 3001: masks are not supported"},
+        {"after carriage returns", "\r\n\r\n\r\n", "line 4: masks are not supported"},
+    };
+    for (const auto& c : kCases) {
+        std::string error;
+        EXPECT_FALSE(qmio::ReadSvg(
+            iotest::Svg(c.before + "<rect width='1' height='1' mask='url(#m)'/>"), "", &error));
+        EXPECT_EQ(error, c.error) << c.name;
+    }
 }
 
 TEST(SvgRefusal, WhatDrawsNothingIsIgnored) {

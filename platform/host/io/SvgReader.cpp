@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <sanitizer/asan_interface.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "DocumentFiles.h"
 #include "SvgNames.h"
@@ -108,12 +112,7 @@ void Reader::FailAt(ptrdiff_t offset, const std::string& message) const {
     for (char& c : text)
         if (static_cast<unsigned char>(c) < 0x20) c = ' ';
     if (offset < 0 || size_t(offset) > bytes_.size()) throw ReadError{text};
-    long line = 1;
-    size_t words = size_t(offset) / 64, rest = size_t(offset) % 64;
-    for (size_t i = 0; i < words; ++i)
-        line += std::popcount(line_breaks_[i]);
-    if (rest) line += std::popcount(line_breaks_[words] & ((uint64_t(1) << rest) - 1));
-    throw ReadError{"line " + std::to_string(line) + ": " + text};
+    throw ReadError{"line " + std::to_string(line_breaks_.Line(size_t(offset))) + ": " + text};
 }
 
 void Reader::Fail(pugi::xml_node node, const std::string& message) const {
@@ -161,11 +160,39 @@ double Reader::Length(pugi::xml_node node, const Attributes& a, std::string_view
 
 // ---- Parsing, ids and namespaces ------------------------------------------------------------
 
+void LineBreaks::Note(std::string_view text) {
+    // Offsets take four bytes a line, bits one per 8 bytes of text: whichever is less.
+    size_t most = text.size() > UINT32_MAX ? 0 : text.size() / 32;
+    for (size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1)) {
+        if (bits_.empty() && offsets_.size() < most) {
+            offsets_.push_back(uint32_t(i));
+            continue;
+        }
+        if (bits_.empty()) {
+            bits_.assign(text.size() / 64 + 1, 0);
+            for (uint32_t at : offsets_)
+                bits_[at / 64] |= uint64_t(1) << (at % 64);
+            offsets_ = {};
+        }
+        bits_[i / 64] |= uint64_t(1) << (i % 64);
+    }
+}
+
+long LineBreaks::Line(size_t offset) const {
+    if (bits_.empty())
+        return 1 +
+               long(std::lower_bound(offsets_.begin(), offsets_.end(), offset) - offsets_.begin());
+    long line = 1;
+    size_t words = offset / 64, rest = offset % 64;
+    for (size_t i = 0; i < words; ++i)
+        line += std::popcount(bits_[i]);
+    if (rest) line += std::popcount(bits_[words] & ((uint64_t(1) << rest) - 1));
+    return line;
+}
+
 // Parsing in place overwrites the text, so where its lines break is noted first, for errors.
 void Reader::Parse() {
-    line_breaks_.assign(bytes_.size() / 64 + 1, 0);
-    for (size_t i = bytes_.find('\n'); i != std::string::npos; i = bytes_.find('\n', i + 1))
-        line_breaks_[i / 64] |= uint64_t(1) << (i % 64);
+    line_breaks_.Note(bytes_);
     unsigned options = pugi::parse_default | pugi::parse_doctype | pugi::parse_pi;
     pugi::xml_parse_result result = xml_.load_buffer_inplace(bytes_.data(), bytes_.size(), options);
     if (!result) {
@@ -182,14 +209,30 @@ void Reader::Parse() {
     }
 }
 
-// Every element with an id (the first of a kind wins) and the symbol definitions, by a walk
-// that keeps no stack of its own, however deep the file nests.
+// The elements something may refer to by id (the first of a kind wins) and the symbol
+// definitions, by a walk that keeps no stack of its own, however deep the file nests. A
+// reference is always "#" and an id in an attribute's value; an element counts as named when
+// its id begins the text after some "#" (path data holds none), which takes in every id a
+// reference can name, however it is quoted or followed.
 void Reader::IndexIds() {
+    std::unordered_set<std::string_view> after_hash;
+    std::vector<std::pair<std::string_view, pugi::xml_node>> with_id;
     pugi::xml_node root = xml_.document_element();
     for (pugi::xml_node n = root; n;) {
         if (n.type() == pugi::node_element) {
             ++elements_;
-            if (const char* id = n.attribute("id").value(); *id) ids_.try_emplace(id, n);
+            bool has_id = false;
+            for (pugi::xml_attribute a : n.attributes()) {
+                std::string_view name = a.name();
+                if (name == "d") continue;
+                const char* v = a.value();
+                for (const char* h = std::strchr(v, '#'); h; h = std::strchr(h + 1, '#'))
+                    after_hash.insert(h + 1);
+                if (!has_id && name == "id") {
+                    has_id = true;
+                    if (*v) with_id.emplace_back(v, n);
+                }
+            }
             std::string_view name = n.name();
             if (name == "symbol" || name.ends_with(":symbol")) symbol_nodes_.push_back(n);
         }
@@ -202,8 +245,64 @@ void Reader::IndexIds() {
         if (!n || n == root) break;
         n = n.next_sibling();
     }
+    std::vector<std::string_view> refs(after_hash.begin(), after_hash.end());
+    std::sort(refs.begin(), refs.end());
+    for (const auto& [id, n] : with_id) {
+        auto ref = std::lower_bound(refs.begin(), refs.end(), id);
+        if (ref == refs.end() || !ref->starts_with(id)) continue;
+        ids_.try_emplace(id, n);
+        named_.insert(n.internal_object());
+    }
 }
 
+// A shape that nothing names, inside nothing named, is read once: once read, its bytes go back
+// to the system a page at a time and its node leaves the tree, so that the file and its tree
+// shrink as the document grows. Its bytes run from its name to the end of its last value, and
+// siblings let go of one after another, with nothing between them left in the tree, join into
+// a run whose whole pages are free (the text between two such siblings is never read).
+void Reader::Release(pugi::xml_node node) {
+    if (node.type() != pugi::node_element || node.first_child()) return;
+    std::string_view name = node.name();
+    if (!IsShape(name.substr(name.find(':') + 1))) return;
+    if (!named_.empty())
+        for (pugi::xml_node n = node; n; n = n.parent())
+            if (named_.count(n.internal_object())) return;
+    const char* text = bytes_.data();
+    auto offset = [&](const char* p) { return size_t(p - text); };
+    auto inside = [&](const char* p) { return p >= text && p < text + bytes_.size(); };
+    // Attributes stand in the tree in the order of the text.
+    const char* last = node.last_attribute() ? node.last_attribute().value() : name.data();
+    const char* end = last + std::strlen(last);
+    bool in_text = inside(name.data()) && inside(last) && last >= name.data();
+    pugi::xml_node parent = node.parent(), before = node.previous_sibling();
+    bool joins = run_.end > 0 && parent == run_.parent && before == run_.before;
+    if (!joins || !in_text) FreeRun(true);
+    if (in_text) {
+        if (!joins) run_ = {offset(name.data()), 0, 0, parent, before};
+        run_.end = offset(end) + 1; // and the value's terminating zero
+        FreeRun(false);
+    }
+    parent.remove_child(node);
+}
+
+// Hands the run's whole pages back to the system: those not yet handed back, in steps of at
+// least 256 KB unless the run ends.
+void Reader::FreeRun(bool ends) {
+    static const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    if (run_.end > 0) {
+        uintptr_t base = reinterpret_cast<uintptr_t>(bytes_.data());
+        uintptr_t from = std::max(base + run_.start, base + run_.freed);
+        from = (from + page - 1) / page * page;
+        uintptr_t to = (base + run_.end) / page * page;
+        if (to > from && (ends || to - from >= 256 * 1024)) {
+            char* at = reinterpret_cast<char*>(from);
+            ASAN_POISON_MEMORY_REGION(at, to - from);
+            madvise(at, to - from, MADV_DONTNEED);
+            run_.freed = to - base;
+        }
+    }
+    if (ends) run_ = {};
+}
 const Namespaces* Reader::Scope(pugi::xml_node node, const Namespaces* outer) {
     const Namespaces* base = outer ? outer : &no_declarations_;
     Namespaces* made = nullptr;
@@ -424,7 +523,8 @@ void Reader::ReadLayers(pugi::xml_node root, const Context& ctx) {
         ++made;
         return layer;
     };
-    for (pugi::xml_node n : root.children()) {
+    for (pugi::xml_node n = root.first_child(), next; n; n = next) {
+        next = n.next_sibling();
         if (n.type() != pugi::node_element) continue;
         const Namespaces* ns = Scope(n, ctx.ns);
         Name name = Split(n.name(), *ns, true);
@@ -445,6 +545,7 @@ void Reader::ReadLayers(pugi::xml_node root, const Context& ctx) {
             EditLayer(*doc_, loose)->title = "Layer " + std::to_string(made);
         }
         Element(n, FirstArtOfLayer(*doc_, loose), ctx);
+        Release(n);
     }
     if (made > 0) DeleteLayer(*doc_, first);
 }
@@ -551,13 +652,15 @@ void Reader::Fill(pugi::xml_node node, const Attributes& a, ArtRef art, const Co
                 placed.insert(target->second.internal_object());
         }
     }
-    for (pugi::xml_node n : node.children()) {
+    for (pugi::xml_node n = node.first_child(), next; n; n = next) {
+        next = n.next_sibling();
         if (n == named) {
             ClipContent(n, art, ctx, placed, false);
         } else if (!placed.empty() && IsSvg(n, "clipPath", ctx.ns)) {
             ClipContent(n, art, ctx, placed, true);
         } else {
             Element(n, art, ctx);
+            Release(n);
         }
     }
     if (!clip.empty() && !named) Clip(node, clip, art, ctx);
@@ -644,7 +747,6 @@ std::string Reader::ShapeData(pugi::xml_node node, const Attributes& a, std::str
         return Length(node, a, name, axis, fallback, c);
     };
     auto n = [](double v) { return FormatNumber(v) + " "; };
-    if (local == "path") return std::string(a.Text(Ns::None, "d"));
     if (local == "rect") {
         double w = len("width", Axis::X), h = len("height", Axis::Y);
         if (w < 0 || h < 0) Fail(node, "a rect of negative size");
@@ -689,13 +791,18 @@ void Reader::Shape(pugi::xml_node node, const Attributes& a, std::string_view lo
     if (!ctx.style.marker.empty()) Fail(node, "markers are not supported");
     if (!ctx.style.paint_order.empty() && !ctx.style.paint_order.starts_with("fill"))
         Fail(node, "strokes painted under fills are not supported");
-    std::string d = ShapeData(node, a, local, ctx);
-    std::vector<Subpath> subpaths;
+    std::string made; // the other shapes' path data
+    std::string_view d = local == "path" ? a.Text(Ns::None, "d")
+                                         : std::string_view(made = ShapeData(node, a, local, ctx));
+    std::vector<Subpath>& subpaths = subpaths_;
     std::string error;
     bool empty = Trim(d).empty();
     if (empty && local != "path") return; // a shape of no size draws nothing
     if (empty && !a.True(Ns::Qm, "empty")) Fail(node, "a path without segments");
-    if (!empty && !ParsePathData(d, &subpaths, &error)) Fail(node, error);
+    if (empty)
+        subpaths.clear();
+    else if (!ParsePathData(d, &subpaths, &error))
+        Fail(node, error);
     if (!empty && subpaths.empty()) Fail(node, "a path without segments");
     Box bounds;
     bool has_bounds = CurveBounds(subpaths, &bounds);

@@ -47,6 +47,10 @@ Name Split(std::string_view qname, const Namespaces& ns, bool element);
 class Attributes {
   public:
     Attributes(pugi::xml_node node, const Namespaces& ns) {
+        size_t count = 0;
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+            ++count;
+        entries_.reserve(count);
         for (pugi::xml_attribute a : node.attributes()) {
             std::string_view name = a.name();
             if (name == "xmlns" || name.starts_with("xmlns:")) continue;
@@ -103,6 +107,17 @@ struct TextGather {
     double x = 0, y = 0;
 };
 
+// Where a text's lines break, to name the line of an offset once the text is overwritten.
+class LineBreaks {
+  public:
+    void Note(std::string_view text);
+    long Line(size_t offset) const; // from 1
+
+  private:
+    std::vector<uint32_t> offsets_; // the breaks' offsets, or
+    std::vector<uint64_t> bits_;    // a bit per byte, set at each break, where lines are short
+};
+
 class Reader {
   public:
     // The XML is parsed in place in bytes: the file is held once, not once more by the parser.
@@ -115,6 +130,8 @@ class Reader {
     [[noreturn]] void FailAt(ptrdiff_t offset, const std::string& message) const;
     void Parse();
     void IndexIds();
+    void Release(pugi::xml_node node);
+    void FreeRun(bool ends);
     const Namespaces* Scope(pugi::xml_node node, const Namespaces* outer);
     const Namespaces* ScopeFor(pugi::xml_node node);
     bool IsSvg(pugi::xml_node node, std::string_view local, const Namespaces* ns = nullptr);
@@ -158,6 +175,7 @@ class Reader {
     int ClipChild(pugi::xml_node node, ArtRef group, const Context& outer);
     void Shape(pugi::xml_node node, const Attributes& a, std::string_view local, ArtRef parent,
                const Context& ctx);
+    // Of shapes other than path.
     std::string ShapeData(pugi::xml_node node, const Attributes& a, std::string_view local,
                           const Context& ctx) const;
     // object_space: widths stay as given (text, whose matrix scales them), else are scaled
@@ -178,12 +196,18 @@ class Reader {
     void Use(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
     pugi::xml_node UseTarget(pugi::xml_node node, const Attributes& a);
 
-    std::string bytes_;                 // the parser's text once parsed, no longer the file's
-    std::vector<uint64_t> line_breaks_; // a bit per byte of the file, set at each '\n'
+    std::string bytes_; // the parser's text once parsed, no longer the file's
+    LineBreaks line_breaks_;
     std::string folder_;
     pugi::xml_document xml_;
     std::unique_ptr<Document> doc_;
-    std::unordered_map<std::string_view, pugi::xml_node> ids_;
+    std::unordered_map<std::string_view, pugi::xml_node> ids_; // of named elements alone
+    std::unordered_set<const void*> named_;
+    struct Run { // shapes let go of, one after another (offsets in bytes_)
+        size_t start = 0, end = 0, freed = 0;
+        pugi::xml_node parent, before; // where they stood: what stands before the first
+    } run_;
+    std::vector<Subpath> subpaths_; // of the shape being read, kept for the next one's use
     std::vector<pugi::xml_node> symbol_nodes_;
     std::unordered_map<std::string_view, int> symbol_index_;
     std::vector<SymbolRef> symbols_;
