@@ -220,10 +220,28 @@ void paint_white(unsigned char* row, size_t from, size_t to) {
 // Black pixels stay black only in the chosen component; rows without mixed pixels are white
 // between their runs already and are not read again.
 void paint_component(const Pixels& r, Runs& runs, uint32_t root) {
+    // The runs are far apart in memory and known ahead: asking for the pixels of a run some runs
+    // before it is painted keeps many reads of the raster going at once.
+    constexpr uint32_t kAhead = 16;
+    const uint32_t count = runs.row_first[r.rows];
+    size_t ahead_row = 0;
+    uint32_t ahead = 0;
+    auto fetch_ahead = [&] {
+        if (ahead >= count) return;
+        while (runs.row_first[ahead_row + 1] <= ahead)
+            ++ahead_row;
+        const unsigned char* row = r.at(ahead_row * r.columns);
+        __builtin_prefetch(row + size_t(runs.start[ahead]) * 4, 1);
+        __builtin_prefetch(row + size_t(runs.end[ahead]) * 4, 1);
+        ++ahead;
+    };
+    for (uint32_t i = 0; i < kAhead; ++i)
+        fetch_ahead();
     for (size_t y = 0; y < r.rows; ++y) {
         unsigned char* row = r.at(y * r.columns);
         size_t x = 0;
         for (uint32_t k = runs.row_first[y]; k < runs.row_first[y + 1]; ++k) {
+            fetch_ahead();
             if (runs.row_mixed[y]) paint_white(row, x, runs.start[k]);
             if (find_root(runs.parent, k) != root) paint_white(row, runs.start[k], runs.end[k] + 1);
             x = size_t(runs.end[k]) + 1;
