@@ -55,34 +55,46 @@ void NumberScanner::SkipSeparator() {
     }
 }
 
+namespace {
+
+// Digits from p onto mantissa; the count read.
+long TakeDigits(const char*& p, const char* end, uint64_t* mantissa) {
+    const char* from = p;
+    uint64_t m = *mantissa; // wraps past 19 digits, where it is not used
+    for (; p < end && IsDigit(*p); ++p)
+        m = m * 10 + uint64_t(*p - '0');
+    *mantissa = m;
+    return p - from;
+}
+
+} // namespace
+
 bool NumberScanner::Number(double* value) {
-    // sign? (digits ("." digits?)? | "." digits) exponent?, read in one pass: up to 19
-    // significant digits as an integer and a power of ten.
+    // sign? (digits ("." digits?)? | "." digits) exponent?, its digits past leading zeros taken
+    // as an integer when there are at most 19 of them.
     const char* p = text_.data() + pos_;
     const char* end = text_.data() + text_.size();
     const char* start = p;
     bool negative = false;
     if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    const char* whole = p;
+    while (p < end && *p == '0')
+        ++p;
     uint64_t mantissa = 0;
-    int significant = 0, scale = 0;
-    bool exact = true, any = false;
-    auto take = [&](char c) {
-        any = true;
-        if (mantissa == 0 && c == '0') return;
-        if (significant == 19) {
-            exact = false;
-            return;
-        }
-        mantissa = mantissa * 10 + uint64_t(c - '0');
-        ++significant;
-    };
-    for (; p < end && IsDigit(*p); ++p)
-        take(*p);
+    long significant = TakeDigits(p, end, &mantissa);
+    bool any = p > whole;
+    int scale = 0;
     if (p < end && *p == '.') {
-        for (++p; p < end && IsDigit(*p); ++p, --scale)
-            take(*p);
+        const char* fraction = ++p;
+        if (significant == 0)
+            while (p < end && *p == '0')
+                ++p;
+        significant += TakeDigits(p, end, &mantissa);
+        any = any || p > fraction;
+        scale = -int(p - fraction);
     }
     if (!any) return false;
+    bool exact = significant <= 19;
     if (p < end && (*p == 'e' || *p == 'E')) {
         const char* e = p + 1;
         bool below = false;
