@@ -147,6 +147,46 @@ TEST(ReferenceCompare, SamplingWideRastersMatchesTheReference) {
     DeleteAllPath();
 }
 
+TEST(ReferenceCompare, SamplingAtWordEdgesMatchesTheReference) {
+    // Rasters of 64 columns and more are sampled from bits, paper and ink mapped 32 pixels at a
+    // time, with a row of nothing around them and a spare bit past each row: shapes on the
+    // raster's edges and across the edges of words and blocks, at widths about those edges.
+    struct Shape {
+        const char* what;
+        int left, top, right, bottom; // inclusive, cut at the raster; negative counts from the end
+    };
+    const Shape shapes[] = {
+        {"the whole raster", 0, 0, -1, -1},
+        {"a block across words, to the right edge", 30, 1, -1, 3},
+        {"a column on each side of the first word edge", 63, 0, 64, -1},
+        {"the last column", -1, 0, -1, -1},
+        {"the first column, and bars on the top and bottom rows", 0, 0, 0, -1},
+    };
+    for (int w : {64, 65, 95, 96, 97, 127, 128, 129, 200}) {
+        for (const Shape& s : shapes) {
+            SCOPED_TRACE(std::string(s.what) + ", width " + std::to_string(w));
+            reference::Raster expected;
+            expected.rows = 6, expected.columns = w;
+            expected.bytes.assign(size_t(expected.rows) * w * 4, 255);
+            auto edge = [](int v, int size) { return v < 0 ? size + v : v; };
+            for (int y = edge(s.top, 6); y <= edge(s.bottom, 6); ++y)
+                for (int x = edge(s.left, w); x <= edge(s.right, w) && x < w; ++x)
+                    std::memset(&expected.bytes[(size_t(y) * w + x) * 4 + 1], 0, 3);
+            if (s.left == 0 && s.right == 0)
+                for (int x = 0; x < w; ++x)
+                    for (int y : {0, 5})
+                        std::memset(&expected.bytes[(size_t(y) * w + x) * 4 + 1], 0, 3);
+            reference::Raster pixels = expected;
+            TraceRaster raster{pixels.bytes.data(), pixels.rows, pixels.columns};
+            const TracePathList want = reference::outline_sampling(expected);
+            OutlineSampling(&raster);
+            EXPECT_EQ(pixels.bytes, expected.bytes) << "green marks";
+            EXPECT_TRUE(same_paths(library_paths(), want)) << describe(want);
+        }
+    }
+    DeleteAllPath();
+}
+
 TEST(ReferenceCompare, ListsLongEnoughForThreadsMatchTheReference) {
     // Enough points that the path operations share the paths among threads where the machine
     // has more than one processor: the list must come out as one thread makes it.
