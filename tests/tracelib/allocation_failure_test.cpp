@@ -266,9 +266,18 @@ TEST(AllocationFailure, FailuresOnHelperThreadsReachTheCaller) {
         TracePathList golden;
         arm(-1, false);
         ASSERT_TRUE(trace(r, run.stages, golden)) << run.name;
+        // On a busy machine the calling thread may take every path before a helper starts, and
+        // then nothing is struck: the trace is run again until a helper is. A struck helper must
+        // fail the trace.
         for (long n : {0L, 3L, 40L}) {
-            arm(n, true);
-            EXPECT_FALSE(check_trace(r, run, golden, n)) << run.name << ", helper allocation " << n;
+            bool hit = false;
+            for (int attempt = 0; attempt < 50 && !hit; ++attempt) {
+                arm(n, true);
+                const bool failed = !check_trace(r, run, golden, n);
+                EXPECT_EQ(failed, struck) << run.name << ", helper allocation " << n;
+                hit = struck;
+            }
+            EXPECT_TRUE(hit) << run.name << ", helper allocation " << n;
         }
         // On the calling thread, the first allocations of the rewrite start the helpers.
         armed_stage = run.stages.back();
