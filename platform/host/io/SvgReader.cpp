@@ -352,9 +352,11 @@ bool Reader::IsSvg(pugi::xml_node node, std::string_view local, const Namespaces
 
 SvgStyle Reader::Cascade(const Attributes& attrs, const SvgStyle& parent) const {
     SvgStyle s = InheritedFrom(parent);
-    attrs.ForEach([&](Ns ns, std::string_view name, std::string_view value) {
-        if (ns == Ns::None) ApplyProperty(s, parent, name, value, viewport_);
-        if (ns == Ns::Xml && name == "space") s.preserve_space = value == "preserve";
+    attrs.ForEach([&](Ns ns, std::string_view name, const char* value) {
+        // Path data, the longest of values, is not measured: it is no property.
+        if (ns == Ns::None && name != "d") ApplyProperty(s, parent, name, value, viewport_);
+        if (ns == Ns::Xml && name == "space")
+            s.preserve_space = std::string_view(value) == "preserve";
     });
     if (const char* style = attrs.Get(Ns::None, "style"))
         for (const Declaration& d : ParseStyleAttribute(style))

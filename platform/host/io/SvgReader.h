@@ -76,7 +76,7 @@ class Attributes {
     }
     template <class F> void ForEach(F f) const {
         for (const Entry& e : entries_)
-            f(e.ns, e.local, std::string_view(e.value));
+            f(e.ns, e.local, e.value);
     }
 
   private:
