@@ -67,8 +67,11 @@ struct HeldHostString {
     }
 };
 
+// The memo that lives innermost, or null.
+SpotNameMemo* gSpotNames = nullptr;
+
 // The name the user sees for a custom colour, in the narrow (UTF-8) encoding.
-std::string DisplayNameOf(AICustomColorHandle color) {
+std::string AskDisplayName(AICustomColorHandle color) {
     HeldHostString name, display;
     RaiseError(sAICustomColor->GetCustomColorName(color, &name.ref));
     RaiseError(sAICustomColor->GetCustomColorDisplayName(name.ref, &display.ref));
@@ -78,6 +81,14 @@ std::string DisplayNameOf(AICustomColorHandle color) {
     RaiseError(sAIUnicodeString->GetPlatformString(display.ref, text.data(), text.size()));
     text.resize(std::strlen(text.c_str()));
     return text;
+}
+
+std::string DisplayNameOf(AICustomColorHandle color) {
+    if (gSpotNames == nullptr) return AskDisplayName(color);
+    if (const std::string* held = gSpotNames->Find(color)) return *held;
+    std::string name = AskDisplayName(color);
+    gSpotNames->Keep(color, name);
+    return name;
 }
 
 // ---- Colours --------------------------------------------------------------------------------
@@ -249,6 +260,24 @@ void Append(InkTable* table, int32_t kind) {
 
 } // namespace
 
+SpotNameMemo::SpotNameMemo() : outer_(gSpotNames) {
+    gSpotNames = this;
+}
+
+SpotNameMemo::~SpotNameMemo() {
+    gSpotNames = outer_;
+}
+
+const std::string* SpotNameMemo::Find(AICustomColorHandle colour) const {
+    for (const auto& [held, name] : names_)
+        if (held == colour) return &name;
+    return nullptr;
+}
+
+void SpotNameMemo::Keep(AICustomColorHandle colour, const std::string& name) {
+    names_.emplace_back(colour, name);
+}
+
 const char* InkFileCode(int32_t kind) {
     static const char* const kCodes[] = {"", "06", "01", "03", "05", "04", "01", "02", "99", "30"};
     return kind >= 0 && kind <= kReliefInk ? kCodes[kind] : "";
@@ -296,6 +325,7 @@ bool IsPlainLibraryColor(const AIColor& color) {
 
 int32_t ScanDocumentInks(InkTable* table, size_t reliefPathCount) {
     return RunGuarded([&]() -> int32_t {
+        SpotNameMemo names;
         ScanArt(kPathArt, table);
         ScanArt(kRasterArt, table);
         if (table->form == InkTableForm::Relief && reliefPathCount > 0) {

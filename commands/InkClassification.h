@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AIColor.h"
@@ -76,6 +77,24 @@ bool IsPlainLibraryColor(const AIColor& color);
 int32_t ScanDocumentInks(InkTable* table, size_t reliefPathCount);
 // Appends one entry per present kind in output order, never past the table's capacity.
 void BuildInkLayerList(InkTable* table);
+
+// While one lives, the display name of each custom colour is asked of the host once rather than
+// at every classification: for one scan, or one file's preparation, in which no colour is
+// renamed. A failed look-up is not kept, so it is asked (and raises) again.
+class SpotNameMemo {
+  public:
+    SpotNameMemo();
+    ~SpotNameMemo();
+    SpotNameMemo(const SpotNameMemo&) = delete;
+    SpotNameMemo& operator=(const SpotNameMemo&) = delete;
+    // The held name of colour, or null.
+    const std::string* Find(AICustomColorHandle colour) const;
+    void Keep(AICustomColorHandle colour, const std::string& name);
+
+  private:
+    SpotNameMemo* outer_;
+    std::vector<std::pair<AICustomColorHandle, std::string>> names_;
+};
 
 // Clears the flags, the count and every entry.
 void ResetInkTable(InkTable* table);

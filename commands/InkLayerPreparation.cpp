@@ -26,11 +26,14 @@ AICustomColor EmbossDefinition(const char* swatch) {
     return definition;
 }
 
-bool IsClippingGroup(AIArtHandle art) {
-    if (TypeOf(art) != kGroupArt) return false;
+bool IsClipped(AIArtHandle group) {
     AIBoolean clipped = false;
-    RaiseError(sAIGroup->GetGroupClipped(art, &clipped));
+    RaiseError(sAIGroup->GetGroupClipped(group, &clipped));
     return clipped;
+}
+
+bool IsClippingGroup(AIArtHandle art) {
+    return TypeOf(art) == kGroupArt && IsClipped(art);
 }
 
 bool IsHidden(AIArtHandle art) {
@@ -45,6 +48,19 @@ bool OnVisibleLayer(AIArtHandle art) {
     AIBoolean visible = false;
     if (layer != nullptr) RaiseError(sAILayer->GetLayerVisible(layer, &visible));
     return visible;
+}
+
+// What to copy for object, whose parent and its type are known.
+AIArtHandle OutputArt(AIArtHandle object, AIArtHandle parent, ASInt16 parentType) {
+    if (parent == nullptr || parentType != kGroupArt || !IsClipped(parent)) return object;
+    for (AIArtHandle current = parent;;) {
+        AIArtHandle q = ParentOf(current);
+        if (q == nullptr || TypeOf(q) != kGroupArt) return current;
+        AIArtHandle above = ParentOf(q);
+        if (above == nullptr) return current;
+        if (IsClipped(q) && !IsClippingGroup(above)) return q;
+        current = q;
+    }
 }
 
 // Where this file's copies go, and the table whose flags the classification uses.
@@ -124,18 +140,44 @@ int32_t Classify(const InkLayer& ink, const AIColor& colour, bool* silver) {
     return kind;
 }
 
-void CopyFilledAndStroked(const InkLayer& ink, AIArtHandle o, const AIPathStyle& style) {
-    AIArtHandle c = nullptr;
-    RaiseError(FindOutputArt(o, &c));
+// One object of the set, as far as it has been asked about: the style is read once, and the
+// copy's source and the fill's kind when first needed.
+struct Object {
+    AIArtHandle art;
+    AIArtHandle parent;
+    ASInt16 parentType; // kUnknownArt without a parent
+    AIPathStyle style;
+    AIArtHandle output = nullptr;
+    bool fillKnown = false;
+    int32_t fillKind = kNoInk;
+    bool fillSilver = false;
+};
+
+AIArtHandle OutputOf(Object& o) {
+    if (o.output == nullptr) o.output = OutputArt(o.art, o.parent, o.parentType);
+    return o.output;
+}
+
+// The fill's kind and whether it marked silver; the host is asked once per object.
+int32_t FillKind(const InkLayer& ink, Object& o, bool* silver) {
+    if (!o.fillKnown) o.fillKind = Classify(ink, o.style.fill.color, &o.fillSilver);
+    o.fillKnown = true;
+    *silver = o.fillSilver;
+    return o.fillKind;
+}
+
+void CopyFilledAndStroked(const InkLayer& ink, Object& o) {
+    AIArtHandle c = OutputOf(o);
+    const AIPathStyle& style = o.style;
     bool fillSilver = false, strokeSilver = false;
-    int32_t kF = Classify(ink, style.fill.color, &fillSilver);
+    int32_t kF = FillKind(ink, o, &fillSilver);
     int32_t kS = Classify(ink, style.stroke.color, &strokeSilver);
     const int32_t type = ink.type;
     if (kF == kS && fillSilver == strokeSilver) {
         if (type == kF || type == kCutContourInk) {
             Copy(ink, c);
         } else if (type == kSilverInk) {
-            CopyIfEmbossed(ink, c, o, style.fill.color, true, true);
+            CopyIfEmbossed(ink, c, o.art, style.fill.color, true, true);
         }
     } else if (type == kF || type == kCutContourInk) {
         AIArtHandle copy = Copy(ink, c);
@@ -148,32 +190,30 @@ void CopyFilledAndStroked(const InkLayer& ink, AIArtHandle o, const AIPathStyle&
             EditCopyStyle(
                 copy, [](AIPathStyle* s) { s->fillPaint = false; }, Paints);
     } else if (type == kSilverInk) {
-        CopyIfEmbossed(ink, c, o, style.fill.color, true, false);
-        CopyIfEmbossed(ink, c, o, style.stroke.color, false, true);
+        CopyIfEmbossed(ink, c, o.art, style.fill.color, true, false);
+        CopyIfEmbossed(ink, c, o.art, style.stroke.color, false, true);
     }
 }
 
 // One painted part (fill or stroke) alone.
-void CopyOnePart(const InkLayer& ink, AIArtHandle o, const AIColor& colour, bool fill) {
-    AIArtHandle c = nullptr;
-    RaiseError(FindOutputArt(o, &c));
+void CopyOnePart(const InkLayer& ink, Object& o, bool fill) {
+    AIArtHandle c = OutputOf(o);
+    const AIColor& colour = fill ? o.style.fill.color : o.style.stroke.color;
     bool silver = false;
-    int32_t kind = Classify(ink, colour, &silver);
+    int32_t kind = fill ? FillKind(ink, o, &silver) : Classify(ink, colour, &silver);
     if (ink.type == kind || ink.type == kCutContourInk) {
         Copy(ink, c);
     } else if (ink.type == kSilverInk) {
-        CopyIfEmbossed(ink, c, o, colour, fill, !fill);
+        CopyIfEmbossed(ink, c, o.art, colour, fill, !fill);
     }
 }
 
 // Process and library areas knock each other out with white.
-void CopyKnockOut(const InkLayer& ink, AIArtHandle o) {
-    AIPathStyle style = StyleOf(o);
-    if (!style.fillPaint) return;
-    AIArtHandle c = nullptr;
-    RaiseError(FindOutputArt(o, &c));
+void CopyKnockOut(const InkLayer& ink, Object& o) {
+    if (!o.style.fillPaint) return;
+    AIArtHandle c = OutputOf(o);
     bool silver = false;
-    int32_t kind = Classify(ink, style.fill.color, &silver);
+    int32_t kind = FillKind(ink, o, &silver);
     if (!((ink.type == kProcessInk && kind == kLibraryInk) ||
           (ink.type == kLibraryInk && kind == kProcessInk))) {
         return;
@@ -189,23 +229,22 @@ void CopyKnockOut(const InkLayer& ink, AIArtHandle o) {
         Fills);
 }
 
-void PrepareObject(const InkLayer& ink, AIArtHandle o) {
-    AIArtHandle parent = ParentOf(o);
-    if (!OnVisibleLayer(o) || IsHidden(o) || (parent != nullptr && IsHidden(parent))) return;
-    ASInt16 t = parent != nullptr ? TypeOf(parent) : TypeOf(o);
+void PrepareObject(const InkLayer& ink, AIArtHandle art) {
+    AIArtHandle parent = ParentOf(art);
+    if (!OnVisibleLayer(art) || IsHidden(art) || (parent != nullptr && IsHidden(parent))) return;
+    ASInt16 parentType = parent != nullptr ? TypeOf(parent) : ASInt16(kUnknownArt);
+    ASInt16 t = parent != nullptr ? parentType : TypeOf(art);
     // A path inside a compound path goes with the compound path, which is in the set itself.
     if (t == kCompoundPathArt) return;
-    AIPathStyle style = StyleOf(o);
-    if (style.fillPaint && style.strokePaint) {
-        CopyFilledAndStroked(ink, o, style);
-    } else if (style.fillPaint) {
-        CopyOnePart(ink, o, style.fill.color, true);
-    } else if (style.strokePaint) {
-        CopyOnePart(ink, o, style.stroke.color, false);
-    } else if (TypeOf(o) == kRasterArt && ink.type == kProcessInk) {
-        AIArtHandle c = nullptr;
-        RaiseError(FindOutputArt(o, &c));
-        Copy(ink, c);
+    Object o{art, parent, parentType, StyleOf(art)};
+    if (o.style.fillPaint && o.style.strokePaint) {
+        CopyFilledAndStroked(ink, o);
+    } else if (o.style.fillPaint) {
+        CopyOnePart(ink, o, true);
+    } else if (o.style.strokePaint) {
+        CopyOnePart(ink, o, false);
+    } else if (TypeOf(art) == kRasterArt && ink.type == kProcessInk) {
+        Copy(ink, OutputOf(o));
     }
     CopyKnockOut(ink, o);
 }
@@ -218,19 +257,8 @@ int32_t FindOutputArt(AIArtHandle object, AIArtHandle* output) {
     return RunGuarded([&]() -> int32_t {
         *output = object;
         AIArtHandle parent = ParentOf(object);
-        if (parent == nullptr || !IsClippingGroup(parent)) return 0;
-        for (AIArtHandle current = parent;;) {
-            AIArtHandle q = ParentOf(current);
-            *output = current;
-            if (q == nullptr || TypeOf(q) != kGroupArt) return 0;
-            AIArtHandle above = ParentOf(q);
-            if (above == nullptr) return 0;
-            if (IsClippingGroup(q) && !IsClippingGroup(above)) {
-                *output = q;
-                return 0;
-            }
-            current = q;
-        }
+        *output = OutputArt(object, parent, parent != nullptr ? TypeOf(parent) : kUnknownArt);
+        return 0;
     });
 }
 
@@ -292,6 +320,7 @@ int32_t PrepareInkLayer(int32_t type, InkTable* table) {
             RaiseError(sAILayer->SetLayerTitle(temp, title.ref));
         }
         RaiseError(sAILayer->SetLayerPrinted(temp, true));
+        SpotNameMemo names;
         InkLayer ink{type, table, nullptr};
         RaiseError(sAIArt->GetFirstArtOfLayer(temp, &ink.target));
 

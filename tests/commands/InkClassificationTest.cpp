@@ -9,6 +9,7 @@
 #include "InkClassification.h"
 #include "Png.h"
 #include "Preferences.h"
+#include "SpotColours.h"
 #include "SuitePointers.h"
 
 #include "AIPathStyle.h"
@@ -316,6 +317,24 @@ TEST_F(InkClassificationTest, ScanListsTheInksInUseInOutputOrder) {
                               "qm:fill-custom='RawClear' "
                               "d='M0 0 L9 0 L9 -9 Z M2 -2 L4 -2 L4 -4 Z'/>")),
               std::vector<int32_t>{kClearInk});
+}
+
+// A scan asks for each colour's name once, but not past a failed look-up nor past its own end.
+TEST_F(InkClassificationTest, NamesAreAskedAgainAfterAFailureAndInEachScan) {
+    Open(InkPage().Colour("RawWhite").Layer(Filled("RawWhite") + Filled("RawWhite")).Svg());
+    host_fail_call(host, 1, 'FAIL', "GetCustomColorDisplayName");
+    host_start_counting(host);
+    ResetInkTable(&table);
+    EXPECT_EQ(ScanDocumentInks(&table, 0), 0);
+    EXPECT_EQ(Kinds(), std::vector<int32_t>{kWhiteInk});
+
+    {
+        HostString clear("RawClear");
+        ASSERT_EQ(sAICustomColor->SetCustomColorName(FillOf(Art()[0]).c.c.color, clear.ref), 0);
+    }
+    ResetInkTable(&table);
+    EXPECT_EQ(ScanDocumentInks(&table, 0), 0);
+    EXPECT_EQ(Kinds(), std::vector<int32_t>{kClearInk});
 }
 
 TEST_F(InkClassificationTest, HiddenAndLockedArtAndHiddenLayersAddNothing) {
