@@ -30,7 +30,7 @@ bool PlainStringByte(unsigned char c) {
 
 } // namespace
 
-void Out::Put(const char* bytes, size_t count) {
+void Out::PutInParts(const char* bytes, size_t count) {
     while (count > 0) {
         if (used_ == buffer_.size()) Drain();
         size_t n = std::min(count, buffer_.size() - used_);
@@ -39,60 +39,71 @@ void Out::Put(const char* bytes, size_t count) {
     }
 }
 
-Out& Out::operator<<(std::string_view text) {
-    if (Writing()) Put(text.data(), text.size());
-    return *this;
-}
-
-Out& Out::operator<<(char c) {
-    return *this << std::string_view(&c, 1);
-}
-
 // Two decimal digits for each value below 100.
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233"
     "34353637383940414243444546474849505152535455565758596061626364656667"
     "6869707172737475767778798081828384858687888990919293949596979899";
 
-// Most numbers are coordinates: written from their value in ten-thousandths, which is several
-// times faster than a general conversion. Larger values take the general way.
+namespace {
+
+// The longest number WriteFixed writes: a sign, 15 digits, a point, four decimals and a space.
+constexpr size_t kMaxFixed = 22;
+
+int DigitCount(unsigned long long value) {
+    int count = 1;
+    for (unsigned long long limit = 10; count < 20 && value >= limit; limit *= 10)
+        ++count;
+    return count;
+}
+
+// v (|v| < 1e14) in ten-thousandths, written at p as digits, at most four decimals without
+// trailing zeros and a space; returns the end. Several times faster than a general conversion.
+char* WriteFixed(char* p, double v) {
+    long long units = (long long)(v * 1e4 + (v < 0 ? -0.5 : 0.5));
+    unsigned long long magnitude = units < 0 ? 0ull - (unsigned long long)units : units;
+    if (units < 0) *p++ = '-';
+    unsigned long long whole = magnitude / 10000;
+    unsigned fraction = unsigned(magnitude % 10000);
+    char* end = p + DigitCount(whole);
+    char* at = end;
+    for (; whole >= 100; whole /= 100) {
+        at -= 2;
+        std::memcpy(at, kDigitPairs + 2 * (whole % 100), 2);
+    }
+    if (whole >= 10) {
+        std::memcpy(at - 2, kDigitPairs + 2 * whole, 2);
+    } else {
+        at[-1] = char('0' + whole);
+    }
+    p = end;
+    if (fraction != 0) {
+        *p++ = '.';
+        std::memcpy(p, kDigitPairs + 2 * (fraction / 100), 2);
+        std::memcpy(p + 2, kDigitPairs + 2 * (fraction % 100), 2);
+        p += 4;
+        while (p[-1] == '0')
+            --p;
+    }
+    *p++ = ' ';
+    return p;
+}
+
+} // namespace
+
+// Most numbers are coordinates: written straight into the buffer from their value in
+// ten-thousandths. Larger values take the general way.
 Out& Out::Num(double v) {
     if (!Writing()) return *this;
-    char text[64];
-    char* end = text + sizeof text;
     if (std::fabs(v) < 1e14) {
-        long long units = (long long)(v * 1e4 + (v < 0 ? -0.5 : 0.5));
-        unsigned long long magnitude = units < 0 ? 0ull - (unsigned long long)units : units;
-        char* p = end;
-        *--p = ' ';
-        if (unsigned fraction = unsigned(magnitude % 10000)) {
-            char digits[4];
-            std::memcpy(digits, kDigitPairs + 2 * (fraction / 100), 2);
-            std::memcpy(digits + 2, kDigitPairs + 2 * (fraction % 100), 2);
-            int kept = 4;
-            while (digits[kept - 1] == '0')
-                --kept;
-            p -= kept;
-            std::memcpy(p, digits, size_t(kept));
-            *--p = '.';
-        }
-        magnitude /= 10000;
-        for (; magnitude >= 100; magnitude /= 100) {
-            p -= 2;
-            std::memcpy(p, kDigitPairs + 2 * (magnitude % 100), 2);
-        }
-        if (magnitude >= 10) {
-            p -= 2;
-            std::memcpy(p, kDigitPairs + 2 * magnitude, 2);
-        } else {
-            *--p = char('0' + magnitude);
-        }
-        if (units < 0) *--p = '-';
-        Put(p, size_t(end - p));
+        if (buffer_.size() - used_ < kMaxFixed) Drain();
+        char* at = buffer_.data() + used_;
+        used_ += size_t(WriteFixed(at, v) - at);
         return *this;
     }
-    auto r = std::to_chars(text, end - 1, v, std::chars_format::fixed, 4);
-    if (r.ec != std::errc()) r = std::to_chars(text, end - 1, v);
+    char text[64];
+    auto r = std::to_chars(text, text + sizeof text - 1, v, std::chars_format::fixed, 4);
+    if (r.ec != std::errc()) r = std::to_chars(text, text + sizeof text - 1, v);
     return *this << Trimmed(text, r.ptr) << ' ';
 }
 

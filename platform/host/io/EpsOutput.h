@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +34,11 @@ class Out {
     Out& operator=(const Out&) = delete;
 
     bool Writing() const { return fd_ >= 0; }
-    Out& operator<<(std::string_view text);
-    Out& operator<<(char c);
+    Out& operator<<(std::string_view text) {
+        if (Writing()) Put(text.data(), text.size());
+        return *this;
+    }
+    Out& operator<<(char c) { return *this << std::string_view(&c, 1); }
     // A real with at most four decimals and a trailing space.
     Out& Num(double v);
     // A real with nine significant digits (matrix factors, image scales) and a trailing space.
@@ -44,7 +48,13 @@ class Out {
     bool Flush(int* error);
 
   private:
-    void Put(const char* bytes, size_t count);
+    // Inline, so the short operators the art is made of are copied without a call.
+    void Put(const char* bytes, size_t count) {
+        if (count > buffer_.size() - used_) return PutInParts(bytes, count);
+        std::memcpy(buffer_.data() + used_, bytes, count);
+        used_ += count;
+    }
+    void PutInParts(const char* bytes, size_t count);
     void Drain();
     int fd_ = -1;
     int error_ = 0;
