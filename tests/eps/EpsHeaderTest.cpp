@@ -125,6 +125,17 @@ TEST_F(EpsHeader, BoundingBoxIsTheGeometryOfWhatIsWritten) {
              SetSegments(d, p, 0, 2, s);
          },
          "0 0 100 75"},
+        {"and a curve whose ends lie within what came before and whose handles do not",
+         [](Document& d) {
+             // Framed on both sides, so the frame comes first whichever way the walk goes.
+             AddRect(d, LayerGroup(d), 0, 0, 100, 50, Unpainted());
+             ArtRef p = AddPath(d, LayerGroup(d), {{10, 40}, {90, 40}}, false, Stroke(Gray(1), 1));
+             Segment s[2] = {{{10, 40}, {10, 40}, {10, 100}, true},
+                             {{90, 40}, {90, 100}, {90, 40}, true}};
+             SetSegments(d, p, 0, 2, s);
+             AddRect(d, LayerGroup(d), 0, 0, 100, 50, Unpainted());
+         },
+         "0 0 100 85"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

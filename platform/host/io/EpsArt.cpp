@@ -33,10 +33,27 @@ struct Walk {
     StrokeStyle line;
 };
 
+// True when every point of a path lies inside the extent by a margin: its bounds, which lie
+// within its points but for the rounding of points on its curves, cannot widen the extent, so
+// they need not be worked out.
+bool InsideExtent(const Extent& extent, const Art& art) {
+    if (!extent.any || art.type != ArtType::Path || !art.path) return false;
+    const Rect& box = extent.box;
+    double margin = 1e-9 * (1 + std::max({std::fabs(box.left), std::fabs(box.top),
+                                          std::fabs(box.right), std::fabs(box.bottom)}));
+    double left = box.left + margin, top = box.top - margin;
+    double right = box.right - margin, bottom = box.bottom + margin;
+    for (const Segment& s : art.path->segments)
+        for (Point p : {s.p, s.in, s.out})
+            if (!(p.h >= left && p.h <= right && p.v >= bottom && p.v <= top)) return false;
+    return true;
+}
+
 // Symbol instances, plug-in art and clipped groups are counted whole; not what they hold.
-void AddBounds(Walk& w, ArtRef ref) {
+void AddBounds(Walk& w, ArtRef ref, const Art& art) {
     Rect r;
-    if (w.extent && !w.inside_counted && ArtBounds(w.doc, ref, &r)) w.extent->Add(r);
+    if (!w.extent || w.inside_counted || InsideExtent(*w.extent, art)) return;
+    if (ArtBounds(w.doc, ref, &r)) w.extent->Add(r);
 }
 
 void Restore(Walk& w) {
@@ -222,7 +239,7 @@ void PaintGroup(Walk& w, ArtRef ref, const Art& art, int depth) {
         for (ArtRef child = FirstChild(w.doc, ref); child; child = NextSibling(w.doc, child))
             if (IsClipPath(w.doc, child)) clips.push_back(child);
     if (!clips.empty()) {
-        AddBounds(w, ref);
+        AddBounds(w, ref, art);
         w.out << "q\n";
         for (ArtRef clip : clips)
             AddOutline(w.out, w.doc, clip, *GetArt(w.doc, clip));
@@ -251,7 +268,7 @@ void Enter(Walk& w, ArtRef root, const Matrix* matrix, int depth) {
 }
 
 void PaintKind(Walk& w, ArtRef ref, const Art& art, int depth) {
-    if (art.type != ArtType::Group) AddBounds(w, ref);
+    if (art.type != ArtType::Group) AddBounds(w, ref, art);
     switch (art.type) {
     case ArtType::Group:
         return PaintGroup(w, ref, art, depth);
