@@ -14,11 +14,13 @@ Segment Curve(double h, double v) {
 
 TEST_F(PathsTest, EditsKeepSegmentsAndSelectionInStep) {
     ArtRef path = AddPath({Corner(0, 0), Corner(1, 0), Corner(2, 0)});
+    EXPECT_TRUE(GetArt(*doc, path)->path->selection.empty()); // nothing selected yet
+    ASSERT_EQ(SetSegmentSelection(*doc, path, 1, 3), Status::Ok);
     Segment added[] = {Corner(9, 9), Corner(8, 8)};
     ASSERT_EQ(InsertSegments(*doc, path, 1, 2, added), Status::Ok);
     EXPECT_EQ(Segments(path), (std::vector<Segment>{Corner(0, 0), Corner(9, 9), Corner(8, 8),
                                                     Corner(1, 0), Corner(2, 0)}));
-    ASSERT_EQ(SetSegmentSelection(*doc, path, 3, 3), Status::Ok);
+    EXPECT_EQ(GetArt(*doc, path)->path->selection, (std::vector<int16_t>{0, 0, 0, 3, 0}));
     ASSERT_EQ(DeleteSegments(*doc, path, 0, 2), Status::Ok);
     EXPECT_EQ(Segments(path), (std::vector<Segment>{Corner(8, 8), Corner(1, 0), Corner(2, 0)}));
     EXPECT_EQ(GetArt(*doc, path)->path->selection, (std::vector<int16_t>{0, 3, 0}));
@@ -100,6 +102,7 @@ TEST_F(PathsTest, FullPathKeepsItsSegmentsWhenGrowingIsRefused) {
     ASSERT_EQ(SetSegmentCount(*doc, path, kMaxSegments), Status::Ok);
     Segment last = Corner(7, 7);
     ASSERT_EQ(SetSegments(*doc, path, kMaxSegments - 1, 1, &last), Status::Ok);
+    ASSERT_EQ(SetSegmentSelection(*doc, path, 0, 3), Status::Ok);
     EXPECT_EQ(InsertSegments(*doc, path, 0, 1, &last), Status::TooManySegments);
     EXPECT_EQ(SetSegments(*doc, path, kMaxSegments - 1, 2, kOne), Status::TooManySegments);
     EXPECT_EQ(SetSegmentCount(*doc, path, kMaxSegments + 1), Status::TooManySegments);
@@ -134,7 +137,8 @@ TEST_F(PathsTest, WritingAfterASnapshotLeavesTheSnapshotAlone) {
     const Art& kept = snapshot.art.slots[path.index].value;
     EXPECT_EQ(kept.path.get(), shared);
     EXPECT_EQ(kept.path->segments, (std::vector<Segment>{Corner(5, 5), Corner(1, 1)}));
-    EXPECT_EQ(kept.path->selection, (std::vector<int16_t>{0, 0}));
+    EXPECT_TRUE(kept.path->selection.empty());
+    EXPECT_EQ(GetArt(*doc, path)->path->selection, (std::vector<int16_t>{3, 0}));
 
     Restore(*doc, snapshot);
     EXPECT_EQ(Segments(path), (std::vector<Segment>{Corner(5, 5), Corner(1, 1)}));
@@ -151,13 +155,14 @@ TEST_F(PathsTest, EveryKindOfPathWriteCopiesSharedData) {
         [](Document& d, ArtRef p) { return SetSegmentSelection(d, p, 0, 4); },
     };
     ArtRef path = AddPath({Curve(0, 0), Curve(1, 1)});
+    ASSERT_EQ(SetSegmentSelection(*doc, path, 1, 3), Status::Ok);
     const std::vector<Segment> original = Segments(path);
     for (Write write : writes) {
         Snapshot snapshot = TakeSnapshot(*doc);
         ASSERT_EQ(write(*doc, path), Status::Ok);
         const PathData& kept = *snapshot.art.slots[path.index].value.path;
         EXPECT_EQ(kept.segments, original);
-        EXPECT_EQ(kept.selection, (std::vector<int16_t>{0, 0}));
+        EXPECT_EQ(kept.selection, (std::vector<int16_t>{0, 3}));
         Restore(*doc, snapshot);
     }
 }
@@ -299,6 +304,51 @@ TEST_F(PathsTest, UndoBringsStylesAndSegmentsBack) {
     EXPECT_TRUE(GetArt(*doc, path)->closed);
     EXPECT_EQ(SegmentCount(*doc, path), 2);
     EXPECT_EQ(doc->state.current_style, PathStyle{});
+}
+
+// More distinct styles than a short list of recent ones holds, given in turn as a document
+// read from a file gives them.
+TEST_F(PathsTest, EqualStylesShareOneValueAndAChangeStaysWithItsObject) {
+    constexpr int kStyles = 20;
+    std::vector<ArtRef> paths;
+    for (int i = 0; i < 3 * kStyles; ++i) {
+        paths.push_back(Add(ArtType::Path));
+        ASSERT_EQ(SetStyle(*doc, paths.back(), Filled(i % kStyles / 100.0)), Status::Ok);
+    }
+    for (int i = kStyles; i < 3 * kStyles; ++i)
+        EXPECT_EQ(&GetStyle(*doc, paths[i]), &GetStyle(*doc, paths[i % kStyles])) << i;
+    EXPECT_NE(&GetStyle(*doc, paths[0]), &GetStyle(*doc, paths[1]));
+    EXPECT_EQ(&GetStyle(*doc, Add(ArtType::Path)), &GetStyle(*doc, Add(ArtType::Path)));
+
+    ASSERT_EQ(SetStyle(*doc, paths[0], Filled(0.9)), Status::Ok);
+    EditArt(*doc, paths[1])->style.Edit().clip = true;
+    EXPECT_EQ(GetStyle(*doc, paths[0]), Filled(0.9));
+    EXPECT_TRUE(GetStyle(*doc, paths[1]).clip);
+    for (int i = kStyles; i < 3 * kStyles; ++i)
+        EXPECT_EQ(GetStyle(*doc, paths[i]), Filled(i % kStyles / 100.0)) << i;
+}
+
+TEST_F(PathsTest, AStyleChangedInPlaceByItsOnlyHolderIsNotSharedAsTheOldOne) {
+    ArtRef alone = Add(ArtType::Path);
+    ASSERT_EQ(SetStyle(*doc, alone, Filled(0.4)), Status::Ok);
+    EditArt(*doc, alone)->style.Edit().clip = true;
+    ArtRef other = Add(ArtType::Path);
+    ASSERT_EQ(SetStyle(*doc, other, Filled(0.4)), Status::Ok);
+    EXPECT_EQ(GetStyle(*doc, other), Filled(0.4));
+    EXPECT_TRUE(GetStyle(*doc, alone).clip);
+}
+
+TEST_F(PathsTest, UndoneStylesShareAgainAndStylesNobodyHoldsAreForgotten) {
+    ArtRef path = Add(ArtType::Path);
+    ASSERT_EQ(SetStyle(*doc, path, Filled(0.1)), Status::Ok);
+    Snapshot before = TakeSnapshot(*doc);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(SetStyle(*doc, path, Filled(0.2 + i / 2000.0)), Status::Ok);
+    EXPECT_LE(doc->styles.size(), 200u);
+    Restore(*doc, before);
+    ArtRef later = Add(ArtType::Path);
+    ASSERT_EQ(SetStyle(*doc, later, Filled(0.1)), Status::Ok);
+    EXPECT_EQ(&GetStyle(*doc, later), &GetStyle(*doc, path));
 }
 
 } // namespace

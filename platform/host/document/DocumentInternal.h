@@ -67,8 +67,8 @@ ArtRef NewDetachedArt(Document& doc, ArtType type);
 // Unlinks root and frees it with everything below it, plug-in results included.
 void FreeSubtree(Document& doc, uint32_t root);
 
-// style as art holds it: shared with art lately given an equal style.
-const Shared<PathStyle>& ShareStyle(Document& doc, const PathStyle& style);
+// style as art holds it: shared with all art of the document that holds an equal style.
+Shared<PathStyle> ShareStyle(Document& doc, const PathStyle& style);
 
 // Ok, or why a colour cannot be painted in this document.
 Status CheckColor(const Document& doc, const Color& color);

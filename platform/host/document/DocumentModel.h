@@ -22,6 +22,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace qmdoc {
@@ -216,6 +218,8 @@ template <class T> class Shared {
   public:
     Shared() = default;
     Shared(const T& value) : value_(std::make_shared<T>(value)) {}
+    // Shares a value another holder made (non-const); null stands for the default value.
+    explicit Shared(std::shared_ptr<const T> value) : value_(std::move(value)) {}
     const T& operator*() const { return value_ ? *value_ : Default(); }
     const T* operator->() const { return &**this; }
     operator const T&() const { return **this; }
@@ -275,7 +279,8 @@ enum class PaintOrder {
 // writes unshared data in place.
 struct PathData {
     std::vector<Segment> segments;
-    std::vector<int16_t> selection; // per segment: 0 none, 1 in, 2 out, 3 anchor, 4 all
+    // Per segment: 0 none, 1 in, 2 out, 3 anchor, 4 all; empty while none was ever selected.
+    std::vector<int16_t> selection;
 };
 
 struct RasterInfo {
@@ -296,8 +301,11 @@ struct Tag {
     std::string name, type, value; // type "string", "integer", "real" or "boolean"
 };
 
+// The small fields come first, packed, since every object of the document has one record.
 struct Art {
     ArtType type = ArtType::Unknown;
+    bool closed = false;  // Path
+    bool clipped = false; // Group
     uint32_t attributes = 0;
     // Tree: indices into the art arena (0: none). The layer group's parent is 0.
     uint32_t parent = 0, first_child = 0, last_child = 0, prev = 0, next = 0;
@@ -305,16 +313,12 @@ struct Art {
 
     // Paths (and the paint of compound paths' members, text frames)
     std::shared_ptr<const PathData> path; // Path only; never null on a path
-    bool closed = false;
-    Shared<PathStyle> style; // change through Edit()
-
-    // Groups
-    bool clipped = false;
+    Shared<PathStyle> style;              // change through Edit()
 
     // Appearance
     int blend_mode = 0; // 0 normal
-    double opacity = 1;
     bool isolated = false, knockout = false;
+    double opacity = 1;
     std::string art_style; // empty: plain paint
 
     std::vector<Tag> tags;
@@ -421,9 +425,10 @@ struct DocumentState {
 struct Document {
     DocumentState state;
     uint32_t next_generation = 1; // outside the state: an undo never rewinds it
-    // Styles lately given to art, which art given an equal style shares.
-    std::array<Shared<PathStyle>, 8> recent_styles;
-    uint32_t next_recent = 0;
+    // The styles art and snapshots hold, by hash, so art given an equal style shares one.
+    // Weak: a style goes with the last holder, and its entry with the next sweep.
+    std::unordered_multimap<std::size_t, std::weak_ptr<const PathStyle>> styles;
+    std::size_t styles_after_sweep = 0;
 };
 
 // A new document: one layer "Layer 1", current, with an empty group.
@@ -515,7 +520,8 @@ Status SetSegmentSelection(Document& doc, ArtRef path, int index, int16_t select
 
 // Path style of art: a path's own; a compound path's from its first path; a text frame's;
 // other art (groups, rasters, placed art) reports fill and stroke unpainted.
-PathStyle GetStyle(const Document& doc, ArtRef art);
+// The reference holds until the art's style changes or the art goes.
+const PathStyle& GetStyle(const Document& doc, ArtRef art);
 // On a path: its style. On a compound path: every path in it. On a text frame: its paint.
 // Other art: BadParameter.
 Status SetStyle(Document& doc, ArtRef art, const PathStyle& style);

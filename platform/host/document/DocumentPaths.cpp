@@ -3,6 +3,7 @@
 #include "DocumentInternal.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace qmdoc {
@@ -33,17 +34,18 @@ int Count(const Art& art) {
 }
 
 // The path's data for writing, copied first when a snapshot still shares it. Data nobody
-// shares was made here as a non-const PathData, so writing through it is sound.
+// shares was made here as a non-const PathData, so writing through it is sound. A selection
+// is empty until a segment is selected, and from then on keeps one entry a segment.
 PathData& Writable(Art& art) {
     if (art.path.use_count() > 1) art.path = std::make_shared<PathData>(*art.path);
     auto& data = const_cast<PathData&>(*art.path);
-    data.selection.resize(data.segments.size());
+    if (!data.selection.empty()) data.selection.resize(data.segments.size());
     return data;
 }
 
 void Resize(PathData& data, std::size_t count) {
     data.segments.resize(count);
-    data.selection.resize(count);
+    if (!data.selection.empty()) data.selection.resize(count);
 }
 
 } // namespace
@@ -88,7 +90,7 @@ Status InsertSegments(Document& doc, ArtRef path, int before, int count, const S
     std::vector<Segment> given(in, in + count);
     PathData& data = Writable(*art);
     data.segments.insert(data.segments.begin() + before, given.begin(), given.end());
-    data.selection.insert(data.selection.begin() + before, count, 0);
+    if (!data.selection.empty()) data.selection.insert(data.selection.begin() + before, count, 0);
     return Status::Ok;
 }
 
@@ -100,7 +102,9 @@ Status DeleteSegments(Document& doc, ArtRef path, int first, int count) {
     if (first < 0 || int64_t(first) + count > Count(*art)) return Status::OutOfRange;
     PathData& data = Writable(*art);
     data.segments.erase(data.segments.begin() + first, data.segments.begin() + first + count);
-    data.selection.erase(data.selection.begin() + first, data.selection.begin() + first + count);
+    if (!data.selection.empty())
+        data.selection.erase(data.selection.begin() + first,
+                             data.selection.begin() + first + count);
     return Status::Ok;
 }
 
@@ -142,7 +146,9 @@ Status SetSegmentSelection(Document& doc, ArtRef path, int index, int16_t select
     if (!art) return status;
     if (selection < 0 || selection > 4) return Status::BadParameter;
     if (index < 0 || index >= Count(*art)) return Status::OutOfRange;
-    Writable(*art).selection[index] = selection;
+    PathData& data = Writable(*art);
+    data.selection.resize(data.segments.size());
+    data.selection[index] = selection;
     return Status::Ok;
 }
 
@@ -178,13 +184,14 @@ Status detail::CheckPathStyle(const Document& doc, const PathStyle& style) {
     return CheckStroke(style.stroke);
 }
 
-PathStyle GetStyle(const Document& doc, ArtRef ref) {
+const PathStyle& GetStyle(const Document& doc, ArtRef ref) {
+    static const PathStyle unpainted{};
     const Art* art = Find(doc.state.art, ref);
-    if (!art) return {};
+    if (!art) return unpainted;
     if (HasOwnStyle(art->type)) return art->style;
     if (art->type == ArtType::CompoundPath && art->first_child)
         return Node(doc.state, art->first_child).style;
-    return {};
+    return unpainted;
 }
 
 Status SetStyle(Document& doc, ArtRef ref, const PathStyle& style) {
@@ -201,12 +208,97 @@ Status SetStyle(Document& doc, ArtRef ref, const PathStyle& style) {
     return Status::Ok;
 }
 
-const Shared<PathStyle>& detail::ShareStyle(Document& doc, const PathStyle& style) {
-    for (const Shared<PathStyle>& recent : doc.recent_styles)
-        if (*recent == style) return recent;
-    Shared<PathStyle>& made = doc.recent_styles[doc.next_recent++ % doc.recent_styles.size()];
-    made = style;
-    return made;
+namespace {
+
+// Mixes 64 bits into a hash.
+void Mix(std::size_t& hash, uint64_t bits) {
+    hash = (hash ^ bits) * 0x9e3779b97f4a7c15u;
+    hash ^= hash >> 29;
+}
+
+// 0 and -0 compare equal, so they hash alike.
+void MixNumber(std::size_t& hash, double x) {
+    Mix(hash, x == 0 ? 0 : std::bit_cast<uint64_t>(x));
+}
+
+template <class Tag> void MixHandle(std::size_t& hash, Handle<Tag> handle) {
+    Mix(hash, uint64_t(handle.generation) << 32 | handle.index);
+}
+
+// Only the fields of the colour's kind: equal colours are of one kind, so they still hash alike.
+void MixColor(std::size_t& hash, const Color& c) {
+    Mix(hash, uint64_t(c.kind));
+    const GradientPaint& g = c.gradient;
+    const Matrix& m = g.matrix;
+    switch (c.kind) {
+    case ColorKind::Gray:
+        return MixNumber(hash, c.gray);
+    case ColorKind::Four:
+        for (double x : {c.cyan, c.magenta, c.yellow, c.black})
+            MixNumber(hash, x);
+        return;
+    case ColorKind::Three:
+        for (double x : {c.red, c.green, c.blue})
+            MixNumber(hash, x);
+        return;
+    case ColorKind::Custom:
+        MixHandle(hash, c.custom);
+        return MixNumber(hash, c.tint);
+    case ColorKind::Gradient:
+        MixHandle(hash, g.gradient);
+        for (double x : {g.origin.h, g.origin.v, g.angle, g.length, m.a, m.b, m.c, m.d, m.tx, m.ty,
+                         g.highlight_angle, g.highlight_length})
+            MixNumber(hash, x);
+        return;
+    case ColorKind::Pattern:
+        return MixHandle(hash, c.pattern);
+    case ColorKind::None:
+        return;
+    }
+}
+
+// Equal styles hash alike.
+std::size_t HashOf(const PathStyle& style) {
+    std::size_t hash = 0;
+    const StrokeStyle& stroke = style.stroke;
+    uint64_t flags = uint64_t(style.fill_paint) | uint64_t(style.stroke_paint) << 1 |
+                     uint64_t(style.clip) << 2 | uint64_t(style.lock_clip) << 3 |
+                     uint64_t(style.even_odd) << 4 | uint64_t(style.fill.overprint) << 5 |
+                     uint64_t(stroke.overprint) << 6 | uint64_t(stroke.cap) << 8 |
+                     uint64_t(stroke.join) << 16 | uint64_t(stroke.dash.size()) << 24;
+    Mix(hash, flags);
+    MixColor(hash, style.fill.color);
+    MixColor(hash, stroke.color);
+    for (double x : stroke.dash)
+        MixNumber(hash, x);
+    for (double x : {stroke.width, stroke.dash_offset, stroke.miter_limit, style.resolution})
+        MixNumber(hash, x);
+    return hash;
+}
+
+// Forgets the styles nobody holds any more.
+void SweepStyles(Document& doc) {
+    std::erase_if(doc.styles, [](const auto& entry) { return entry.second.expired(); });
+    doc.styles_after_sweep = doc.styles.size();
+}
+
+} // namespace
+
+// A value its only holder changes in place stays under its old hash, where the comparison
+// turns it away. The sweep runs when the table has doubled since the last one, so it costs a
+// constant per style made.
+Shared<PathStyle> detail::ShareStyle(Document& doc, const PathStyle& style) {
+    std::size_t hash = HashOf(style);
+    auto [first, last] = doc.styles.equal_range(hash);
+    for (auto it = first; it != last; ++it)
+        if (std::shared_ptr<const PathStyle> held = it->second.lock(); held && *held == style)
+            return Shared<PathStyle>(std::move(held));
+    if (doc.styles.size() >= std::max<std::size_t>(64, 2 * doc.styles_after_sweep))
+        SweepStyles(doc);
+    // Made apart from its control block, which the table's weak pointer keeps alive.
+    std::shared_ptr<const PathStyle> made(new PathStyle(style));
+    doc.styles.emplace(hash, made);
+    return Shared<PathStyle>(std::move(made));
 }
 
 } // namespace qmdoc
