@@ -3,7 +3,6 @@
 #include "DocumentInternal.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace qmdoc {
@@ -132,18 +131,24 @@ uint32_t CopyNode(Document& doc, uint32_t index, std::vector<uint32_t>& copying)
     return Allocate<ArtTag>(doc, s.art, std::move(art)).index;
 }
 
-// A detached deep copy of root's subtree, children in their order.
+// A detached deep copy of root's subtree, children in their order. The walk goes depth first,
+// so a node's parent is always among the copies of its ancestors.
 uint32_t CopySubtree(Document& doc, uint32_t root, std::vector<uint32_t>& copying) {
     DocumentState& s = doc.state;
     copying.push_back(root);
-    std::unordered_map<uint32_t, uint32_t> copies;
+    std::vector<std::pair<uint32_t, uint32_t>> ancestors; // {original, copy}, root first
     for (uint32_t i = root; i; i = NextIndex(s, root, i, true)) {
         uint32_t copy = CopyNode(doc, i, copying);
-        if (i != root) Link(s, copy, {copies.at(Node(std::as_const(s), i).parent), 0});
-        copies[i] = copy;
+        if (i != root) {
+            uint32_t parent = Node(std::as_const(s), i).parent;
+            while (ancestors.back().first != parent)
+                ancestors.pop_back();
+            Link(s, copy, {ancestors.back().second, 0});
+        }
+        ancestors.emplace_back(i, copy);
     }
     copying.pop_back();
-    return copies.at(root);
+    return ancestors.front().second;
 }
 
 template <class D> auto* FindArt(D& doc, ArtRef art) {
