@@ -1,12 +1,8 @@
 // Failure injection: the Nth counted suite call (or the Nth call of one named function) fails
 // with a chosen code instead of running. Counting starts at the first menu command, so a
-// position names the same call of a command from run to run.
+// position names the same call of a command from run to run. (The wrapper every served slot
+// goes through, ServedCall.h, does the counting.)
 #include "HostInternal.h"
-
-long CountCall(Host& host, bool countable) {
-    if (!countable || !host.counting) return 0;
-    return ++host.counted;
-}
 
 namespace {
 

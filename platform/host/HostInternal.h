@@ -252,7 +252,6 @@ SPPlugin* FindPlugin(Host& host, SPPluginRef ref);
 // Call log (CallLog.cpp) and failure injection (FailureInjection.cpp)
 void LogCall(Host& host, const char* suite, const char* function, long position, SPErr result,
              bool injected);
-long CountCall(Host& host, bool countable);
 bool InjectedFailure(Host& host, const char* suite, const char* function, long position,
                      SPErr* code);
 
