@@ -124,6 +124,7 @@ struct Host {
 
     // preferences
     nlohmann::json prefs = nlohmann::json::object();
+    bool prefs_unsaved = false; // the last write of the store failed
 
     // memory blocks by address, with their sizes; Unicode strings handed out and not disposed
     std::map<void*, size_t> blocks;

@@ -33,7 +33,7 @@ bool WriteAll(int fd, const std::string& text) {
 }
 
 // Writes the store; false with the file untouched when anything fails.
-bool SavePreferenceFile(const Host& host) {
+bool WriteStore(const Host& host) {
     const std::string& path = host.config.prefs_file;
     if (path.empty()) return true;
     std::string temp = path + ".tmp" + std::to_string(getpid());
@@ -44,6 +44,24 @@ bool SavePreferenceFile(const Host& host) {
     if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
     std::remove(temp.c_str());
     return false;
+}
+
+bool SavePreferenceFile(Host& host) {
+    host.prefs_unsaved = !WriteStore(host);
+    return !host.prefs_unsaved;
+}
+
+// Sets prefix.key and writes the store. Plug-ins store the same values run after run, and the
+// flush of a write costs more than the rest of a short run, so a value the file already holds
+// as written is not written again.
+bool Store(Host& host, const std::string& prefix, const std::string& key, json value) {
+    auto group = host.prefs.find(prefix);
+    if (!host.prefs_unsaved && group != host.prefs.end()) {
+        auto old = group->find(key);
+        if (old != group->end() && old->dump() == value.dump()) return true;
+    }
+    host.prefs[prefix][key] = std::move(value);
+    return SavePreferenceFile(host);
 }
 
 const json* Find(const char* prefix, const char* key) {
@@ -58,8 +76,7 @@ AIErr Put(const char* prefix, const char* key, json value) {
     std::u32string decoded;
     if (!prefix || !key || !*key) return kSPBadParameterError;
     if (!FromUtf8(prefix, &decoded) || !FromUtf8(key, &decoded)) return kAIConversionErr;
-    g_host->prefs[prefix][key] = std::move(value);
-    return SavePreferenceFile(*g_host) ? kSPNoError : kCantHappenErr;
+    return Store(*g_host, prefix, key, std::move(value)) ? kSPNoError : kCantHappenErr;
 }
 
 AIErr GetBooleanPreference(const char* prefix, const char* key, AIBoolean* value) {
@@ -249,8 +266,7 @@ bool host_set_pref(Host* host, const std::string& assignment, std::string* error
         if (error) *error = "the value of \"" + prefix + "." + key + "\" is not UTF-8";
         return false;
     }
-    host->prefs[prefix][key] = value;
-    if (!SavePreferenceFile(*host)) {
+    if (!Store(*host, prefix, key, std::move(value))) {
         if (error) *error = host->config.prefs_file + ": cannot write the preference file";
         return false;
     }

@@ -141,6 +141,33 @@ TEST_F(Preferences, AFailedWriteReportsAnErrorAndLeavesTheStoreFileAlone) {
     EXPECT_FALSE(std::filesystem::exists(temp / "missing-folder"));
 }
 
+// The flush of a write is the slowest part of a short run, and plug-ins store the same values
+// every run: a value the file holds as written is not written again. A store laid out by hand
+// shows whether the file was rewritten.
+TEST_F(Preferences, AValueTheFileAlreadyHoldsIsNotWrittenAgain) {
+    Start();
+    ASSERT_EQ(prefs->PutIntegerPreference("Quillmarch", "A", 1), 0);
+    const std::string by_hand = "{\"Quillmarch\": {\"A\": 1}}";
+    std::ofstream(temp / "prefs.json") << by_hand;
+    EXPECT_EQ(prefs->PutIntegerPreference("Quillmarch", "A", 1), 0);
+    std::string error;
+    EXPECT_TRUE(host_set_pref(host, "Quillmarch.A=1", &error)) << error;
+    EXPECT_EQ(ReadFile(temp / "prefs.json"), by_hand);
+    // The same number as a real is another value.
+    EXPECT_EQ(prefs->PutRealPreference("Quillmarch", "A", 1.0), 0);
+    EXPECT_NE(ReadFile(temp / "prefs.json").find("\"A\": 1.0"), std::string::npos);
+}
+
+TEST_F(Preferences, AfterAFailedWriteTheSameValueIsWrittenAgain) {
+    HostConfig config;
+    config.prefs_file = temp / "later/prefs.json";
+    Start(config);
+    EXPECT_EQ(prefs->PutIntegerPreference("Quillmarch", "A", 1), kCantHappenErr);
+    std::filesystem::create_directory(temp / "later");
+    EXPECT_EQ(prefs->PutIntegerPreference("Quillmarch", "A", 1), 0);
+    EXPECT_NE(ReadFile(temp / "later/prefs.json").find("\"A\": 1"), std::string::npos);
+}
+
 TEST_F(Preferences, ABadStoreFileIsRefusedUnchanged) {
     const char* stores[] = {"{\"Quillmarch\": {\"A\": 1", "[1, 2]", "{\"Quillmarch\": 3}", "\xff"};
     for (const char* store : stores) {
