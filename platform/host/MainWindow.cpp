@@ -38,7 +38,15 @@ bool StartToolkit(Host& host, std::string* error) {
         g_log_set_writer_func(WriteLog, nullptr, nullptr);
     }
     toolkit_started = true;
-    if (!gtk_init_check(nullptr, nullptr)) {
+    // In batch use no window is shown, so nothing reads them through the accessibility bus.
+    // Looking for that bus without a session bus makes libdbus fork the whole process to try
+    // dbus-launch, and copy-on-write faults follow. Programs the plug-ins start get the
+    // variable as it was.
+    bool without_bridge = host.config.batch && !std::getenv("NO_AT_BRIDGE");
+    if (without_bridge) setenv("NO_AT_BRIDGE", "1", 1);
+    bool display = gtk_init_check(nullptr, nullptr);
+    if (without_bridge) unsetenv("NO_AT_BRIDGE");
+    if (!display) {
         *error = "cannot open the display (is DISPLAY set?)";
         return false;
     }
