@@ -477,6 +477,17 @@ TEST_F(PaintSuites, SettingAColourKeepsItsNameAndBadDefinitionsChangeNothing) {
     EXPECT_EQ(Text(display), "White ink");
     ASSERT_EQ(colors->GetCustomColorDisplayName(Str("L-01B"), &display), 0);
     EXPECT_EQ(Text(display), "L-01B");
+
+    // Names beyond ASCII keep their letters both ways; a stored name that is no UTF-8 is refused.
+    ASSERT_EQ(colors->GetCustomColorDisplayName(Str("Weiß"), &display), 0);
+    EXPECT_EQ(Text(display), "Weiß");
+    shown.display_name = "Blanc cassé";
+    ASSERT_EQ(qmdoc::SetCustomColor(Doc(), ref, shown), qmdoc::Status::Ok);
+    ASSERT_EQ(colors->GetCustomColorDisplayName(Str("RDG_WHITE"), &display), 0);
+    EXPECT_EQ(Text(display), "Blanc cassé");
+    shown.display_name = "Blanc \xff";
+    ASSERT_EQ(qmdoc::SetCustomColor(Doc(), ref, shown), qmdoc::Status::Ok);
+    EXPECT_EQ(colors->GetCustomColorDisplayName(Str("RDG_WHITE"), &display), kAIConversionErr);
 }
 
 TEST_F(PaintSuites, AColourInUseCannotBeDeleted) {

@@ -167,16 +167,32 @@ AIGradientStop ToAIStop(const qmdoc::GradientStop& in) {
     return {in.midpoint, in.ramp_point, ToAIColor(in.color), in.opacity};
 }
 
+namespace {
+
+// Names are nearly always ASCII, which is the same in both encodings: plug-ins ask for colour
+// names once or more for every object they look at.
+template <class Text> bool IsAscii(const Text& text) {
+    return std::all_of(text.begin(), text.end(), [](auto c) { return uint32_t(c) < 0x80; });
+}
+
+} // namespace
+
 AIErr NameText(AIUnicodeStringRef name, std::string* text) {
     const std::u32string* found = UnicodeText(name);
     if (!found) return kSPBadParameterError;
-    *text = ToUtf8(*found);
+    if (IsAscii(*found))
+        text->assign(found->begin(), found->end());
+    else
+        *text = ToUtf8(*found);
     return kSPNoError;
 }
 
 AIErr NewName(const std::string& text, AIUnicodeStringRef* name) {
     std::u32string decoded;
-    if (!FromUtf8(text, &decoded)) return kAIConversionErr;
+    if (IsAscii(text))
+        decoded = std::u32string(text.begin(), text.end());
+    else if (!FromUtf8(text, &decoded))
+        return kAIConversionErr;
     *name = NewUnicodeString(decoded);
     return kSPNoError;
 }
