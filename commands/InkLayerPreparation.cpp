@@ -42,17 +42,54 @@ bool IsHidden(AIArtHandle art) {
     return hidden != 0;
 }
 
-bool OnVisibleLayer(AIArtHandle art) {
+// What the host said of the last layer and parent asked about. It holds for the whole of one
+// file's preparation, which changes no original's layer, attributes or group, and saves asking
+// again for the objects that follow in the same layer and group.
+struct Seen {
+    AILayerHandle layer = nullptr;
+    bool layerVisible = false;
+    AIArtHandle parent = nullptr;
+    bool parentHidden = false;
+    ASInt16 parentType = kUnknownArt; // kUnknownArt: not asked yet
+    int parentClipped = -1;           // -1: not asked yet
+};
+
+bool OnVisibleLayer(AIArtHandle art, Seen& seen) {
     AILayerHandle layer = nullptr;
     RaiseError(sAIArt->GetLayerOfArt(art, &layer));
-    AIBoolean visible = false;
-    if (layer != nullptr) RaiseError(sAILayer->GetLayerVisible(layer, &visible));
-    return visible;
+    if (layer == nullptr) return false;
+    if (layer != seen.layer) {
+        AIBoolean visible = false;
+        RaiseError(sAILayer->GetLayerVisible(layer, &visible));
+        seen.layer = layer;
+        seen.layerVisible = visible;
+    }
+    return seen.layerVisible;
 }
 
-// What to copy for object, whose parent and its type are known.
-AIArtHandle OutputArt(AIArtHandle object, AIArtHandle parent, ASInt16 parentType) {
-    if (parent == nullptr || parentType != kGroupArt || !IsClipped(parent)) return object;
+bool ParentHidden(AIArtHandle parent, Seen& seen) {
+    if (parent != seen.parent) {
+        bool hidden = IsHidden(parent);
+        seen = Seen{seen.layer, seen.layerVisible, parent, hidden};
+    }
+    return seen.parentHidden;
+}
+
+// The parent's type, asked once ParentHidden has been.
+ASInt16 ParentType(Seen& seen) {
+    if (seen.parentType == kUnknownArt) seen.parentType = TypeOf(seen.parent);
+    return seen.parentType;
+}
+
+bool ParentClips(Seen& seen) {
+    if (seen.parentClipped < 0)
+        seen.parentClipped = ParentType(seen) == kGroupArt && IsClipped(seen.parent);
+    return seen.parentClipped != 0;
+}
+
+// What to copy for object, whose parent, when it has one, is known to clip or not.
+AIArtHandle OutputArt(AIArtHandle object, AIArtHandle parent, bool parentClips) {
+    if (parent == nullptr || !parentClips) return object;
     for (AIArtHandle current = parent;;) {
         AIArtHandle q = ParentOf(current);
         if (q == nullptr || TypeOf(q) != kGroupArt) return current;
@@ -145,7 +182,7 @@ int32_t Classify(const InkLayer& ink, const AIColor& colour, bool* silver) {
 struct Object {
     AIArtHandle art;
     AIArtHandle parent;
-    ASInt16 parentType; // kUnknownArt without a parent
+    Seen& seen; // what is known of the parent
     AIPathStyle style;
     AIArtHandle output = nullptr;
     bool fillKnown = false;
@@ -154,7 +191,8 @@ struct Object {
 };
 
 AIArtHandle OutputOf(Object& o) {
-    if (o.output == nullptr) o.output = OutputArt(o.art, o.parent, o.parentType);
+    if (o.output == nullptr)
+        o.output = OutputArt(o.art, o.parent, o.parent != nullptr && ParentClips(o.seen));
     return o.output;
 }
 
@@ -229,14 +267,15 @@ void CopyKnockOut(const InkLayer& ink, Object& o) {
         Fills);
 }
 
-void PrepareObject(const InkLayer& ink, AIArtHandle art) {
+void PrepareObject(const InkLayer& ink, Seen& seen, AIArtHandle art) {
     AIArtHandle parent = ParentOf(art);
-    if (!OnVisibleLayer(art) || IsHidden(art) || (parent != nullptr && IsHidden(parent))) return;
-    ASInt16 parentType = parent != nullptr ? TypeOf(parent) : ASInt16(kUnknownArt);
-    ASInt16 t = parent != nullptr ? parentType : TypeOf(art);
+    if (!OnVisibleLayer(art, seen) || IsHidden(art) ||
+        (parent != nullptr && ParentHidden(parent, seen)))
+        return;
+    ASInt16 t = parent != nullptr ? ParentType(seen) : TypeOf(art);
     // A path inside a compound path goes with the compound path, which is in the set itself.
     if (t == kCompoundPathArt) return;
-    Object o{art, parent, parentType, StyleOf(art)};
+    Object o{art, parent, seen, StyleOf(art)};
     if (o.style.fillPaint && o.style.strokePaint) {
         CopyFilledAndStroked(ink, o);
     } else if (o.style.fillPaint) {
@@ -257,7 +296,7 @@ int32_t FindOutputArt(AIArtHandle object, AIArtHandle* output) {
     return RunGuarded([&]() -> int32_t {
         *output = object;
         AIArtHandle parent = ParentOf(object);
-        *output = OutputArt(object, parent, parent != nullptr ? TypeOf(parent) : kUnknownArt);
+        *output = OutputArt(object, parent, parent != nullptr && IsClippingGroup(parent));
         return 0;
     });
 }
@@ -329,8 +368,9 @@ int32_t PrepareInkLayer(int32_t type, InkTable* table) {
         RaiseError(GetMatchingArtSet(&visible, 1, &objects.set, &objects.count));
         ASInt32 layers = 0;
         RaiseError(sAILayer->CountLayers(&layers));
+        Seen seen;
         for (size_t i = 0; i < objects.count; ++i) {
-            PrepareObject(ink, objects[i]);
+            PrepareObject(ink, seen, objects[i]);
         }
         for (ASInt32 i = 1; i < layers - 1; ++i) {
             AILayerHandle layer = nullptr;
