@@ -70,8 +70,18 @@ bool CheckWritten(const fs::path& out) {
 }
 
 std::vector<std::string> Qmhost(const fs::path& folder, const std::string& svg) {
-    return {QM_QMHOST, "--plugins", QM_PLUGIN_DIR, "--prefs", folder / "p.json",
-            "--clock", "12:00:00",  "--open",      svg};
+    // The news program the plug-in starts at the first document is no part of the output.
+    return {QM_QMHOST,
+            "--plugins",
+            QM_PLUGIN_DIR,
+            "--prefs",
+            folder / "p.json",
+            "--pref",
+            "Quillmarch.OnlineInfoCheck=false",
+            "--clock",
+            "12:00:00",
+            "--open",
+            svg};
 }
 
 struct Options {
