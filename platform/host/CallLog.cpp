@@ -20,8 +20,8 @@ std::string ResultText(SPErr result) {
 
 } // namespace
 
-void LogCall(Host& host, const char* suite, const char* function, long position, SPErr result,
-             bool injected) {
+void WriteCallLog(Host& host, const char* suite, const char* function, long position, SPErr result,
+                  bool injected) {
     if (host.call_log) {
         std::string pos = position ? std::to_string(position) : "-";
         std::fprintf(host.call_log, "%s\t%s\t%s\t%s%s\n", pos.c_str(), suite, function,

@@ -13,9 +13,7 @@ bool RuleMatches(const FailRule& rule, const char* suite, const char* function) 
 
 } // namespace
 
-bool InjectedFailure(Host& host, const char* suite, const char* function, long position,
-                     SPErr* code) {
-    if (position == 0) return false;
+bool MatchFailRules(Host& host, const char* suite, const char* function, SPErr* code) {
     bool fail = false;
     for (auto& rule : host.fail_rules) {
         if (!RuleMatches(rule, suite, function)) continue;

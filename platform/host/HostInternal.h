@@ -250,11 +250,22 @@ void BeginCommand(Host& host);
 void EndCommand(Host& host);
 SPPlugin* FindPlugin(Host& host, SPPluginRef ref);
 
-// Call log (CallLog.cpp) and failure injection (FailureInjection.cpp)
-void LogCall(Host& host, const char* suite, const char* function, long position, SPErr result,
-             bool injected);
-bool InjectedFailure(Host& host, const char* suite, const char* function, long position,
-                     SPErr* code);
+// Call log (CallLog.cpp) and failure injection (FailureInjection.cpp). Plug-ins make millions
+// of calls in one command, nearly always with neither on, so that is checked inline and the
+// work is out of line.
+void WriteCallLog(Host& host, const char* suite, const char* function, long position, SPErr result,
+                  bool injected);
+bool MatchFailRules(Host& host, const char* suite, const char* function, SPErr* code);
+inline void LogCall(Host& host, const char* suite, const char* function, long position,
+                    SPErr result, bool injected) {
+    if (host.call_log || host.record_calls)
+        WriteCallLog(host, suite, function, position, result, injected);
+}
+// True when the call at position (0: not counted) is to fail, with *code its result.
+inline bool InjectedFailure(Host& host, const char* suite, const char* function, long position,
+                            SPErr* code) {
+    return position != 0 && !host.fail_rules.empty() && MatchFailRules(host, suite, function, code);
+}
 
 // The progress display (UserSuite.cpp), for the host's own long operations as for plug-ins:
 // shows progress (opened), or closes it.

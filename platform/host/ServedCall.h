@@ -24,15 +24,12 @@ template <class Slot, typename R, typename... A, R (*Impl)(A...)> struct ServedC
     static inline const char* function = "";
     static inline bool countable = true;
 
-    // Plug-ins make millions of calls in one command, nearly always with neither a log nor
-    // failure injection, so those are checked here and the calls out of line only when on.
     static R Call(A... args) {
         Host& host = *g_host;
         long position = countable && host.counting ? ++host.counted : 0;
         SPErr injected = 0;
-        if (position && !host.fail_rules.empty() &&
-            InjectedFailure(host, suite, function, position, &injected)) {
-            if (Logging(host)) LogCall(host, suite, function, position, injected, true);
+        if (InjectedFailure(host, suite, function, position, &injected)) {
+            LogCall(host, suite, function, position, injected, true);
             return injected;
         }
         R result;
@@ -43,12 +40,9 @@ template <class Slot, typename R, typename... A, R (*Impl)(A...)> struct ServedC
         } catch (...) {
             result = kCantHappenErr;
         }
-        if (Logging(host)) LogCall(host, suite, function, position, result, false);
+        LogCall(host, suite, function, position, result, false);
         return result;
     }
-
-  private:
-    static bool Logging(const Host& host) { return host.call_log || host.record_calls; }
 };
 
 template <class Slot, auto Impl>
