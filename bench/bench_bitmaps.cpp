@@ -195,6 +195,68 @@ Picture grey_picture(int w, int h, const std::vector<unsigned char>& cover) {
     return p;
 }
 
+// One octave of smooth noise: random values on a grid of cells x cells over the picture,
+// interpolated by Catmull-Rom splines in both directions, added into field times amplitude.
+void add_smooth_noise(std::vector<double>& field, int w, int h, int cells, double amplitude,
+                      std::mt19937& rng) {
+    std::uniform_real_distribution<double> unit(0, 1);
+    const int n = cells + 3; // a spare value before the first cell and two after the last
+    std::vector<double> grid(size_t(n) * n);
+    for (double& v : grid)
+        v = unit(rng);
+    // The cell of coordinate i of size pixels, and its four spline weights.
+    auto weights = [cells](int i, int size, int* cell, double wt[4]) {
+        const double f = (i + 0.5) * cells / size;
+        *cell = std::min(cells - 1, int(f));
+        const double t = f - *cell, t2 = t * t, t3 = t2 * t;
+        wt[0] = (-t3 + 2 * t2 - t) / 2;
+        wt[1] = (3 * t3 - 5 * t2 + 2) / 2;
+        wt[2] = (-3 * t3 + 4 * t2 + t) / 2;
+        wt[3] = (t3 - t2) / 2;
+    };
+    std::vector<int> column_cell(static_cast<size_t>(w));
+    std::vector<double> column_weight(size_t(w) * 4);
+    for (int x = 0; x < w; ++x)
+        weights(x, w, &column_cell[size_t(x)], &column_weight[size_t(x) * 4]);
+    std::vector<double> across(static_cast<size_t>(n)); // the grid interpolated down to this row
+    for (int y = 0; y < h; ++y) {
+        int cy;
+        double wy[4];
+        weights(y, h, &cy, wy);
+        for (int c = 0; c < n; ++c) {
+            across[size_t(c)] = 0;
+            for (int i = 0; i < 4; ++i)
+                across[size_t(c)] += wy[i] * grid[size_t(cy + i) * n + size_t(c)];
+        }
+        double* row = &field[size_t(y) * w];
+        for (int x = 0; x < w; ++x) {
+            const double* wx = &column_weight[size_t(x) * 4];
+            const double* v = &across[size_t(column_cell[size_t(x)])];
+            row[x] += amplitude * (wx[0] * v[0] + wx[1] * v[1] + wx[2] * v[2] + wx[3] * v[3]);
+        }
+    }
+}
+
+// Large smooth regions: four octaves of smooth noise, each with twice the cells and half the
+// amplitude of the one before, as a plasma picture has them; grey falls steeply through the
+// threshold where the field crosses its mean, so the ink's edge is the field's level set there.
+Picture draw_regions(int w, int h) {
+    std::mt19937 rng(5150);
+    std::vector<double> field(size_t(w) * h, 0.0);
+    double mean = 0;
+    for (int cells = 3, octave = 0; octave < 4; ++octave, cells = cells * 2 + 1) {
+        const double amplitude = std::ldexp(1.0, -octave);
+        add_smooth_noise(field, w, h, cells, amplitude, rng);
+        mean += amplitude / 2;
+    }
+    std::vector<unsigned char> cover(field.size());
+    for (size_t i = 0; i < field.size(); ++i) {
+        const double grey = 128 + (field[i] - mean) * 1500;
+        cover[i] = static_cast<unsigned char>(255 - std::lround(std::clamp(grey, 0.0, 255.0)));
+    }
+    return grey_picture(w, h, cover);
+}
+
 // Words of random letters and digits, 88 pt on a 4000-pixel page.
 Picture draw_glyphs(int w, int h) {
     std::mt19937 rng(4242);
@@ -274,6 +336,8 @@ const char* picture_name(PictureKind kind) {
         return "noise";
     case PictureKind::SmoothShapes:
         return "shapes";
+    case PictureKind::Regions:
+        return "regions";
     case PictureKind::Glyphs:
         return "glyphs";
     case PictureKind::Photo:
@@ -285,6 +349,7 @@ const char* picture_name(PictureKind kind) {
 Picture draw_picture(PictureKind kind, int width, int height) {
     if (kind == PictureKind::Glyphs) return draw_glyphs(width, height);
     if (kind == PictureKind::Photo) return draw_photo(width, height);
+    if (kind == PictureKind::Regions) return draw_regions(width, height);
     std::mt19937 rng(1234 + int(kind));
     const double scale = std::sqrt(double(width) * height) / 1000;
     Mask m(width, height);

@@ -13,9 +13,12 @@ struct Picture {
 };
 
 // Glyphs: words set in DejaVu Sans, 88 pt on a 4000-pixel page, scaled with the side.
+// Shapes: overlapping ellipses. Regions: large smooth regions, as a scanned logo or a
+// photographed sign gives: seeded random values on coarse grids, smoothed by bicubic
+// interpolation between them, whose level set at the binarising threshold bounds the ink.
 // Photo: the photograph named by $QM_BENCH_PHOTO (a binary PGM), scaled to the size and its
 // levels moved so that its median grey sits on the threshold; empty when there is none.
-enum class PictureKind { ScannedText, LineArt, Noise, SmoothShapes, Glyphs, Photo };
+enum class PictureKind { ScannedText, LineArt, Noise, SmoothShapes, Regions, Glyphs, Photo };
 
 const char* picture_name(PictureKind kind);
 

@@ -4,7 +4,7 @@
 // the filled-back outlines are from the bitmap after straightening and after fitting, and one
 // line per target saying met or not met.
 //
-//   tracelib_bench [--sizes 1,4,16,64] [--pictures text,line,noise,shapes,glyphs,photo]
+//   tracelib_bench [--sizes 1,4,16,64] [--pictures text,line,noise,shapes,regions,glyphs,photo]
 //                  [--quick] [--masks DIR]
 //
 // The photo is read from $QM_BENCH_PHOTO (a binary PGM; scripts/bench makes one); --masks
@@ -367,13 +367,15 @@ struct Options {
     std::vector<int> megapixels = {1, 4, 16, 64};
     std::vector<PictureKind> pictures = {PictureKind::ScannedText, PictureKind::LineArt,
                                          PictureKind::Noise,       PictureKind::SmoothShapes,
-                                         PictureKind::Glyphs,      PictureKind::Photo};
+                                         PictureKind::Regions,     PictureKind::Glyphs,
+                                         PictureKind::Photo};
     std::string masks; // folder for the fit-quality masks, or empty
 };
 
 bool parse_kind(const std::string& s, PictureKind* kind) {
     for (PictureKind k : {PictureKind::ScannedText, PictureKind::LineArt, PictureKind::Noise,
-                          PictureKind::SmoothShapes, PictureKind::Glyphs, PictureKind::Photo}) {
+                          PictureKind::SmoothShapes, PictureKind::Regions, PictureKind::Glyphs,
+                          PictureKind::Photo}) {
         std::string name = picture_name(k);
         if (s == name || (k == PictureKind::ScannedText && s == "text") ||
             (k == PictureKind::LineArt && s == "line")) {
@@ -475,7 +477,7 @@ int main(int argc, char** argv) {
     Options opt;
     if (!parse(argc, argv, &opt)) {
         std::fprintf(stderr, "usage: tracelib_bench [--sizes 1,4,16,64] "
-                             "[--pictures text,line,noise,shapes,glyphs,photo] [--quick] "
+                             "[--pictures text,line,noise,shapes,regions,glyphs,photo] [--quick] "
                              "[--masks DIR]\n");
         return 2;
     }
@@ -503,7 +505,7 @@ int main(int argc, char** argv) {
         Run ours;
         double ratio, copy_ms, label_ms;
         size_t peak;
-        double one_cpu_ms, potrace_ms;
+        double one_cpu_ms, potrace_ms, potrace_diff;
     };
     std::vector<Row> rows;
     std::vector<std::pair<int, double>> comb_rows;
@@ -555,7 +557,7 @@ int main(int argc, char** argv) {
                 }
             }
             rows.push_back({kind, mp, ours, ratio, copy_ms(pic), label, pipeline_peak_bytes(pic),
-                            one_cpu, theirs.total()});
+                            one_cpu, theirs.total(), theirs.diff});
         }
     }
 
@@ -619,6 +621,13 @@ int main(int argc, char** argv) {
                 "processor %.2f %s)\n",
                 worst_ratio, verdict(worst_ratio <= 0.5), worst_one_cpu,
                 verdict(worst_one_cpu <= 0.5));
+    for (const Row& r : rows) {
+        if (r.kind != PictureKind::Regions || r.mp != top) continue;
+        const double diff_ratio = r.potrace_diff > 0 ? r.ours.diff / r.potrace_diff : 1;
+        std::printf("large smooth regions: difference at most 1.5 x potrace's: %.2f %s; time at "
+                    "most 0.5 x potrace's: %.2f %s\n",
+                    diff_ratio, verdict(diff_ratio <= 1.5), r.ratio, verdict(r.ratio <= 0.5));
+    }
     std::printf("binarising at most 2 x copying: worst %.2f %s\n", worst_binarise,
                 verdict(worst_binarise <= 2));
     std::printf("labeling at most 1 ns/px on text and line art: worst %.2f %s\n", worst_label,
