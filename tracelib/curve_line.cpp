@@ -48,9 +48,58 @@ void add_edge_points(std::vector<Vec>& run, Vec to) {
         run.push_back({from.x + dx * (i / pieces), from.y + dy * (i / pieces)});
 }
 
-void add_to_run(std::vector<Vec>& run, const TracePoint& p) {
-    if (!run.empty()) add_edge_points(run, anchor(p));
-    run.push_back(anchor(p));
+// Appends v to the run with the points along the edge to it; a point on the run's last adds
+// nothing.
+void add_point(std::vector<Vec>& run, Vec v) {
+    if (!run.empty()) {
+        if (run.back().x == v.x && run.back().y == v.y) return;
+        add_edge_points(run, v);
+    }
+    run.push_back(v);
+}
+
+// The pixel boundary a path was straightened from, and where each of the path's vertices lies
+// in it.
+struct Boundary {
+    const trace::Corner* corners = nullptr;
+    size_t size = 0;
+    std::vector<size_t> at;
+};
+
+// The boundary path i was straightened from, when the library keeps it and the path's vertices
+// are still the corners marked kept, in order, from its first corner to its last.
+bool find_boundary(const trace::CornerPaths& c, size_t i, const TracePath& p, Boundary& b) {
+    if (!c.straightened || i >= c.ends.size() || c.size(i) < p.size()) return false;
+    b.corners = c.corners.data() + c.begin(i);
+    b.size = c.size(i);
+    const unsigned char* kept = c.kept.data() + c.begin(i);
+    b.at.clear();
+    for (size_t k = 0; k < b.size; ++k) {
+        if (!kept[k]) continue;
+        const size_t h = b.at.size();
+        if (h == p.size() || p[h].x != b.corners[k].x || p[h].y != b.corners[k].y) return false;
+        b.at.push_back(k);
+    }
+    return b.at.size() == p.size() && b.at.front() == 0 && b.at.back() == b.size - 1;
+}
+
+// Adds to the run what lies between p[h] and the vertex before it. Without a boundary, that is
+// points along the chord, then p[h]. With one, it is the middle of each pixel edge of the
+// boundary there: the boundary's corners lie half a pixel to either side of the outline it
+// steps along, and the chord cuts across its bends. p[h] itself, a corner of the boundary,
+// comes only where the run ends.
+void add_stretch(std::vector<Vec>& run, const TracePath& p, size_t h, const Boundary* b,
+                 bool run_ends) {
+    if (b) {
+        const size_t from = b->at[h == 0 ? p.size() - 1 : h - 1];
+        const size_t to = h == 0 ? b->size : b->at[h];
+        for (size_t k = from; k < to; ++k) {
+            const trace::Corner u = b->corners[k], v = b->corners[k + 1 < b->size ? k + 1 : 0];
+            add_point(run, {(double(u.x) + double(v.x)) / 2, (double(u.y) + double(v.y)) / 2});
+        }
+        if (!run_ends) return;
+    }
+    add_point(run, anchor(p[h]));
 }
 
 // Gives the fitted records R0 .. RS of a run to the path: the run's first record, already in
@@ -64,6 +113,7 @@ void emit_fitted(const TracePath& records, TracePath& out) {
 }
 
 struct CurveWork {
+    Boundary boundary;
     std::vector<Vec> run;
     std::vector<char> smooth;
     TracePath records;
@@ -75,11 +125,11 @@ struct CurveWork {
 constexpr size_t kPointsWorthThreads = 20000;
 
 // A path with no corner: one loop from p[0] round to p[0], smooth where it closes.
-TracePath curve_loop(const TracePath& p, CurveWork& w) {
-    w.run.clear();
-    for (const TracePoint& q : p)
-        add_to_run(w.run, q);
-    add_to_run(w.run, p[0]);
+TracePath curve_loop(const TracePath& p, const Boundary* b, CurveWork& w) {
+    w.run.assign(1, anchor(p[0]));
+    for (size_t h = 1; h < p.size(); ++h)
+        add_stretch(w.run, p, h, b, false);
+    add_stretch(w.run, p, 0, b, true);
     trace::fit_curve(w.run, w.fit_error, w.scratch, w.records, true);
     TracePath out{w.records[0]};
     emit_fitted(w.records, out);
@@ -92,7 +142,7 @@ TracePath curve_loop(const TracePath& p, CurveWork& w) {
 // corners is emitted once: its inner smooth points fitted when there are two or more, kept as
 // a plain point when there is one. A corner takes the fitted handle of each fitted stretch it
 // ends or starts and keeps its own on a straight side.
-TracePath curve_path(const TracePath& p, double cos_corner, CurveWork& w) {
+TracePath curve_path(const TracePath& p, double cos_corner, const Boundary* b, CurveWork& w) {
     const size_t n = p.size();
     w.smooth.resize(n);
     size_t first_corner = n;
@@ -102,7 +152,7 @@ TracePath curve_path(const TracePath& p, double cos_corner, CurveWork& w) {
         w.smooth[h] = -cos_corner > turn_cosine(prev, p[h], next);
         if (!w.smooth[h] && first_corner == n) first_corner = h;
     }
-    if (first_corner == n) return curve_loop(p, w);
+    if (first_corner == n) return curve_loop(p, b, w);
 
     TracePath out{p[first_corner]};
     w.run.assign(1, anchor(p[first_corner]));
@@ -110,13 +160,13 @@ TracePath curve_path(const TracePath& p, double cos_corner, CurveWork& w) {
     for (size_t k = 1; k <= n; ++k) {
         const size_t h = (first_corner + k) % n;
         if (k < n && w.smooth[h]) {
-            add_to_run(w.run, p[h]);
+            add_stretch(w.run, p, h, b, false);
             ++run_points;
             continue;
         }
         TracePoint end = p[h];
         if (run_points >= 3) {
-            add_to_run(w.run, end);
+            add_stretch(w.run, p, h, b, true);
             trace::fit_curve(w.run, w.fit_error, w.scratch, w.records);
             emit_fitted(w.records, out);
             end.in_x = w.records.back().in_x;
@@ -141,15 +191,22 @@ TracePath curve_path(const TracePath& p, double cos_corner, CurveWork& w) {
 extern "C" void ChangeCurveLine2(float corner_angle, float, double fit_error) {
     const double cos_corner = std::cos(corner_angle / 180.0f * 3.1415927f);
     trace::rewriting_list([cos_corner, fit_error] {
-        trace::rewrite_paths<CurveWork>(trace::path_list(), kPointsWorthThreads,
-                                        [cos_corner, fit_error](TracePath& path, CurveWork& w) {
-                                            // One or two points have no run to fit. At a corner
-                                            // angle of 180 rounding can make both points of a
-                                            // two-point path smooth, and their one-segment fit
-                                            // would leave it empty.
-                                            if (path.size() < 3) return;
-                                            w.fit_error = fit_error;
-                                            path = curve_path(path, cos_corner, w);
-                                        });
+        TracePathList& list = trace::path_list();
+        const trace::CornerPaths& boundaries = trace::corner_paths();
+        size_t points = 0;
+        for (const TracePath& p : list)
+            points += p.size();
+        trace::rewrite_each<CurveWork>(
+            list.size(), points, kPointsWorthThreads, [&](size_t i, CurveWork& w) {
+                TracePath& path = list[i];
+                // One or two points have no run to fit. At a corner angle of 180 rounding can
+                // make both points of a two-point path smooth, and their one-segment fit would
+                // leave it empty.
+                if (path.size() < 3) return;
+                w.fit_error = fit_error;
+                const bool found = find_boundary(boundaries, i, path, w.boundary);
+                path = curve_path(path, cos_corner, found ? &w.boundary : nullptr, w);
+            });
+        trace::forget_boundaries();
     });
 }

@@ -55,6 +55,7 @@ extern "C" void EraseNoise(int32_t level) {
         erase_corner_paths(corners, threshold);
         return;
     }
+    trace::forget_boundaries();
     std::erase_if(trace::full_path_list(),
                   [threshold](const TracePath& path) { return threshold > open_length(path); });
 }

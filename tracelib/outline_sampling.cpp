@@ -398,8 +398,10 @@ void trace::release_sampling_memory() noexcept {
     std::vector<uint64_t>().swap(b.black);
     CornerPaths& c = corner_paths();
     c.pending = false;
+    c.straightened = false;
     std::vector<Corner>().swap(c.corners);
     std::vector<size_t>().swap(c.ends);
+    std::vector<unsigned char>().swap(c.kept);
 }
 
 extern "C" void OutlineSampling(const TraceRaster* raster) {
@@ -409,6 +411,8 @@ extern "C" void OutlineSampling(const TraceRaster* raster) {
     // The list's old paths go without being made into full points first.
     trace::CornerPaths& paths = trace::corner_paths();
     paths.pending = false;
+    paths.straightened = false;
+    paths.kept.clear();
     paths.corners.clear();
     paths.ends.clear();
     trace::path_list().clear();

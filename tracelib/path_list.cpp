@@ -15,6 +15,16 @@ CornerPaths& corner_paths() {
     return paths;
 }
 
+void forget_boundaries() noexcept {
+    CornerPaths& c = corner_paths();
+    if (!c.straightened) return;
+    // The memory stays for the next sampling, as the corners' own does.
+    c.straightened = false;
+    c.corners.clear();
+    c.ends.clear();
+    c.kept.clear();
+}
+
 TracePathList& path_list() {
     TracePathList& list = full_path_list();
     CornerPaths& c = corner_paths();
@@ -83,7 +93,12 @@ void DeleteAllPath() {
 
 void SetListPathData(const TracePath* path) {
     if (!path) return;
-    trace::at_boundary([path] { trace::path_list().push_back(*path); }, [] {});
+    trace::at_boundary(
+        [path] {
+            trace::path_list().push_back(*path);
+            trace::forget_boundaries();
+        },
+        [] {});
 }
 
 uint64_t GetListCount() {

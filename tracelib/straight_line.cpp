@@ -8,6 +8,7 @@
 #include "trace_state.h"
 
 #include <cmath>
+#include <new>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -328,6 +329,49 @@ TracePath reduce(const trace::Corner* c, size_t n, double tolerance, Scratch& s)
     return out;
 }
 
+// A path as boundary following makes one: whole pixel positions, each edge across or down.
+bool is_boundary(const TracePath& p) {
+    for (size_t k = 0; k < p.size(); ++k) {
+        const TracePoint& a = p[k];
+        if (!(std::fabs(a.x) <= 0x1p30 && std::fabs(a.y) <= 0x1p30) || a.x != std::trunc(a.x) ||
+            a.y != std::trunc(a.y))
+            return false;
+        const TracePoint& b = p[k + 1 < p.size() ? k + 1 : 0];
+        if (a.x != b.x && a.y != b.y) return false;
+    }
+    return true;
+}
+
+// Keeps the list's paths as the boundaries they are straightened from, each path that is one
+// (the others get none). Without the memory for it the paths are straightened all the same.
+bool keep_boundaries(const TracePathList& list, trace::CornerPaths& c) {
+    try {
+        c.corners.clear();
+        c.ends.clear();
+        c.ends.reserve(list.size());
+        for (const TracePath& p : list) {
+            if (p.size() >= 2 && is_boundary(p))
+                for (const TracePoint& q : p)
+                    c.corners.push_back({int32_t(q.x), int32_t(q.y)});
+            c.ends.push_back(c.corners.size());
+        }
+        c.kept.assign(c.corners.size(), 0);
+        return true;
+    } catch (const std::bad_alloc&) {
+        c.corners.clear();
+        c.ends.clear();
+        c.kept.clear();
+        return false;
+    }
+}
+
+// Marks the vertices path i kept in its boundary.
+void mark_kept(trace::CornerPaths& c, size_t i, const std::vector<size_t>& kept) {
+    unsigned char* flags = c.kept.data() + c.begin(i);
+    for (size_t k : kept)
+        flags[k] = 1;
+}
+
 } // namespace
 
 extern "C" void ChangeStraightLine(float tolerance) {
@@ -336,24 +380,35 @@ extern "C" void ChangeStraightLine(float tolerance) {
     trace::rewriting_list([tol] {
         trace::CornerPaths& c = trace::corner_paths();
         if (c.pending) {
-            // Fresh from sampling: only the vertices kept are ever made into full points.
+            // Fresh from sampling: only the vertices kept are ever made into full points, and
+            // the corners stay as the boundaries they came from.
             TracePathList& list = trace::full_path_list();
             list.clear();
             list.resize(c.ends.size());
+            c.kept.assign(c.corners.size(), 0);
             trace::rewrite_each<Scratch>(c.ends.size(), c.corners.size(), kPointsWorthThreads,
                                          [&](size_t i, Scratch& scratch) {
-                                             const size_t from = i ? c.ends[i - 1] : 0;
-                                             list[i] = reduce(&c.corners[from], c.ends[i] - from,
+                                             list[i] = reduce(&c.corners[c.begin(i)], c.size(i),
                                                               tol, scratch);
+                                             mark_kept(c, i, scratch.kept);
                                          });
             c.pending = false;
-            c.corners.clear();
-            c.ends.clear();
+            c.straightened = true;
             return;
         }
-        trace::rewrite_paths<Scratch>(trace::path_list(), kPointsWorthThreads,
-                                      [tol](TracePath& path, Scratch& scratch) {
-                                          if (path.size() >= 2) path = reduce(path, tol, scratch);
-                                      });
+        TracePathList& list = trace::path_list();
+        c.straightened = false;
+        const bool kept = keep_boundaries(list, c);
+        size_t points = 0;
+        for (const TracePath& p : list)
+            points += p.size();
+        trace::rewrite_each<Scratch>(list.size(), points, kPointsWorthThreads,
+                                     [&](size_t i, Scratch& scratch) {
+                                         TracePath& path = list[i];
+                                         if (path.size() < 2) return;
+                                         path = reduce(path, tol, scratch);
+                                         if (kept && c.size(i) != 0) mark_kept(c, i, scratch.kept);
+                                     });
+        c.straightened = kept;
     });
 }

@@ -98,11 +98,13 @@ TRACE_EXPORT void EraseNoise(int32_t level);
 // tolerance counts as 0.
 TRACE_EXPORT void ChangeStraightLine(float tolerance);
 // Replaces the smooth runs between corners (turns of at least corner_angle degrees) by cubic
-// Bezier segments fitted within fit_error (a squared distance), measured at the run's points
-// and at points every few pixels along its edges. A corner takes the fitted handles of the
-// runs on either side; a single smooth point between two corners stays a plain point; a path
-// with no corner becomes one smooth loop of at least two segments. The second value is
-// ignored. Paths of fewer than three points are left as they are.
+// Bezier segments fitted within fit_error (a squared distance). Right after ChangeStraightLine
+// the fit is measured against the pixel boundary each path was straightened from (the middle
+// of each of its pixel edges); otherwise, and for paths that were no pixel boundary, against
+// the run's points and points every few pixels along its edges. A corner takes the fitted
+// handles of the runs on either side; a single smooth point between two corners stays a plain
+// point; a path with no corner becomes one smooth loop of at least two segments. The second
+// value is ignored. Paths of fewer than three points are left as they are.
 TRACE_EXPORT void ChangeCurveLine2(float corner_angle, float ignored, double fit_error);
 
 // The path list.

@@ -25,13 +25,22 @@ struct Corner {
 // EraseNoise drops them. While pending, they are the list's contents and path_list() is empty.
 // Their memory is kept from one sampling to the next until DeleteAllPath: fresh pages are slow
 // to come by, and a trace dialog samples again on every change.
+//
+// After ChangeStraightLine they hold, while straightened is set, the pixel boundaries the list's
+// paths were straightened from, kept marking the corners each path kept as its vertices: the
+// curve stage fits its curves to the boundary itself, which straightening has cut across.
 struct CornerPaths {
     std::vector<Corner> corners;
-    std::vector<size_t> ends; // where each path's corners end
+    std::vector<size_t> ends;        // where each path's corners end
+    std::vector<unsigned char> kept; // while straightened: 1 for a corner kept as a vertex
     bool pending = false;
+    bool straightened = false;
     size_t size(size_t i) const { return ends[i] - (i ? ends[i - 1] : 0); }
+    size_t begin(size_t i) const { return i ? ends[i - 1] : 0; }
 };
 CornerPaths& corner_paths();
+// The list has changed other than by straightening: the boundaries kept no longer describe it.
+void forget_boundaries() noexcept;
 // The list itself, without making pending corners into full points: for a stage that reads
 // the corners and replaces the list with what it makes of them.
 TracePathList& full_path_list();

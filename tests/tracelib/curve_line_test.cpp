@@ -275,6 +275,69 @@ TEST_F(CurveLine, ALongSmoothRunIsFittedWhole) {
     }
 }
 
+// Boundaries sampled from a raster of a disc with a hole and a smaller disc beside it.
+TracePathList sampled_discs() {
+    TestRaster r(90, 120);
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const double d1 = std::hypot(x - 40.3, y - 44.8), d2 = std::hypot(x - 97.1, y - 30.6);
+            if ((d1 < 36 && d1 > 14) || d2 < 17) r.set(x, y, 0, 0, 0);
+        }
+    OutlineSampling(r.get());
+    return library_paths();
+}
+
+TEST_F(CurveLine, RunsAreFittedToTheBoundariesStraighteningCameFrom) {
+    // As the plug-in runs it: sampled paths loaded into the list, straightened, fitted.
+    const TracePathList sampled = sampled_discs();
+    ASSERT_EQ(sampled.size(), 3u);
+    TracePathList want = sampled, chords = sampled;
+    reference::Boundaries boundaries;
+    reference::straight_line(1.21f, want, &boundaries);
+    reference::straight_line(1.21f, chords);
+    reference::curve_line(49, 1.0, want, &boundaries);
+    reference::curve_line(49, 1.0, chords);
+    ASSERT_FALSE(same_paths(want, chords)) << "the boundaries must make a difference here";
+    load_paths(sampled);
+    ChangeStraightLine(1.21f);
+    ChangeCurveLine2(49, 1.21f, 1.0);
+    EXPECT_TRUE(same_paths(library_paths(), want));
+
+    // The boundaries serve one fit: a second one, or one after the list changed, fits the
+    // chords of the list as it stands.
+    ChangeCurveLine2(49, 1.21f, 1.0);
+    TracePathList twice = want;
+    reference::curve_line(49, 1.0, twice);
+    EXPECT_TRUE(same_paths(library_paths(), twice)) << "fitted twice";
+
+    const TracePath extra = corner_path({{0, 0}, {0, 5}, {5, 5}, {5, 0}});
+    TracePathList changed = sampled;
+    reference::straight_line(1.21f, changed);
+    changed.push_back(extra);
+    reference::curve_line(49, 1.0, changed);
+    load_paths(sampled);
+    ChangeStraightLine(1.21f);
+    SetListPathData(&extra);
+    ChangeCurveLine2(49, 1.21f, 1.0);
+    EXPECT_TRUE(same_paths(library_paths(), changed)) << "a path added after straightening";
+
+    // A list that is not pixel boundaries (edges on the slant) keeps nothing to fit to.
+    TracePathList slanted = sampled;
+    for (TracePath& p : slanted)
+        for (TracePoint& q : p)
+            q.y += q.x / 3, q.in_y = q.out_y = q.y;
+    TracePathList slanted_want = slanted;
+    reference::Boundaries none;
+    reference::straight_line(1.21f, slanted_want, &none);
+    for (const TracePath& b : none.paths)
+        EXPECT_TRUE(b.empty());
+    reference::curve_line(49, 1.0, slanted_want, &none);
+    load_paths(slanted);
+    ChangeStraightLine(1.21f);
+    ChangeCurveLine2(49, 1.21f, 1.0);
+    EXPECT_TRUE(same_paths(library_paths(), slanted_want)) << "slanted";
+}
+
 TEST_F(CurveLine, DegeneratePathsEndWithoutCrashing) {
     const double nan = std::nan(""), inf = INFINITY;
     const TracePathList paths = {

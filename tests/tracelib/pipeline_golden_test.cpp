@@ -94,8 +94,9 @@ Outcome trace_reference(const TestRaster& r, bool smooth, float angle, double fi
     if (smooth) reference::dilation_contraction(raster);
     TracePathList paths = reference::outline_sampling(raster);
     reference::erase_noise(5, paths);
-    reference::straight_line(1.21f, paths);
-    reference::curve_line(angle, fit_error, paths);
+    reference::Boundaries boundaries;
+    reference::straight_line(1.21f, paths, &boundaries);
+    reference::curve_line(angle, fit_error, paths, &boundaries);
     return summary(paths);
 }
 
@@ -108,10 +109,10 @@ TEST(TracePipeline, GoldenOutlines) {
         double fit_error; // above 1, misfits below its square are reparameterised first
         Outcome expected;
     } cases[] = {
-        {160, 1, false, 49, 1.0, {15, 116, 0xb1e7f429c0ba9496}},
-        {160, 2, true, 49, 1.0, {7, 106, 0x9aab195af992fe89}},
-        {240, 3, false, 49, 1.0, {34, 285, 0xe639815984642405}},
-        {240, 3, false, 30, 4.0, {34, 315, 0xcd6d00e58cf80f8c}},
+        {160, 1, false, 49, 1.0, {15, 118, 0x2dce51b72199ddec}},
+        {160, 2, true, 49, 1.0, {7, 107, 0x4cd68527e2eac513}},
+        {240, 3, false, 49, 1.0, {34, 290, 0xfc51ab5c600b819a}},
+        {240, 3, false, 30, 4.0, {34, 326, 0x13394bff49571f43}},
     };
     for (const Case& c : cases) {
         Outcome ref = trace_reference(drawing(c.side, c.seed), c.smooth, c.angle, c.fit_error);

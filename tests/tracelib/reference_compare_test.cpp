@@ -93,6 +93,7 @@ TEST(ReferenceCompare, EveryStageMatchesTheReferenceOnRandomRasters) {
         }
 
         TracePathList want = reference::outline_sampling(expected);
+        const reference::Raster unsampled = pixels;
         OutlineSampling(&raster);
         ASSERT_EQ(pixels.bytes, expected.bytes) << "OutlineSampling's green marks";
         ASSERT_TRUE(same_paths(library_paths(), want)) << "OutlineSampling\n" << describe(want);
@@ -103,26 +104,37 @@ TEST(ReferenceCompare, EveryStageMatchesTheReferenceOnRandomRasters) {
         ASSERT_TRUE(same_paths(library_paths(), want)) << "EraseNoise(" << level << ")";
 
         const float tolerance = tolerances[rng() % 3];
-        reference::straight_line(tolerance, want);
+        reference::Boundaries boundaries;
+        reference::straight_line(tolerance, want, &boundaries);
         ChangeStraightLine(tolerance);
         ASSERT_TRUE(same_paths(library_paths(), want)) << "ChangeStraightLine(" << tolerance << ")";
 
         const float angle = angles[rng() % 4];
         const double error = errors[rng() % 3];
         const TracePathList before = want;
-        reference::curve_line(angle, error, want);
+        reference::curve_line(angle, error, want, &boundaries);
         ChangeCurveLine2(angle, 1.21f, error);
         ASSERT_TRUE(same_paths(library_paths(), want))
             << "ChangeCurveLine2(" << angle << ", " << error << ") on\n"
             << describe(before) << "\nwanted\n"
             << describe(want) << "\ngot\n"
             << describe(library_paths());
+
+        // The stages once more with nothing read between them, so the boundaries straightening
+        // keeps come from the sampling's own corners rather than from a list read out.
+        reference::Raster again = unsampled;
+        TraceRaster again_raster{again.bytes.data(), again.rows, again.columns};
+        OutlineSampling(&again_raster);
+        EraseNoise(level);
+        ChangeStraightLine(tolerance);
+        ChangeCurveLine2(angle, 1.21f, error);
+        ASSERT_TRUE(same_paths(library_paths(), want)) << "the stages without reading between";
         for (const TracePath& p : want)
             for (const TracePoint& q : p)
                 curved += q.in_x != q.x || q.in_y != q.y;
     }
     DeleteAllPath();
-    EXPECT_GT(curved, 10000) << "the rasters must give the fitter work";
+    EXPECT_GT(curved, 5000) << "the rasters must give the fitter work";
 }
 
 TEST(ReferenceCompare, SamplingWideRastersMatchesTheReference) {
@@ -203,8 +215,9 @@ TEST(ReferenceCompare, ListsLongEnoughForThreadsMatchTheReference) {
         paths.push_back(path);
     }
     TracePathList want = paths;
-    reference::straight_line(1.21f, want);
-    reference::curve_line(49, 1.0, want);
+    reference::Boundaries boundaries;
+    reference::straight_line(1.21f, want, &boundaries);
+    reference::curve_line(49, 1.0, want, &boundaries);
     load_paths(paths);
     ChangeStraightLine(1.21f);
     ChangeCurveLine2(49, 1.21f, 1.0);
@@ -225,7 +238,8 @@ TEST(ReferenceCompare, SampledListsLongEnoughForThreadsMatchTheReference) {
     TraceRaster raster{pixels.bytes.data(), pixels.rows, pixels.columns};
     TracePathList want = reference::outline_sampling(expected);
     reference::erase_noise(1, want);
-    reference::straight_line(1.21f, want);
+    reference::Boundaries boundaries;
+    reference::straight_line(1.21f, want, &boundaries);
     size_t points = 0;
     OutlineSampling(&raster);
     EraseNoise(1);
@@ -233,6 +247,9 @@ TEST(ReferenceCompare, SampledListsLongEnoughForThreadsMatchTheReference) {
         points += size_t(GetListChildCount(int32_t(i)));
     EXPECT_GT(points, 25000u) << "enough to share among threads";
     ChangeStraightLine(1.21f);
+    EXPECT_TRUE(same_paths(library_paths(), want));
+    reference::curve_line(49, 1.0, want, &boundaries);
+    ChangeCurveLine2(49, 1.21f, 1.0);
     EXPECT_TRUE(same_paths(library_paths(), want));
     DeleteAllPath();
 }

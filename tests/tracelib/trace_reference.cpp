@@ -310,17 +310,47 @@ TracePath fit(const std::vector<V>& d, double error, bool smooth_join) {
 
 // The curve pass --------------------------------------------------------------------------------
 
-// A run gets a point every 4 pixels or less along each edge, so that the error is measured there.
-void add_point(std::vector<V>& run, const TracePoint& p) {
+// A run gets a point every 4 pixels or less along each edge, so that the error is measured there;
+// a point on the run's last adds nothing.
+void add_point(std::vector<V>& run, V p) {
     if (!run.empty()) {
         V from = run.back();
+        if (from.x == p.x && from.y == p.y) return;
         double dx = p.x - from.x, dy = p.y - from.y;
         double pieces = std::ceil(std::sqrt(dx * dx + dy * dy) / 4.0);
         if (pieces > 1 && pieces <= 4096)
             for (double i = 1; i < pieces; ++i)
                 run.push_back({from.x + dx * (i / pieces), from.y + dy * (i / pieces)});
     }
-    run.push_back({p.x, p.y});
+    run.push_back(p);
+}
+
+void add_point(std::vector<V>& run, const TracePoint& p) {
+    add_point(run, V{p.x, p.y});
+}
+
+// The path a stretch of a run comes from: its vertices, and the boundary they were kept from.
+struct Source {
+    const TracePath& p;
+    const TracePath* boundary; // null: none
+    const std::vector<int>* kept;
+};
+
+// What comes between vertex h and the one before it: with a boundary, the middle of each of its
+// pixel edges there, and vertex h only where the run ends; without, vertex h.
+void add_stretch(std::vector<V>& run, const Source& s, int h, bool run_ends) {
+    const int n = int(s.p.size());
+    if (s.boundary) {
+        const TracePath& b = *s.boundary;
+        const int m = int(b.size());
+        const int from = (*s.kept)[(h + n - 1) % n], to = h == 0 ? m : (*s.kept)[h];
+        for (int k = from; k < to; ++k) {
+            const TracePoint &u = b[k], &v = b[(k + 1) % m];
+            add_point(run, V{(u.x + v.x) / 2, (u.y + v.y) / 2});
+        }
+        if (!run_ends) return;
+    }
+    add_point(run, s.p[h]);
 }
 
 bool is_smooth(const TracePoint& prev, const TracePoint& cur, const TracePoint& next,
@@ -332,7 +362,8 @@ bool is_smooth(const TracePoint& prev, const TracePoint& cur, const TracePoint& 
     return -cos_t > c;
 }
 
-TracePath curve_path(const TracePath& p, double cos_t, double error) {
+TracePath curve_path(const Source& s, double cos_t, double error) {
+    const TracePath& p = s.p;
     const int n = int(p.size());
     std::vector<bool> smooth(n);
     int first = -1;
@@ -342,8 +373,9 @@ TracePath curve_path(const TracePath& p, double cos_t, double error) {
     }
     std::vector<V> run;
     if (first < 0) { // no corner: one closed loop from p[0]
-        for (int h = 0; h <= n; ++h)
-            add_point(run, p[h % n]);
+        add_point(run, p[0]);
+        for (int h = 1; h <= n; ++h)
+            add_stretch(run, s, h % n, h == n);
         TracePath rec = fit(run, error, true);
         TracePath out(rec.begin(), rec.end() - 1);
         out[0].in_x = rec.back().in_x, out[0].in_y = rec.back().in_y;
@@ -355,13 +387,13 @@ TracePath curve_path(const TracePath& p, double cos_t, double error) {
     for (int k = 1; k <= n; ++k) {
         const int h = (first + k) % n;
         if (k < n && smooth[h]) {
-            add_point(run, p[h]);
+            add_stretch(run, s, h, false);
             ++points;
             continue;
         }
         TracePoint end = p[h];
         if (points >= 3) {
-            add_point(run, end);
+            add_stretch(run, s, h, true);
             TracePath rec = fit(run, error, false);
             out.back().out_x = rec[0].out_x, out.back().out_y = rec[0].out_y;
             out.insert(out.end(), rec.begin() + 1, rec.end() - 1);
@@ -379,6 +411,17 @@ TracePath curve_path(const TracePath& p, double cos_t, double error) {
         points = 1;
     }
     return out;
+}
+
+// Whole pixel positions, each edge across or down: a path as boundary following makes it.
+bool is_boundary(const TracePath& p) {
+    for (size_t k = 0; k < p.size(); ++k) {
+        const TracePoint &a = p[k], &b = p[(k + 1) % p.size()];
+        if (std::fabs(a.x) > 0x1p30 || std::fabs(a.y) > 0x1p30 || a.x != std::floor(a.x) ||
+            a.y != std::floor(a.y) || (a.x != b.x && a.y != b.y))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -438,10 +481,19 @@ void erase_noise(int level, TracePathList& paths) {
     paths = kept;
 }
 
-void straight_line(float tolerance, TracePathList& paths) {
+void straight_line(float tolerance, TracePathList& paths, Boundaries* from) {
+    if (from) {
+        from->paths.clear();
+        from->kept.clear();
+    }
     for (TracePath& p : paths) {
         const int n = int(p.size());
+        if (from) {
+            from->paths.push_back(n >= 2 && is_boundary(p) ? p : TracePath{});
+            from->kept.emplace_back();
+        }
         if (n < 2) continue;
+        std::vector<int> kept{0};
         TracePath out{p[0]};
         int a = 0, i = 1;
         while (i < n) {
@@ -468,17 +520,25 @@ void straight_line(float tolerance, TracePathList& paths) {
                 break;
             }
             out.push_back(p[h]);
+            kept.push_back(h);
             a = h;
             i = h + 1;
         }
         p = out;
+        if (from && !from->paths.back().empty()) from->kept.back() = kept;
     }
 }
 
-void curve_line(float corner_angle, double fit_error, TracePathList& paths) {
+void curve_line(float corner_angle, double fit_error, TracePathList& paths,
+                const Boundaries* from) {
     const double cos_t = cosf(corner_angle / 180.0f * 3.1415927f);
-    for (TracePath& p : paths)
-        if (p.size() >= 3) p = curve_path(p, cos_t, fit_error);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        TracePath& p = paths[i];
+        if (p.size() < 3) continue;
+        const bool bounded = from && i < from->paths.size() && !from->paths[i].empty();
+        const Source s{p, bounded ? &from->paths[i] : nullptr, bounded ? &from->kept[i] : nullptr};
+        p = curve_path(s, cos_t, fit_error);
+    }
 }
 
 } // namespace reference

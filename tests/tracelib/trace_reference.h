@@ -20,8 +20,17 @@ void monochrome(double threshold, Raster& r);
 void dilation_contraction(Raster& r);
 TracePathList outline_sampling(Raster& r);
 void erase_noise(int level, TracePathList& paths);
-void straight_line(float tolerance, TracePathList& paths);
-void curve_line(float corner_angle, double fit_error, TracePathList& paths);
+// What a straightened list came from: each path as it was before (left empty when it was no
+// pixel boundary: whole numbers, every edge across or down) and the index in it of each vertex
+// kept. The curve pass fits its runs to the middles of these boundaries' pixel edges.
+struct Boundaries {
+    TracePathList paths;
+    std::vector<std::vector<int>> kept;
+};
+
+void straight_line(float tolerance, TracePathList& paths, Boundaries* from = nullptr);
+void curve_line(float corner_angle, double fit_error, TracePathList& paths,
+                const Boundaries* from = nullptr);
 
 // Newton steps a misfit below the squared fit error gets (4); lowered to show what they change.
 extern int newton_steps;
