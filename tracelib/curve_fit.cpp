@@ -213,10 +213,25 @@ size_t farthest_from_ends(const std::vector<Vec>& d) {
     return at;
 }
 
+// The first point from i towards the run's end (or its start) at least reach away from d[i],
+// or the run's last (first) point.
+size_t reach_forward(const std::vector<Vec>& d, size_t i, double reach) {
+    size_t j = i + 1;
+    while (j + 1 < d.size() && dot(sub(d[j], d[i]), sub(d[j], d[i])) < reach * reach)
+        ++j;
+    return j;
+}
+size_t reach_back(const std::vector<Vec>& d, size_t i, double reach) {
+    size_t j = i - 1;
+    while (j > 0 && dot(sub(d[j], d[i]), sub(d[j], d[i])) < reach * reach)
+        --j;
+    return j;
+}
+
 } // namespace
 
 void fit_curve(const std::vector<Vec>& d, double error, FitScratch& s, TracePath& records,
-               bool smooth_join) {
+               bool smooth_join, double reach) {
     const size_t m = d.size();
     records.clear();
     records.push_back({d[0].x, d[0].y, d[0].x, d[0].y, d[0].x, d[0].y});
@@ -242,7 +257,8 @@ void fit_curve(const std::vector<Vec>& d, double error, FitScratch& s, TracePath
             }
             split = farthest_from_ends(d);
         }
-        Vec centre = centre_tangent(d[split - 1], d[split], d[split + 1]);
+        Vec centre = centre_tangent(d[reach_back(d, split, reach)], d[split],
+                                    d[reach_forward(d, split, reach)]);
         s.pending.push_back({split, r.last, {-centre.x, -centre.y}, r.t2});
         s.pending.push_back({r.first, split, r.t1, centre});
     }

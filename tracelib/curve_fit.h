@@ -32,8 +32,12 @@ struct FitScratch {
 // A run whose last point is its first (a loop) gets at least two segments: one segment from a
 // point back to itself would enclose next to nothing. smooth_join says the loop is a whole
 // path with no corner, so its ends take one tangent, as at any split, instead of two.
+//
+// The direction at a split runs between the split point's neighbours, or, with a reach, between
+// the first points at least that far from it on either side (within the run): for points so
+// close together that the direction from one to the next is mostly noise.
 void fit_curve(const std::vector<Vec>& run, double fit_error, FitScratch& scratch,
-               TracePath& records, bool smooth_join = false);
+               TracePath& records, bool smooth_join = false, double reach = 0);
 
 } // namespace trace
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <new>
+#include <utility>
 
 using trace::Vec;
 
@@ -102,6 +103,26 @@ void add_stretch(std::vector<Vec>& run, const TracePath& p, size_t h, const Boun
     add_point(run, anchor(p[h]));
 }
 
+// The middles of pixel edges lie half a pixel to a pixel apart, and the direction from one to
+// the next turns by up to 45 degrees; at a split the run's direction is taken between points
+// this many pixels to either side.
+constexpr double kBoundaryReach = 4.0;
+
+// The signed area a path encloses, its segments as cubics from each out-handle to the next
+// in-handle (a corner's straight sides included).
+double enclosed_area(const TracePath& p) {
+    double twenty = 0; // 20 times the area
+    for (size_t i = 0; i < p.size(); ++i) {
+        const TracePoint& a = p[i];
+        const TracePoint& b = p[i + 1 < p.size() ? i + 1 : 0];
+        const double x0 = a.x, y0 = a.y, x1 = a.out_x, y1 = a.out_y;
+        const double x2 = b.in_x, y2 = b.in_y, x3 = b.x, y3 = b.y;
+        twenty += 6 * (x0 * y1 - x1 * y0) + 3 * (x0 * y2 - x2 * y0) + (x0 * y3 - x3 * y0) +
+                  3 * (x1 * y2 - x2 * y1) + 3 * (x1 * y3 - x3 * y1) + 6 * (x2 * y3 - x3 * y2);
+    }
+    return twenty / 20;
+}
+
 // Gives the fitted records R0 .. RS of a run to the path: the run's first record, already in
 // the path, takes R0's out-handle, R1 .. R(S - 1) follow as the fitter made them, and the
 // caller gives RS's in-handle to the record that ends the run.
@@ -130,7 +151,7 @@ TracePath curve_loop(const TracePath& p, const Boundary* b, CurveWork& w) {
     for (size_t h = 1; h < p.size(); ++h)
         add_stretch(w.run, p, h, b, false);
     add_stretch(w.run, p, 0, b, true);
-    trace::fit_curve(w.run, w.fit_error, w.scratch, w.records, true);
+    trace::fit_curve(w.run, w.fit_error, w.scratch, w.records, true, b ? kBoundaryReach : 0);
     TracePath out{w.records[0]};
     emit_fitted(w.records, out);
     out[0].in_x = w.records.back().in_x;
@@ -167,7 +188,8 @@ TracePath curve_path(const TracePath& p, double cos_corner, const Boundary* b, C
         TracePoint end = p[h];
         if (run_points >= 3) {
             add_stretch(w.run, p, h, b, true);
-            trace::fit_curve(w.run, w.fit_error, w.scratch, w.records);
+            trace::fit_curve(w.run, w.fit_error, w.scratch, w.records, false,
+                             b ? kBoundaryReach : 0);
             emit_fitted(w.records, out);
             end.in_x = w.records.back().in_x;
             end.in_y = w.records.back().in_y;
@@ -204,8 +226,17 @@ extern "C" void ChangeCurveLine2(float corner_angle, float, double fit_error) {
                 // leave it empty.
                 if (path.size() < 3) return;
                 w.fit_error = fit_error;
-                const bool found = find_boundary(boundaries, i, path, w.boundary);
-                path = curve_path(path, cos_corner, found ? &w.boundary : nullptr, w);
+                // A shape a few pixels across can come out of a fit to its boundary much thinner
+                // than its straightened outline: one that loses a quarter of its area is fitted
+                // to its chords instead.
+                if (find_boundary(boundaries, i, path, w.boundary)) {
+                    TracePath fitted = curve_path(path, cos_corner, &w.boundary, w);
+                    if (enclosed_area(fitted) / enclosed_area(path) >= 0.75) {
+                        path = std::move(fitted);
+                        return;
+                    }
+                }
+                path = curve_path(path, cos_corner, nullptr, w);
             });
         trace::forget_boundaries();
     });

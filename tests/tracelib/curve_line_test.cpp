@@ -338,6 +338,33 @@ TEST_F(CurveLine, RunsAreFittedToTheBoundariesStraighteningCameFrom) {
     EXPECT_TRUE(same_paths(library_paths(), slanted_want)) << "slanted";
 }
 
+TEST_F(CurveLine, AShapeThatAFitToItsBoundaryWouldThinIsFittedToItsChords) {
+    // A sliver two pixels wide from a photograph: fitted to the middles of its pixel edges it
+    // kept under half its area.
+    TestRaster r({
+        ".........",
+        ".###.....",
+        ".####....",
+        "....###..",
+        "....###..",
+        ".....##..",
+        ".....##..",
+        ".....###.",
+        ".....##..",
+        ".........",
+    });
+    OutlineSampling(r.get());
+    ChangeStraightLine(1.21f);
+    const TracePathList straight = library_paths();
+    ASSERT_EQ(straight.size(), 1u);
+    ChangeCurveLine2(49, 1.21f, 1.0);
+    const TracePath out = library_paths().at(0);
+    EXPECT_GE(area(out) / area(straight[0]), 0.75);
+    TracePathList chords = straight;
+    reference::curve_line(49, 1.0, chords);
+    EXPECT_TRUE(same_points(out, chords[0]));
+}
+
 TEST_F(CurveLine, DegeneratePathsEndWithoutCrashing) {
     const double nan = std::nan(""), inf = INFINITY;
     const TracePathList paths = {

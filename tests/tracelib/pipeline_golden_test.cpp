@@ -109,10 +109,10 @@ TEST(TracePipeline, GoldenOutlines) {
         double fit_error; // above 1, misfits below its square are reparameterised first
         Outcome expected;
     } cases[] = {
-        {160, 1, false, 49, 1.0, {15, 118, 0x2dce51b72199ddec}},
-        {160, 2, true, 49, 1.0, {7, 107, 0x4cd68527e2eac513}},
-        {240, 3, false, 49, 1.0, {34, 290, 0xfc51ab5c600b819a}},
-        {240, 3, false, 30, 4.0, {34, 326, 0x13394bff49571f43}},
+        {160, 1, false, 49, 1.0, {15, 118, 0xba6550f433b9c069}},
+        {160, 2, true, 49, 1.0, {7, 107, 0x22afa109de3fc6b2}},
+        {240, 3, false, 49, 1.0, {34, 288, 0x5f90c910bcf8a8ae}},
+        {240, 3, false, 30, 4.0, {34, 326, 0x1e70f260fd571c8e}},
     };
     for (const Case& c : cases) {
         Outcome ref = trace_reference(drawing(c.side, c.seed), c.smooth, c.angle, c.fit_error);

@@ -168,6 +168,7 @@ struct Fit {
     TracePath& records;
     bool loop;
     int newton_steps;
+    double reach; // how far from a split point the points its direction runs between lie
 
     void draw(const V* b) {
         records.back().out_x = b[1].x;
@@ -246,7 +247,13 @@ struct Fit {
     }
 
     V centre(int c) {
-        V v1 = d[c - 1] - d[c], v2 = d[c] - d[c + 1];
+        const int m = int(d.size());
+        int before = c - 1, after = c + 1;
+        while (before > 0 && dot(d[before] - d[c], d[before] - d[c]) < reach * reach)
+            --before;
+        while (after < m - 1 && dot(d[after] - d[c], d[after] - d[c]) < reach * reach)
+            ++after;
+        V v1 = d[before] - d[c], v2 = d[c] - d[after];
         return unit({(v1.x + v2.x) / 2.0, (v1.y + v2.y) / 2.0});
     }
 
@@ -293,11 +300,11 @@ struct Fit {
     }
 };
 
-TracePath fit(const std::vector<V>& d, double error, bool smooth_join) {
+TracePath fit(const std::vector<V>& d, double error, bool smooth_join, double reach) {
     const int m = int(d.size());
     TracePath records{{d[0].x, d[0].y, d[0].x, d[0].y, d[0].x, d[0].y}};
     const bool loop = m > 2 && d[0].x == d[m - 1].x && d[0].y == d[m - 1].y;
-    Fit f{d, error, records, loop, newton_steps};
+    Fit f{d, error, records, loop, newton_steps, reach};
     V t1 = unit(d[1] - d[0]), t2 = unit(d[m - 2] - d[m - 1]);
     if (loop && smooth_join) {
         V v1 = d[m - 2] - d[0], v2 = d[0] - d[1];
@@ -376,7 +383,7 @@ TracePath curve_path(const Source& s, double cos_t, double error) {
         add_point(run, p[0]);
         for (int h = 1; h <= n; ++h)
             add_stretch(run, s, h % n, h == n);
-        TracePath rec = fit(run, error, true);
+        TracePath rec = fit(run, error, true, s.boundary ? 4.0 : 0.0);
         TracePath out(rec.begin(), rec.end() - 1);
         out[0].in_x = rec.back().in_x, out[0].in_y = rec.back().in_y;
         return out;
@@ -394,7 +401,7 @@ TracePath curve_path(const Source& s, double cos_t, double error) {
         TracePoint end = p[h];
         if (points >= 3) {
             add_stretch(run, s, h, true);
-            TracePath rec = fit(run, error, false);
+            TracePath rec = fit(run, error, false, s.boundary ? 4.0 : 0.0);
             out.back().out_x = rec[0].out_x, out.back().out_y = rec[0].out_y;
             out.insert(out.end(), rec.begin() + 1, rec.end() - 1);
             end.in_x = rec.back().in_x, end.in_y = rec.back().in_y;
@@ -411,6 +418,20 @@ TracePath curve_path(const Source& s, double cos_t, double error) {
         points = 1;
     }
     return out;
+}
+
+// The area a path of cubic segments encloses, Green's theorem on each segment (twenty times it
+// summed, as the library does, so a share of exactly three quarters decides alike).
+double area(const TracePath& p) {
+    double twenty = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const TracePoint &a = p[i], &b = p[(i + 1) % p.size()];
+        const double x0 = a.x, y0 = a.y, x1 = a.out_x, y1 = a.out_y;
+        const double x2 = b.in_x, y2 = b.in_y, x3 = b.x, y3 = b.y;
+        twenty += 6 * (x0 * y1 - x1 * y0) + 3 * (x0 * y2 - x2 * y0) + (x0 * y3 - x3 * y0) +
+                  3 * (x1 * y2 - x2 * y1) + 3 * (x1 * y3 - x3 * y1) + 6 * (x2 * y3 - x3 * y2);
+    }
+    return twenty / 20;
 }
 
 // Whole pixel positions, each edge across or down: a path as boundary following makes it.
@@ -535,9 +556,15 @@ void curve_line(float corner_angle, double fit_error, TracePathList& paths,
     for (size_t i = 0; i < paths.size(); ++i) {
         TracePath& p = paths[i];
         if (p.size() < 3) continue;
-        const bool bounded = from && i < from->paths.size() && !from->paths[i].empty();
-        const Source s{p, bounded ? &from->paths[i] : nullptr, bounded ? &from->kept[i] : nullptr};
-        p = curve_path(s, cos_t, fit_error);
+        if (from && i < from->paths.size() && !from->paths[i].empty()) {
+            // Fitted to the boundary, unless that loses a quarter of the area or more.
+            TracePath fitted = curve_path({p, &from->paths[i], &from->kept[i]}, cos_t, fit_error);
+            if (area(fitted) / area(p) >= 0.75) {
+                p = fitted;
+                continue;
+            }
+        }
+        p = curve_path({p, nullptr, nullptr}, cos_t, fit_error);
     }
 }
 
