@@ -2,10 +2,12 @@
 // values. Every change is written at once and atomically (a temporary file beside the store,
 // flushed, then renamed over it), so the file is always either the old or the new store.
 #include "ServedCall.h"
+#include "io/RegularFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -32,6 +34,24 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+// The store as it is written: a line for each value, each value on its line as compact JSON,
+// so the file grows with what it holds and never with how deep a value nests.
+std::string StoreText(const json& prefs) {
+    std::string text = "{";
+    const char* between = "\n";
+    for (const auto& [prefix, keys] : prefs.items()) {
+        text += between + std::string("  ") + json(prefix).dump() + ": {";
+        const char* inner = "\n";
+        for (const auto& [key, value] : keys.items()) {
+            text += inner + std::string("    ") + json(key).dump() + ": " + value.dump();
+            inner = ",\n";
+        }
+        text += keys.empty() ? "}" : "\n  }";
+        between = ",\n";
+    }
+    return text + (prefs.empty() ? "}\n" : "\n}\n");
+}
+
 // Writes the store; false with the file untouched when anything fails.
 bool WriteStore(const Host& host) {
     const std::string& path = host.config.prefs_file;
@@ -39,7 +59,7 @@ bool WriteStore(const Host& host) {
     std::string temp = path + ".tmp" + std::to_string(getpid());
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, host.prefs.dump(2) + "\n") && fsync(fd) == 0;
+    bool ok = WriteAll(fd, StoreText(host.prefs)) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
     std::remove(temp.c_str());
@@ -200,21 +220,51 @@ AIErr PutBlockPreference(const char* prefix, const char* key, const void* buffer
 
 AIPreferenceSuite suite;
 
+// A store holds small values a level or two below their prefix; larger or deeper files are not
+// stores of ours and are refused before they are parsed.
+constexpr uint64_t kMaxStoreBytes = 4 << 20;
+constexpr int kMaxStoreNesting = 32;
+
+// How deep the arrays and objects of a JSON text nest (strings skipped).
+int Nesting(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool in_string = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 } // namespace
 
 bool LoadPreferenceFile(Host& host, std::string* error) {
     const std::string& path = host.config.prefs_file;
     if (path.empty()) return true;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) return true; // a first run starts empty
-        *error = path + ": cannot read the preference file";
+    std::string text;
+    std::string reason = qmio::ReadRegularFile(path, kMaxStoreBytes, &text);
+    if (reason == std::strerror(ENOENT)) return true; // a first run starts empty
+    if (!reason.empty()) {
+        *error = path + ": cannot read the preference file (" + reason + ")";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    json store = json::parse(text.str(), nullptr, false);
+    if (Nesting(text) > kMaxStoreNesting) {
+        *error = path + ": the preference file nests deeper than " +
+                 std::to_string(kMaxStoreNesting) + " levels";
+        return false;
+    }
+    json store = json::parse(text, nullptr, false);
     if (store.is_discarded()) {
         *error = path + ": the preference file is not valid JSON";
         return false;

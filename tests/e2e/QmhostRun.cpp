@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 
 #include "process_start.h"
 
@@ -28,9 +30,18 @@ std::vector<std::string> ChildEnvironment() {
     return env;
 }
 
+// The resident memory of a running process, from /proc; 0 when it cannot be read.
+long ResidentKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmRSS:")) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
 } // namespace
 
-QmhostResult RunQmhost(const std::vector<std::string>& args) {
+QmhostResult RunQmhost(const std::vector<std::string>& args, const QmhostLimits& limits) {
     QmhostResult result;
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) return result;
@@ -63,10 +74,12 @@ QmhostResult RunQmhost(const std::vector<std::string>& args) {
     }
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
-    time_t deadline = time(nullptr) + 60;
+    time_t deadline = time(nullptr) + limits.seconds;
     int open = 2;
-    while (open > 0 && time(nullptr) < deadline) {
-        if (poll(fds, 2, 1000) <= 0) continue;
+    while (open > 0 && !result.over_limit) {
+        result.over_limit = time(nullptr) >= deadline ||
+                            (limits.rss_kb > 0 && ResidentKb(pid) > limits.rss_kb);
+        if (poll(fds, 2, limits.rss_kb > 0 ? 50 : 1000) <= 0) continue;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
             char buffer[4096];
@@ -84,8 +97,10 @@ QmhostResult RunQmhost(const std::vector<std::string>& args) {
     for (pollfd& fd : fds)
         if (fd.fd >= 0) close(fd.fd);
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
     if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    result.peak_rss_kb = usage.ru_maxrss;
     return result;
 }
 

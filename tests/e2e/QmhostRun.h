@@ -7,10 +7,19 @@
 struct QmhostResult {
     int status = -1; // exit status; -1 when it did not exit normally
     std::string out, err;
+    bool over_limit = false; // stopped for taking longer or more memory than the limits allow
+    long peak_rss_kb = 0;    // the most memory it held at once
 };
 
-// Runs the build's qmhost with args (no shell), waiting at most 60 s.
-QmhostResult RunQmhost(const std::vector<std::string>& args);
+// What a run may take before it is stopped. Memory is counted as resident memory, since the
+// sanitizers' reservations make address-space limits useless.
+struct QmhostLimits {
+    int seconds = 60;
+    long rss_kb = 0; // 0: no limit
+};
+
+// Runs the build's qmhost with args (no shell), within the limits.
+QmhostResult RunQmhost(const std::vector<std::string>& args, const QmhostLimits& limits = {});
 
 // The counted calls of a --log-calls file's text, in order: their positions and "SUITE\tFUNCTION".
 struct CountedCall {

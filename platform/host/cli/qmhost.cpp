@@ -11,6 +11,7 @@
 #include "io/DocumentFiles.h"
 #include "io/EpsWriter.h"
 #include "io/Png.h"
+#include "io/RegularFile.h"
 #include "local_time.h"
 #include "save_file_queue.h"
 #include "suites/FileFormats.h"
@@ -282,21 +283,18 @@ std::string ListMenus(Host* host) {
 // Embedding a placed picture (AI Placed Suite) reads its PNG file.
 bool ReadPicture(const std::string& path, qmdoc::RasterInfo* info, std::vector<uint8_t>* pixels,
                  std::string* error) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > qmio::kMaxPngBytes) {
-        *error = path + (ec ? ": cannot be read" : ": too large for a picture");
+    std::string bytes, reason = qmio::ReadRegularFile(path, qmio::kMaxPngBytes, &bytes);
+    if (!reason.empty()) {
+        *error = path + (reason.starts_with("larger") ? ": too large for a picture"
+                                                      : ": cannot be read (" + reason + ")");
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in || !qmio::IsPng(bytes.str())) {
+    if (!qmio::IsPng(bytes)) {
         *error = path + ": not a PNG picture";
         return false;
     }
     qmio::PngImage image;
-    if (!qmio::DecodePng(bytes.str(), &image, error)) return false;
+    if (!qmio::DecodePng(bytes, &image, error)) return false;
     *info = image.info;
     *pixels = std::move(image.pixels);
     return true;

@@ -10,6 +10,7 @@
 
 #include "AtomicFile.h"
 #include "Png.h"
+#include "RegularFile.h"
 
 namespace qmio {
 
@@ -19,23 +20,9 @@ namespace {
 constexpr std::uintmax_t kMaxFileBytes = 1ull << 30;
 
 bool ReadFile(const std::string& path, std::string* bytes, std::string* error) {
-    std::error_code ec;
-    std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        *error = ec.message();
-        return false;
-    }
-    if (size > kMaxFileBytes) {
-        *error = "the file is too large";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    bytes->resize(size_t(size));
-    if (!in || !in.read(bytes->data(), std::streamsize(size))) {
-        *error = "the file cannot be read";
-        return false;
-    }
-    return true;
+    *error = ReadRegularFile(path, kMaxFileBytes, bytes);
+    if (error->starts_with("larger")) *error = "the file is too large";
+    return error->empty();
 }
 
 // Whether the bytes start like XML: an optional byte order mark and white space, then '<'.

@@ -1,10 +1,9 @@
 #include "EpsImages.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 
 #include "Png.h"
+#include "RegularFile.h"
 
 namespace qmio::eps {
 
@@ -79,35 +78,27 @@ std::string LinkedFile(const Art& art) {
 }
 
 // Only plain files are read: a link to a device or a pipe could block the write for ever.
-void CheckLink(const Art& art) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(art.file, ec)) Fail(LinkedFile(art) + " cannot be read");
+std::string ReadLink(const Art& art, uint64_t head) {
+    std::string bytes;
+    std::string reason = head ? ReadRegularFileHead(art.file, size_t(head), &bytes)
+                              : ReadRegularFile(art.file, kMaxPngBytes, &bytes);
+    if (reason.starts_with("larger")) Fail(LinkedFile(art) + " is too large");
+    if (!reason.empty() || bytes.size() < head) Fail(LinkedFile(art) + " cannot be read");
+    return bytes;
 }
 
 // The header alone: whether the link is a PNG and whether it is grey.
 bool LinkIsGrey(const Art& art) {
-    CheckLink(art);
-    std::ifstream in(art.file, std::ios::binary);
-    char header[33] = {};
-    if (!in || !in.read(header, sizeof header)) Fail(LinkedFile(art) + " cannot be read");
-    std::string_view bytes(header, sizeof header);
+    std::string header = ReadLink(art, 33);
     int32_t width, height;
     std::string reason;
-    if (!PngSize(bytes, &width, &height, &reason)) Fail(LinkedFile(art) + ": " + reason);
+    if (!PngSize(header, &width, &height, &reason)) Fail(LinkedFile(art) + ": " + reason);
     int color_type = static_cast<unsigned char>(header[25]);
     return color_type == 0 || color_type == 4;
 }
 
 PngImage LoadLink(const Art& art) {
-    CheckLink(art);
-    std::error_code ec;
-    auto size = std::filesystem::file_size(art.file, ec);
-    if (ec) Fail(LinkedFile(art) + " cannot be read");
-    if (size > kMaxPngBytes) Fail(LinkedFile(art) + " is too large");
-    std::string bytes(size_t(size), '\0');
-    std::ifstream in(art.file, std::ios::binary);
-    if (!in || !in.read(bytes.data(), std::streamsize(size)))
-        Fail(LinkedFile(art) + " cannot be read");
+    std::string bytes = ReadLink(art, 0);
     PngImage image;
     std::string reason;
     if (!DecodePng(bytes, &image, &reason)) Fail(LinkedFile(art) + ": " + reason);

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "Base64.h"
 #include "Png.h"
+#include "RegularFile.h"
 #include "SvgNames.h"
 #include "SvgNumbers.h"
 #include "SvgReader.h"
@@ -124,13 +124,14 @@ void Reader::Image(pugi::xml_node node, const Attributes& a, ArtRef parent, cons
             w = Length(node, a, "width", Axis::X, 0, ctx);
             h = Length(node, a, "height", Axis::Y, 0, ctx);
         } else {
-            std::ifstream in(file, std::ios::binary);
-            char header[33] = {};
-            in.read(header, sizeof header);
-            if (!in && in.gcount() == 0) Fail(node, "the linked image " + file + " cannot be read");
+            // Only the header is read here; a pipe or device in the picture's place is refused.
+            std::string header;
+            std::string error = ReadRegularFileHead(file, 33, &header);
+            if (!error.empty() || header.empty())
+                Fail(node, "the linked image " + file + " cannot be read" +
+                               (error.empty() ? "" : ": " + error));
             int32_t pw, ph;
-            std::string error;
-            if (!PngSize(std::string_view(header, size_t(in.gcount())), &pw, &ph, &error))
+            if (!PngSize(header, &pw, &ph, &error))
                 Fail(node, "the linked image " + file + ": " + error);
             w = pw, h = ph;
         }

@@ -1,5 +1,5 @@
 // Symbols and use: definitions into document symbols, uses into instances or copies.
-#include <functional>
+#include <vector>
 
 #include "SvgNames.h"
 #include "SvgReader.h"
@@ -90,19 +90,44 @@ void Reader::ReadSymbols() {
         Fill(n, a, group, ctx);
         ++index;
     }
-    // A symbol that shows itself, at any depth, could never be drawn.
-    std::vector<int> state(symbols_.size(), 0); // 0 unseen, 1 on the path, 2 done
-    std::function<void(int)> visit = [&](int s) {
-        state[size_t(s)] = 1;
-        for (const auto& [from, to] : symbol_uses_) {
-            if (from != s) continue;
-            if (state[size_t(to)] == 1) throw ReadError{"a symbol that contains itself"};
-            if (state[size_t(to)] == 0) visit(to);
+    CheckSymbolCycles();
+}
+
+// A symbol that shows itself, at any depth, could never be drawn. The walk keeps its own stack
+// (a chain of symbols may be as long as the file allows) and looks at each use once.
+void Reader::CheckSymbolCycles() const {
+    size_t n = symbols_.size();
+    std::vector<size_t> first(n + 1, 0); // symbol s shows targets[first[s] .. first[s + 1])
+    for (const auto& use : symbol_uses_)
+        ++first[size_t(use.first) + 1];
+    for (size_t s = 0; s < n; ++s)
+        first[s + 1] += first[s];
+    std::vector<int> targets(symbol_uses_.size());
+    std::vector<size_t> fill(first.begin(), first.end() - 1);
+    for (const auto& [from, to] : symbol_uses_)
+        targets[fill[size_t(from)]++] = to;
+    enum : char { kUnseen, kOnPath, kDone };
+    std::vector<char> state(n, kUnseen);
+    std::vector<std::pair<size_t, size_t>> path; // a symbol and the next of its uses to follow
+    for (size_t root = 0; root < n; ++root) {
+        if (state[root] != kUnseen) continue;
+        state[root] = kOnPath;
+        path.emplace_back(root, first[root]);
+        while (!path.empty()) {
+            auto& [s, next] = path.back();
+            if (next == first[s + 1]) {
+                state[s] = kDone;
+                path.pop_back();
+                continue;
+            }
+            size_t to = size_t(targets[next++]);
+            if (state[to] == kOnPath) throw ReadError{"a symbol that contains itself"};
+            if (state[to] == kUnseen) {
+                state[to] = kOnPath;
+                path.emplace_back(to, first[to]);
+            }
         }
-        state[size_t(s)] = 2;
-    };
-    for (size_t s = 0; s < symbols_.size(); ++s)
-        if (state[s] == 0) visit(int(s));
+    }
 }
 
 } // namespace qmio::svgread

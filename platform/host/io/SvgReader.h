@@ -157,6 +157,7 @@ class Reader {
     bool ReadQmColor(pugi::xml_node node, const Attributes& a, Ns ns, std::string_view prefix,
                      Color* color) const;
     void ReadSymbols();
+    void CheckSymbolCycles() const;
     void ReadLayers(pugi::xml_node root, const Context& ctx);
     void Layer(pugi::xml_node node, LayerRef layer, const Context& outer);
 

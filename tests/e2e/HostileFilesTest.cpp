@@ -1,0 +1,187 @@
+// Small hostile or damaged files run through qmhost as a user would run them: each must end
+// quickly, within a memory limit, with a one-line reason or a correct result.
+#include "QmhostRun.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Folder {
+    fs::path path;
+    Folder() {
+        char pattern[] = "/tmp/qmhost-hostile-XXXXXX";
+        path = mkdtemp(pattern);
+    }
+    ~Folder() { fs::remove_all(path); }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void Write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::string Svg(const std::string& body) {
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+           R"(width="100pt" height="100pt" viewBox="0 0 100 100">)" +
+           body + "</svg>";
+}
+
+// The limits a hostile input must end within. The run is a debug build under the sanitizers,
+// on a machine shared with other work, so "seconds" is generous; the memory is what qmhost
+// holds at rest plus room for the document.
+constexpr QmhostLimits kLimits{30, 1'500'000};
+
+// The reason qmhost gave, one line of its own on standard error.
+std::string Reason(const QmhostResult& r) {
+    size_t at = r.err.find("qmhost: ");
+    return at == std::string::npos ? "" : r.err.substr(at, r.err.find('\n', at) - at);
+}
+
+// qmhost without plug-ins.
+struct Hostile : ::testing::Test {
+    Folder folder;
+    Hostile() { fs::create_directory(folder / "plugins"); }
+    QmhostResult Run(std::vector<std::string> args, const QmhostLimits& limits = kLimits) {
+        args.insert(args.begin(), {"--plugins", folder / "plugins", "--prefs", folder / "p.json"});
+        QmhostResult r = RunQmhost(args, limits);
+        EXPECT_FALSE(r.over_limit) << "peak " << r.peak_rss_kb << " kB\n" << r.err;
+        return r;
+    }
+    // Runs and expects a refusal whose one line holds reason.
+    void ExpectRefused(const std::vector<std::string>& args, const std::string& reason) {
+        QmhostResult r = Run(args);
+        EXPECT_NE(r.status, 0) << r.err;
+        EXPECT_NE(r.status, -1) << r.err;
+        EXPECT_TRUE(Has(Reason(r), reason)) << r.err;
+    }
+};
+
+// ---- Symbols --------------------------------------------------------------------------------
+
+// Symbols s0 .. s(n-1), each showing the next, s0 shown on the page; the last shows s(loop)
+// when loop >= 0.
+std::string SymbolChain(int n, int loop = -1) {
+    std::string body = "<defs>";
+    for (int i = 0; i < n; ++i) {
+        body += "<symbol id=\"s" + std::to_string(i) + "\">";
+        if (i + 1 < n)
+            body += "<use xlink:href=\"#s" + std::to_string(i + 1) + "\"/>";
+        else if (loop >= 0)
+            body += "<use xlink:href=\"#s" + std::to_string(loop) + "\"/>";
+        else
+            body += "<rect width=\"10\" height=\"10\"/>";
+        body += "</symbol>\n";
+    }
+    return Svg(body + "</defs><use xlink:href=\"#s0\"/>");
+}
+
+TEST_F(Hostile, ALongChainOfSymbolsOpensAndSavesAndALoopAtItsEndIsRefused) {
+    // Deep enough to overflow the stack of a recursive walk.
+    Write(folder / "chain.svg", SymbolChain(25'000));
+    QmhostResult r = Run({"--open", folder / "chain.svg", "--save", folder / "saved.svg",
+                          "--export-eps", folder / "out.eps"});
+    EXPECT_TRUE(Has(Read(folder / "saved.svg"), "id=\"s24999\"")) << r.err;
+    // What cannot be written says why.
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(Has(Reason(r), "nest more than 64 deep")) << r.err;
+    EXPECT_FALSE(fs::exists(folder / "out.eps"));
+
+    Write(folder / "loop.svg", SymbolChain(25'000, 12'000));
+    ExpectRefused({"--open", folder / "loop.svg"}, "a symbol that contains itself");
+}
+
+// ---- Files in the place of pictures and preferences ----------------------------------------
+
+// A pipe nobody writes to, a device, and a sparse file larger than any picture.
+struct NotPictures : Hostile {
+    NotPictures() {
+        EXPECT_EQ(mkfifo((folder / "pipe.png").c_str(), 0600), 0);
+        fs::resize_file((Write(folder / "huge.png", ""), folder / "huge.png"), 300ull << 20);
+    }
+};
+
+TEST_F(NotPictures, ALinkedImageThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    const struct {
+        const char* link;
+        const char* reason;
+    } cases[] = {{"pipe.png", "not a regular file"}, {"/dev/zero", "not a regular file"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        Write(folder / "doc.svg", Svg(std::string("<image xlink:href=\"") + c.link +
+                                      "\" width=\"10\" height=\"10\"/>"));
+        ExpectRefused({"--open", folder / "doc.svg"}, c.reason);
+    }
+}
+
+TEST_F(NotPictures, PlacedArtLinkedToNoRegularFileIsRefusedWhenWritten) {
+    for (const char* link : {"pipe.png", "/dev/zero", "huge.png"}) {
+        SCOPED_TRACE(link);
+        Write(folder / "doc.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+              R"(xmlns:qm="urn:x-quillmarch:document:1" width="100pt" height="100pt">)"
+              R"(<image qm:type="placed" width="10" height="10" xlink:href=")" +
+                  std::string(link) + R"("/></svg>)");
+        ExpectRefused({"--open", folder / "doc.svg", "--export-eps", folder / "out.eps"},
+                      "the linked picture");
+        EXPECT_FALSE(fs::exists(folder / "out.eps"));
+    }
+}
+
+TEST_F(Hostile, APreferenceFileThatIsNoRegularFileOrNestsDeepIsRefusedAndLeftAlone) {
+    ASSERT_EQ(mkfifo((folder / "pipe.json").c_str(), 0600), 0);
+    std::string deep = "{\"a\": {\"b\": " + std::string(1000, '[') + std::string(1000, ']') + "}}";
+    Write(folder / "deep.json", deep);
+    fs::resize_file((Write(folder / "big.json", ""), folder / "big.json"), 64 << 20);
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {{"pipe.json", "not a regular file"},
+                 {"deep.json", "nests deeper than 32 levels"},
+                 {"big.json", "larger than"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QmhostResult r =
+            RunQmhost({"--plugins", folder / "plugins", "--prefs", folder / c.file,
+                       "--pref", "X.y=1"},
+                      kLimits);
+        EXPECT_FALSE(r.over_limit) << r.err;
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_TRUE(Has(Reason(r), c.reason)) << r.err;
+    }
+    EXPECT_TRUE(fs::is_fifo(folder / "pipe.json"));
+    EXPECT_TRUE(Read(folder / "deep.json") == deep); // unchanged, and too long to print
+    EXPECT_EQ(fs::file_size(folder / "big.json"), 64u << 20);
+}
+
+TEST_F(Hostile, ANestedPreferenceValueIsStoredWithoutGrowing) {
+    // As deep as a store may be: written back, it stays about the size it was.
+    std::string value = std::string(30, '[') + "1" + std::string(30, ']');
+    Write(folder / "p.json", "{\"a\": {\"b\": " + value + "}}");
+    QmhostResult r = Run({"--pref", "X.y=1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string stored = Read(folder / "p.json");
+    EXPECT_TRUE(Has(stored, value)) << stored;
+    EXPECT_LT(stored.size(), 200u) << stored;
+}
+
+} // namespace
