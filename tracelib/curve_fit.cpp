@@ -104,9 +104,11 @@ Bezier generate(const std::vector<Vec>& d, size_t first, size_t last, const std:
     const size_t n = last - first + 1;
     s.a0.resize(n);
     s.a1.resize(n);
+    // scale() with the tangents' lengths worked out once: the same products and quotients.
+    const double len1 = length(t1), len2 = length(t2);
     for (size_t i = 0; i < n; ++i) {
-        s.a0[i] = scale(t1, b1(u[i]));
-        s.a1[i] = scale(t2, b2(u[i]));
+        s.a0[i] = len1 != 0.0 ? Vec{t1.x * (b1(u[i]) / len1), t1.y * (b1(u[i]) / len1)} : t1;
+        s.a1[i] = len2 != 0.0 ? Vec{t2.x * (b2(u[i]) / len2), t2.y * (b2(u[i]) / len2)} : t2;
     }
     double c00 = 0.0, c01 = 0.0, c11 = 0.0, x0 = 0.0, x1 = 0.0;
     for (size_t i = 0; i < n; ++i) {

@@ -43,6 +43,7 @@ constexpr double kMostPieces = 4096;
 void add_edge_points(std::vector<Vec>& run, Vec to) {
     const Vec from = run.back();
     const double dx = to.x - from.x, dy = to.y - from.y;
+    if (dx * dx + dy * dy <= kSpacing * kSpacing) return; // one piece: most edges of a boundary
     const double pieces = std::ceil(std::sqrt(dx * dx + dy * dy) / kSpacing);
     if (!(pieces > 1) || pieces > kMostPieces) return; // NaN and long edges stay bare
     for (double i = 1; i < pieces; ++i)
@@ -215,7 +216,8 @@ extern "C" void ChangeCurveLine2(float corner_angle, float, double fit_error) {
     trace::rewriting_list([cos_corner, fit_error] {
         TracePathList& list = trace::path_list();
         const trace::CornerPaths& boundaries = trace::corner_paths();
-        size_t points = 0;
+        // The work grows with the points fitted to, the boundaries' where there are any.
+        size_t points = boundaries.straightened ? boundaries.corners.size() : 0;
         for (const TracePath& p : list)
             points += p.size();
         trace::rewrite_each<CurveWork>(
