@@ -230,13 +230,7 @@ bool IsArtVisible(AIArtHandle art) {
     RaiseError(sAIArt->GetLayerOfArt(art, &layer));
     AIBoolean visible = false;
     RaiseError(sAILayer->GetLayerVisible(layer, &visible));
-    if (!visible) return false;
-    for (AIArtHandle at = art; at != nullptr; at = ParentOf(at)) {
-        ASInt32 hidden = 0;
-        RaiseError(sAIArt->GetArtUserAttr(at, kArtHidden, &hidden));
-        if (hidden != 0) return false;
-    }
-    return true;
+    return visible && !HiddenAlongParents(art);
 }
 
 int32_t NormalizeBlendAndStyle() {

@@ -21,3 +21,12 @@ AIPathStyle StyleOf(AIArtHandle art) {
     RaiseError(sAIPathStyle->GetPathStyle(art, &style, &advancedFill));
     return style;
 }
+
+bool HiddenAlongParents(AIArtHandle art) {
+    for (AIArtHandle at = art; at != nullptr; at = ParentOf(at)) {
+        ASInt32 hidden = 0;
+        RaiseError(sAIArt->GetArtUserAttr(at, kArtHidden, &hidden));
+        if (hidden != 0) return true;
+    }
+    return false;
+}

@@ -9,3 +9,5 @@ ASInt16 TypeOf(AIArtHandle art);
 // Null for a layer's group.
 AIArtHandle ParentOf(AIArtHandle art);
 AIPathStyle StyleOf(AIArtHandle art);
+// Whether the object or any group above it has the hidden attribute.
+bool HiddenAlongParents(AIArtHandle art);

@@ -271,7 +271,9 @@ bool ChooseEpsFile(const char* defaultName, char* chosen) {
     }
     RaiseUnlessFits(std::strlen(folder), sizeof gPluginGlobals->qmEpsFilePath);
     std::strcpy(gPluginGlobals->qmEpsFilePath, folder);
-    RaiseError(PutStringPref("QMEpsFilePath", folder));
+    // The folder only saves the user a step next time: a store that cannot keep it must not
+    // lose the file just chosen.
+    PutStringPref("QMEpsFilePath", folder);
     return ok && chosen[0] != '\0';
 }
 

@@ -215,16 +215,35 @@ bool Attribute(AIArtHandle art, int32_t which) {
     return value != 0;
 }
 
-// On a visible layer and not hidden itself; with checkParent, its direct parent not hidden.
-bool IsShown(AIArtHandle art, bool checkParent) {
+// What was found out about the last layer and parent asked about, which the objects that follow
+// in tree order mostly share.
+struct PrintMemo {
+    AILayerHandle layer = nullptr;
+    bool layerPrints = false;
+    AIArtHandle parent = nullptr;
+    bool parentHidden = false;
+};
+
+// Whether the object reaches the RIP: its layer visible and printed, and neither it nor any
+// group above it hidden, as the whole-document file has it.
+bool Prints(AIArtHandle art, PrintMemo& memo) {
     AILayerHandle layer = nullptr;
     RaiseError(sAIArt->GetLayerOfArt(art, &layer));
-    AIBoolean visible = false;
-    RaiseError(sAILayer->GetLayerVisible(layer, &visible));
-    if (!visible || Attribute(art, kArtHidden)) return false;
-    if (!checkParent) return true;
+    if (layer != memo.layer) {
+        AIBoolean visible = false, printed = false;
+        RaiseError(sAILayer->GetLayerVisible(layer, &visible));
+        if (visible) RaiseError(sAILayer->GetLayerPrinted(layer, &printed));
+        memo.layer = layer;
+        memo.layerPrints = visible && printed;
+    }
+    if (!memo.layerPrints || Attribute(art, kArtHidden)) return false;
     AIArtHandle parent = ParentOf(art);
-    return parent == nullptr || !Attribute(parent, kArtHidden);
+    if (parent == nullptr) return true;
+    if (parent != memo.parent) {
+        memo.parent = parent;
+        memo.parentHidden = HiddenAlongParents(parent);
+    }
+    return !memo.parentHidden;
 }
 
 void ClassifyPaint(AIArtHandle path, InkTable* table) {
@@ -241,11 +260,13 @@ void ScanArt(ASInt16 type, InkTable* table) {
     const AIArtSpec spec{type, kArtHidden | kArtLocked, 0};
     HeldArtSet art;
     RaiseError(GetMatchingArtSet(&spec, 1, &art.set, &art.count));
+    PrintMemo memo;
     for (size_t i = 0; i < art.count; ++i) {
         AIArtHandle object = art[i];
+        if (!Prints(object, memo)) continue;
         if (type == kRasterArt) {
-            if (IsShown(object, false)) table->present[kProcessInk] = true;
-        } else if (IsShown(object, true)) {
+            table->present[kProcessInk] = true;
+        } else {
             ClassifyPaint(object, table);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "ArtQueries.h"
 #include "ArtSets.h"
@@ -12,6 +13,7 @@
 #include "AIGradient.h"
 #include "AIGroup.h"
 #include "AILayer.h"
+#include "AIPath.h"
 
 namespace {
 
@@ -47,30 +49,32 @@ bool IsHidden(AIArtHandle art) {
 // again for the objects that follow in the same layer and group.
 struct Seen {
     AILayerHandle layer = nullptr;
-    bool layerVisible = false;
+    bool layerPrints = false;
     AIArtHandle parent = nullptr;
-    bool parentHidden = false;
+    bool parentHidden = false;         // the parent or a group above it is hidden
     ASInt16 parentType = kUnknownArt; // kUnknownArt: not asked yet
     int parentClipped = -1;           // -1: not asked yet
 };
 
-bool OnVisibleLayer(AIArtHandle art, Seen& seen) {
+// Only a layer that is both visible and printed reaches the RIP, as in the whole-document file.
+bool OnPrintedLayer(AIArtHandle art, Seen& seen) {
     AILayerHandle layer = nullptr;
     RaiseError(sAIArt->GetLayerOfArt(art, &layer));
     if (layer == nullptr) return false;
     if (layer != seen.layer) {
-        AIBoolean visible = false;
+        AIBoolean visible = false, printed = false;
         RaiseError(sAILayer->GetLayerVisible(layer, &visible));
+        if (visible) RaiseError(sAILayer->GetLayerPrinted(layer, &printed));
         seen.layer = layer;
-        seen.layerVisible = visible;
+        seen.layerPrints = visible && printed;
     }
-    return seen.layerVisible;
+    return seen.layerPrints;
 }
 
 bool ParentHidden(AIArtHandle parent, Seen& seen) {
     if (parent != seen.parent) {
-        bool hidden = IsHidden(parent);
-        seen = Seen{seen.layer, seen.layerVisible, parent, hidden};
+        bool hidden = HiddenAlongParents(parent);
+        seen = Seen{seen.layer, seen.layerPrints, parent, hidden};
     }
     return seen.parentHidden;
 }
@@ -113,59 +117,62 @@ AIArtHandle Copy(const InkLayer& ink, AIArtHandle art) {
     return copy;
 }
 
-// A group copy carries no style of its own: the edit goes to those of its direct children
-// that takes(style) accepts, as the emboss conversion and the knock-out do; the others are
-// written back as they are. A path or compound path copy takes the edit itself.
-void EditCopyStyle(AIArtHandle copy, const std::function<void(AIPathStyle*)>& edit,
-                   bool (*takes)(const AIPathStyle&)) {
-    if (TypeOf(copy) != kGroupArt) {
-        AIPathStyle style = StyleOf(copy);
-        edit(&style);
-        RaiseError(sAIPathStyle->SetPathStyle(copy, &style));
-        return;
-    }
-    AIArtHandle child = nullptr;
-    RaiseError(sAIArt->GetArtFirstChild(copy, &child));
-    for (; child != nullptr; RaiseError(sAIArt->GetArtSibling(child, &child))) {
-        ASInt16 type = TypeOf(child);
-        if (type != kPathArt && type != kCompoundPathArt) continue;
-        AIPathStyle style = StyleOf(child);
-        if (takes(style)) edit(&style);
-        RaiseError(sAIPathStyle->SetPathStyle(child, &style));
-    }
+AIArtHandle NextSibling(AIArtHandle art) {
+    RaiseError(sAIArt->GetArtSibling(art, &art));
+    return art;
 }
 
-bool Paints(const AIPathStyle& style) {
-    return style.fillPaint || style.strokePaint;
-}
-
-bool Fills(const AIPathStyle& style) {
-    return style.fillPaint;
-}
-
-// Copies c and paints the copy with the emboss swatch; the copy's children that paint take
-// the whole converted style.
-void CopyEmbossed(const InkLayer& ink, AIArtHandle c, AIArtHandle o, bool fillOn, bool strokeOn,
-                  const char* swatch) {
-    AIArtHandle copy = Copy(ink, c);
-    AIPathStyle converted = StyleOf(copy);
-    RaiseError(ConvertStyleToEmbossSwatch(&converted, StyleOf(o), fillOn, strokeOn, swatch));
-    if (TypeOf(copy) != kGroupArt) {
-        RaiseError(sAIPathStyle->SetPathStyle(copy, &converted));
-        return;
+// Where object sits below group: the index among its siblings of each object on the way down.
+std::vector<int> PlaceBelow(AIArtHandle group, AIArtHandle object) {
+    std::vector<int> place;
+    for (AIArtHandle at = object; at != group;) {
+        AIArtHandle parent = ParentOf(at);
+        AIArtHandle sibling = nullptr;
+        RaiseError(sAIArt->GetArtFirstChild(parent, &sibling));
+        int index = 0;
+        for (; sibling != at; sibling = NextSibling(sibling))
+            ++index;
+        place.insert(place.begin(), index);
+        at = parent;
     }
-    EditCopyStyle(
-        copy, [&](AIPathStyle* style) { *style = converted; }, Paints);
+    return place;
 }
 
-// The silver file repaints "RVW-MT-" colours with the emboss swatch of their kind.
-void CopyIfEmbossed(const InkLayer& ink, AIArtHandle c, AIArtHandle o, const AIColor& colour,
-                    bool fillOn, bool strokeOn) {
-    if (IsSilverLibraryColor(colour)) {
-        CopyEmbossed(ink, c, o, fillOn, strokeOn, kSilverEmboss);
-    } else if (IsPlainLibraryColor(colour)) {
-        CopyEmbossed(ink, c, o, fillOn, strokeOn, kPlainEmboss);
+bool IsClipPath(AIArtHandle art) {
+    ASInt16 type = TypeOf(art);
+    if (type != kPathArt && type != kCompoundPathArt) return false;
+    AIBoolean clip = false;
+    RaiseError(sAIPath->GetPathIsClip(art, &clip));
+    return clip;
+}
+
+// Keeps in copy, the copy of group, only the copy of object with the groups and clipping paths
+// around it, and answers it. Object's siblings of other inks would print in this file, and
+// every one of them that belongs here is copied for itself.
+AIArtHandle IsolateInCopy(AIArtHandle copy, AIArtHandle group, AIArtHandle object) {
+    AIArtHandle at = copy;
+    for (int index : PlaceBelow(group, object)) {
+        const bool clips = IsClipped(at);
+        AIArtHandle kept = nullptr, child = nullptr;
+        RaiseError(sAIArt->GetArtFirstChild(at, &child));
+        for (int i = 0; child != nullptr; ++i) {
+            AIArtHandle next = NextSibling(child);
+            if (i == index) {
+                kept = child;
+            } else if (!(clips && IsClipPath(child))) {
+                RaiseError(sAIArt->DisposeArt(child));
+            }
+            child = next;
+        }
+        at = kept;
     }
+    return at;
+}
+
+void EditStyle(AIArtHandle art, const std::function<void(AIPathStyle*)>& edit) {
+    AIPathStyle style = StyleOf(art);
+    edit(&style);
+    RaiseError(sAIPathStyle->SetPathStyle(art, &style));
 }
 
 // The kind of one colour and whether it marked silver, with the table's flags left clear.
@@ -196,6 +203,33 @@ AIArtHandle OutputOf(Object& o) {
     return o.output;
 }
 
+// Copies the object, inside the groups that clip it when it is clipped, and answers the copy
+// of the object itself, which takes the file's style edits.
+AIArtHandle CopyObject(const InkLayer& ink, Object& o) {
+    AIArtHandle source = OutputOf(o);
+    AIArtHandle copy = Copy(ink, source);
+    return source == o.art ? copy : IsolateInCopy(copy, source, o.art);
+}
+
+// Copies the object and paints the copy with the emboss swatch.
+void CopyEmbossed(const InkLayer& ink, Object& o, bool fillOn, bool strokeOn,
+                  const char* swatch) {
+    AIArtHandle copy = CopyObject(ink, o);
+    AIPathStyle converted = StyleOf(copy);
+    RaiseError(ConvertStyleToEmbossSwatch(&converted, o.style, fillOn, strokeOn, swatch));
+    RaiseError(sAIPathStyle->SetPathStyle(copy, &converted));
+}
+
+// The silver file repaints "RVW-MT-" colours with the emboss swatch of their kind.
+void CopyIfEmbossed(const InkLayer& ink, Object& o, const AIColor& colour, bool fillOn,
+                    bool strokeOn) {
+    if (IsSilverLibraryColor(colour)) {
+        CopyEmbossed(ink, o, fillOn, strokeOn, kSilverEmboss);
+    } else if (IsPlainLibraryColor(colour)) {
+        CopyEmbossed(ink, o, fillOn, strokeOn, kPlainEmboss);
+    }
+}
+
 // The fill's kind and whether it marked silver; the host is asked once per object.
 int32_t FillKind(const InkLayer& ink, Object& o, bool* silver) {
     if (!o.fillKnown) o.fillKind = Classify(ink, o.style.fill.color, &o.fillSilver);
@@ -205,7 +239,6 @@ int32_t FillKind(const InkLayer& ink, Object& o, bool* silver) {
 }
 
 void CopyFilledAndStroked(const InkLayer& ink, Object& o) {
-    AIArtHandle c = OutputOf(o);
     const AIPathStyle& style = o.style;
     bool fillSilver = false, strokeSilver = false;
     int32_t kF = FillKind(ink, o, &fillSilver);
@@ -213,63 +246,54 @@ void CopyFilledAndStroked(const InkLayer& ink, Object& o) {
     const int32_t type = ink.type;
     if (kF == kS && fillSilver == strokeSilver) {
         if (type == kF || type == kCutContourInk) {
-            Copy(ink, c);
+            CopyObject(ink, o);
         } else if (type == kSilverInk) {
-            CopyIfEmbossed(ink, c, o.art, style.fill.color, true, true);
+            CopyIfEmbossed(ink, o, style.fill.color, true, true);
         }
     } else if (type == kF || type == kCutContourInk) {
-        AIArtHandle copy = Copy(ink, c);
-        if (type != kS)
-            EditCopyStyle(
-                copy, [](AIPathStyle* s) { s->strokePaint = false; }, Paints);
+        AIArtHandle copy = CopyObject(ink, o);
+        if (type != kS) EditStyle(copy, [](AIPathStyle* s) { s->strokePaint = false; });
     } else if (type == kS) {
-        AIArtHandle copy = Copy(ink, c);
-        if (type != kF)
-            EditCopyStyle(
-                copy, [](AIPathStyle* s) { s->fillPaint = false; }, Paints);
+        AIArtHandle copy = CopyObject(ink, o);
+        if (type != kF) EditStyle(copy, [](AIPathStyle* s) { s->fillPaint = false; });
     } else if (type == kSilverInk) {
-        CopyIfEmbossed(ink, c, o.art, style.fill.color, true, false);
-        CopyIfEmbossed(ink, c, o.art, style.stroke.color, false, true);
+        CopyIfEmbossed(ink, o, style.fill.color, true, false);
+        CopyIfEmbossed(ink, o, style.stroke.color, false, true);
     }
 }
 
 // One painted part (fill or stroke) alone.
 void CopyOnePart(const InkLayer& ink, Object& o, bool fill) {
-    AIArtHandle c = OutputOf(o);
     const AIColor& colour = fill ? o.style.fill.color : o.style.stroke.color;
     bool silver = false;
     int32_t kind = fill ? FillKind(ink, o, &silver) : Classify(ink, colour, &silver);
     if (ink.type == kind || ink.type == kCutContourInk) {
-        Copy(ink, c);
+        CopyObject(ink, o);
     } else if (ink.type == kSilverInk) {
-        CopyIfEmbossed(ink, c, o.art, colour, fill, !fill);
+        CopyIfEmbossed(ink, o, colour, fill, !fill);
     }
 }
 
 // Process and library areas knock each other out with white.
 void CopyKnockOut(const InkLayer& ink, Object& o) {
     if (!o.style.fillPaint) return;
-    AIArtHandle c = OutputOf(o);
     bool silver = false;
     int32_t kind = FillKind(ink, o, &silver);
     if (!((ink.type == kProcessInk && kind == kLibraryInk) ||
           (ink.type == kLibraryInk && kind == kProcessInk))) {
         return;
     }
-    EditCopyStyle(
-        Copy(ink, c),
-        [](AIPathStyle* s) {
-            s->fillPaint = true;
-            s->fill.color = AIColor{};
-            s->fill.color.kind = kFourColor; // white: no ink at all
-            s->strokePaint = false;
-        },
-        Fills);
+    EditStyle(CopyObject(ink, o), [](AIPathStyle* s) {
+        s->fillPaint = true;
+        s->fill.color = AIColor{};
+        s->fill.color.kind = kFourColor; // white: no ink at all
+        s->strokePaint = false;
+    });
 }
 
 void PrepareObject(const InkLayer& ink, Seen& seen, AIArtHandle art) {
     AIArtHandle parent = ParentOf(art);
-    if (!OnVisibleLayer(art, seen) || IsHidden(art) ||
+    if (!OnPrintedLayer(art, seen) || IsHidden(art) ||
         (parent != nullptr && ParentHidden(parent, seen)))
         return;
     ASInt16 t = parent != nullptr ? ParentType(seen) : TypeOf(art);
@@ -283,7 +307,7 @@ void PrepareObject(const InkLayer& ink, Seen& seen, AIArtHandle art) {
     } else if (o.style.strokePaint) {
         CopyOnePart(ink, o, false);
     } else if (TypeOf(art) == kRasterArt && ink.type == kProcessInk) {
-        Copy(ink, OutputOf(o));
+        CopyObject(ink, o);
     }
     CopyKnockOut(ink, o);
 }

@@ -199,7 +199,8 @@ TEST_F(InkLayerPreparationTest, EmbossSwatchIsMadeOnceAndKeptToItsDefinition) {
 }
 
 // Objects in clipping groups are copied with the groups around them, up to the layer's group;
-// a clipping group inside a plain group ends the climb at the plain group.
+// a clipping group inside a plain group ends the climb at the plain group. The copy holds the
+// object alone with its clipping paths: its siblings are copied for themselves.
 TEST_F(InkLayerPreparationTest, ClippedObjectsAreCopiedWithTheirGroups) {
     // Clipping paths paint nothing, as a drawing program makes them.
     const std::string clip =
@@ -215,7 +216,7 @@ TEST_F(InkLayerPreparationTest, ClippedObjectsAreCopiedWithTheirGroups) {
         {"clip group in a plain group",
          "<g>" + Square(40, kProcessFill) + "<g clip-path='url(#c)'>" + Square(0, kProcessFill) +
              "</g></g>",
-         {"group(clip group(-/-, process/-), process/-)", "process/-"}},
+         {"group(clip group(-/-, process/-))", "process/-"}},
         {"three nested clip groups",
          "<g clip-path='url(#c)'><g clip-path='url(#c)'><g clip-path='url(#c)'>" +
              Square(0, kProcessFill) + "</g></g></g>",

@@ -237,6 +237,123 @@ TEST_F(OutputRun, NamesThatDoNotFitAreRefusedNotCut) {
     ExpectDocumentUnchanged();
 }
 
+// A clipping group inside a plain group, holding four inks; beside it a fifth ink. The squares
+// in the clipping group reach from y 80 above the clip's top at 100, so their clipped parts
+// must stay blank in every file.
+const char kClippedInks[] = R"(
+  <g inkscape:groupmode='layer' inkscape:label='Art'>
+    <g>
+      <clipPath id='k'><rect x='0' y='-100' width='200' height='100' fill='none'/></clipPath>
+      <g clip-path='url(#k)'>
+        <path d='M10 -80 h40 v-40 h-40 Z' fill='#eee' qm:fill-custom='RawWhite'/>
+        <path d='M60 -80 h40 v-40 h-40 Z' fill='#c33'/>
+        <path d='M110 -80 h40 v-40 h-40 Z' fill='#39f' qm:fill-custom='L-01B'/>
+        <path d='M160 -80 h30 v-40 h-30 Z' fill='#cc9' qm:fill-custom='RVW-MT-05C'/>
+      </g>
+      <path d='M10 -150 h40 v-40 h-40 Z' fill='#ddd' qm:fill-custom='RawClear'/>
+    </g>
+  </g></svg>)";
+
+double InkAt(std::map<std::string, Plane>& plates, double x, double y) {
+    double ink = 0;
+    for (const auto& [name, plane] : plates)
+        ink += std::max(0.0, plane.At(x, y));
+    return ink;
+}
+
+TEST_F(OutputRun, ClippedArtGoesIntoTheFileOfItsOwnInkOnly) {
+    std::string head = kHead;
+    head.insert(head.find("</qm:document>"), "<qm:custom-color name='RVW-MT-05C' cmyk='0 0 1 0'/>");
+    epstest::WriteFile(input, head + kClippedInks);
+    QmhostResult run = Output(true, {"--save-file", (out / "job.eps").string()});
+    EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
+    const struct {
+        const char* file;
+        std::vector<std::string> inks;
+        double x; // where the file's ink is, below the clip's top
+    } files[] = {
+        {"job_QM_LAYER_05_142530_01_01.eps", {"RawWhite"}, 30},
+        {"job_QM_LAYER_05_142530_02_03.eps", {"ORV_EM_01"}, 175},
+        {"job_QM_LAYER_05_142530_03_05.eps", {"Cyan", "Magenta", "Yellow", "Black"}, 80},
+        {"job_QM_LAYER_05_142530_04_04.eps", {"L-01B", "RVW-MT-05C"}, 130},
+        {"job_QM_LAYER_05_142530_05_02.eps", {"RawClear"}, 30},
+    };
+    std::vector<std::string> expected;
+    for (const auto& f : files)
+        expected.push_back(f.file);
+    ASSERT_EQ(Written(), expected);
+    ExpectDocumentUnchanged();
+    for (const auto& f : files) {
+        std::map<std::string, Plane> plates = epstest::Separate((out / f.file).string());
+        double own = 0;
+        for (const auto& [name, plane] : plates) {
+            if (std::find(f.inks.begin(), f.inks.end(), name) != f.inks.end()) {
+                own += Ink(plane);
+            } else {
+                EXPECT_EQ(Ink(plane), 0) << f.file << " inks " << name;
+            }
+        }
+        EXPECT_GT(own, 0) << f.file;
+        const double y = f.inks[0] == "RawClear" ? 170 : 90;
+        EXPECT_GT(InkAt(plates, f.x, y), 0) << f.file;
+        // Nothing above the clip's top, wherever a square reaches.
+        for (double x : {30, 80, 130, 175})
+            EXPECT_EQ(InkAt(plates, x, 110), 0) << f.file << " at " << x;
+    }
+}
+
+// Art the user hid deep in groups, and a visible layer that does not print: neither gets a file
+// nor ink, as in the whole-document file.
+TEST_F(OutputRun, HiddenAndUnprintedArtStaysOutOfTheFiles) {
+    epstest::WriteFile(input, std::string(kHead) + R"(
+  <g inkscape:groupmode='layer' inkscape:label='Notes' qm:printed='false'>
+    <path d='M100 0 h40 v-40 h-40 Z' fill='#ddd' qm:fill-custom='RawClear'/></g>
+  <g inkscape:groupmode='layer' inkscape:label='Art'>
+    <path d='M0 0 h40 v-40 h-40 Z' fill='#c33'/>
+    <g display='none'><g><g>
+      <path d='M50 0 h40 v-40 h-40 Z' fill='#c33'/>
+      <path d='M50 -50 h40 v-40 h-40 Z' fill='#39f' qm:fill-custom='L-01B'/>
+    </g></g></g>
+  </g></svg>)");
+    QmhostResult run = Output(true, {"--save-file", (out / "job.eps").string()});
+    EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
+    ASSERT_EQ(Written(), std::vector<std::string>{"job_QM_LAYER_01_142530_01_05.eps"});
+    ExpectDocumentUnchanged();
+    std::map<std::string, Plane> plates =
+        epstest::Separate((out / "job_QM_LAYER_01_142530_01_05.eps").string());
+    EXPECT_GT(InkAt(plates, 20, 20), 0);
+    for (const auto& [x, y] : {std::pair{70.0, 20.0}, {70.0, 70.0}, {120.0, 20.0}})
+        EXPECT_EQ(InkAt(plates, x, y), 0) << x << "," << y;
+}
+
+// The folder of the chosen name is only remembered: a store that refuses it loses no file.
+TEST_F(OutputRun, AFolderThatCannotBeStoredStillWritesTheFile) {
+    epstest::WriteFile(input, std::string(kHead) + kSmall);
+    std::vector<std::string> base = {"--prefs", prefs, "--pref", "Quillmarch.PrintLayerCheck=false",
+                                     "--open", input};
+    std::vector<std::string> logged = base;
+    for (const std::string& a : {std::string("--save-file"), (out / "logged.eps").string(),
+                                 std::string("--log-calls"), temp / "calls.log",
+                                 std::string("--menu"), std::string("Quillmarch Quillmarch Output")})
+        logged.push_back(a);
+    ASSERT_EQ(RunQmhost(logged).status, 0);
+    long position = 0;
+    for (const CountedCall& call : CountedCalls(epstest::ReadFile(temp / "calls.log")))
+        if (call.function.find("PutStringPreference") != std::string::npos) position = call.position;
+    ASSERT_GT(position, 0);
+    std::filesystem::remove(out / "logged.eps");
+    std::vector<std::string> args = base;
+    for (const std::string& a :
+         {std::string("--save-file"), (out / "job.eps").string(), std::string("--fail-call"),
+          std::to_string(position), std::string("--menu"),
+          std::string("Quillmarch Quillmarch Output")})
+        args.push_back(a);
+    QmhostResult run = RunQmhost(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
+    EXPECT_EQ(Written(), std::vector<std::string>{"job.eps"});
+}
+
 // A failure at each counted host call of the layered export: reported or ignored, never a
 // crash, and the document saves as it was.
 TEST_F(OutputRun, AFailureAtEveryHostCallLeavesTheDocumentAsItWas) {
