@@ -14,8 +14,13 @@ HostString::~HostString() {
 AICustomColorHandle EnsureSpotColour(const char* name, const AICustomColor& definition) {
     HostString text(name);
     AICustomColorHandle colour = nullptr;
-    if (sAICustomColor->GetCustomColorByName(text.ref, &colour) != 0) {
+    // Only the host's "not found" means there is none: after any other failure a colour of
+    // the name may well exist, and a second one would split its plate.
+    AIErr error = sAICustomColor->GetCustomColorByName(text.ref, &colour);
+    if (error == kCustomColorNotFoundErr) {
         RaiseError(sAICustomColor->NewCustomColor(&definition, text.ref, &colour));
+    } else if (error != 0) {
+        RaiseError(error);
     } else {
         RaiseError(sAICustomColor->SetCustomColor(colour, &definition));
     }
@@ -41,8 +46,8 @@ void AppendSwatch(const char* name, const AIColor& colour) {
     HostString text(name);
     ASInt32 count = 0;
     AISwatchRef swatch = nullptr;
-    sAISwatchList->CountSwatches(nullptr, &count);
-    sAISwatchList->InsertNthSwatch(nullptr, count, &swatch);
+    RaiseError(sAISwatchList->CountSwatches(nullptr, &count));
+    RaiseError(sAISwatchList->InsertNthSwatch(nullptr, count, &swatch));
     RaiseError(sAISwatchList->SetAIColor(swatch, &colour));
     RaiseError(sAISwatchList->SetSwatchName(swatch, text.ref));
 }

@@ -16,7 +16,7 @@ struct HostString {
 };
 
 // The first custom colour of the name, created with the definition, or set back to it when the
-// user changed it. Any failure of the lookup counts as absence.
+// user changed it. A lookup that fails otherwise than with "not found" raises its error.
 AICustomColorHandle EnsureSpotColour(const char* name, const AICustomColor& definition);
 // The colour record painting the custom colour at full strength.
 AIColor FullTint(AICustomColorHandle colour);

@@ -4,6 +4,7 @@
 
 #include <future>
 #include <numeric>
+#include <map>
 
 #include "DocumentFiles.h"
 
@@ -100,33 +101,93 @@ TEST_F(CutlineRun, NothingSelectedSaysSoAndChangesNothing) {
     EXPECT_EQ(epstest::ReadFile(temp / "before.svg"), epstest::ReadFile(temp / "after.svg"));
 }
 
-// Each counted host call of the command fails in turn: the run never crashes, the failure is
-// reported or ignored, and what is saved opens again.
-TEST_F(CutlineRun, AFailureAtEveryHostCallIsSurvived) {
+// The calls of the command itself within a logged run: what a run without the command does
+// before and after it (opening, shutdown) is its common start and end with that run.
+std::pair<size_t, size_t> CommandSpan(const std::vector<CountedCall>& with,
+                                      const std::vector<CountedCall>& without) {
+    size_t before = 0, after = 0;
+    while (before < without.size() && before < with.size() &&
+           with[before].function == without[before].function)
+        ++before;
+    while (after < without.size() - before && after < with.size() - before &&
+           with[with.size() - 1 - after].function == without[without.size() - 1 - after].function)
+        ++after;
+    return {before, with.size() - after};
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; ++at)
+        ++n;
+    return n;
+}
+
+// Each counted host call fails in turn, on a document whose "CutContour" colour the user
+// edited: the run never crashes, and each failure of the command's own calls is reported or
+// passed over as the command's steps say: a failing swatch lookup counts as no swatch (there is
+// none here), a host string's disposal and the release of the set the selection is counted in
+// are not checked, and every other failure is reported. A failing colour lookup never makes a
+// second "CutContour".
+TEST_F(CutlineRun, AFailureAtEveryHostCallIsReportedOrPassedOver) {
+    std::string edited = kPathsOnly;
+    edited.insert(edited.find("width="), "xmlns:qm='urn:x-quillmarch:document:1' ");
+    edited.insert(edited.find("<g inkscape"),
+                  "<qm:document><qm:custom-color name='CutContour' cmyk='0 1 0 0'/>"
+                  "</qm:document>");
+    epstest::WriteFile(input, edited);
     Run({"--open", input, "--select-all", "--log-calls", temp / "calls.log", "--menu",
-         "Quillmarch Cutline"});
-    std::string log = epstest::ReadFile(temp / "calls.log");
-    long positions = 0;
-    for (const CountedCall& call : CountedCalls(log))
-        positions = std::max(positions, call.position);
-    ASSERT_GT(positions, 10);
+         "Quillmarch Cutline", "--save", temp / "normal.svg"});
+    Run({"--open", input, "--select-all", "--log-calls", temp / "without.log", "--save",
+         temp / "unused.svg"});
+    const std::vector<CountedCall> calls = CountedCalls(epstest::ReadFile(temp / "calls.log"));
+    const auto [first, end] =
+        CommandSpan(calls, CountedCalls(epstest::ReadFile(temp / "without.log")));
+    ASSERT_GT(end - first, 10u);
+    const std::string normal = epstest::ReadFile(temp / "normal.svg");
+    // By function, the calls of it (counted from 0 within the command, -1 for all) whose failure
+    // is passed over.
+    const std::map<std::string, int> passedOver = {
+        {"AI Swatch List Suite\tGetSwatchByName", -1},
+        {"AI Unicode String Suite\tDispose", -1},
+        {"AI Art Set Suite\tDisposeArtSet", 0}, // the selection count's set, only counted
+    };
+    std::map<size_t, bool> passes; // by index in calls
+    std::map<std::string, int> seen;
+    for (size_t i = first; i < end; ++i) {
+        auto rule = passedOver.find(calls[i].function);
+        int nth = seen[calls[i].function]++;
+        passes[i] = rule != passedOver.end() && (rule->second < 0 || rule->second == nth);
+    }
     // Runs take turns four at a time; each is a process of its own.
     auto run_failing = [&](long n) {
         std::string saved = temp / ("fail" + std::to_string(n) + ".svg");
         return RunQmhost({"--open", input, "--select-all", "--fail-call", std::to_string(n),
                           "--menu", "Quillmarch Cutline", "--save", saved});
     };
-    for (long first = 1; first <= positions; first += 4) {
+    for (size_t from = 0; from < calls.size(); from += 4) {
         std::vector<std::future<QmhostResult>> runs;
-        for (long n = first; n < first + 4 && n <= positions; ++n)
-            runs.push_back(std::async(std::launch::async, run_failing, n));
-        for (long n = first; n < first + 4 && n <= positions; ++n) {
-            QmhostResult run = runs[size_t(n - first)].get();
-            ASSERT_EQ(run.status, 0) << "call " << n << ": " << run.err;
+        for (size_t i = from; i < from + 4 && i < calls.size(); ++i)
+            runs.push_back(std::async(std::launch::async, run_failing, calls[i].position));
+        for (size_t i = from; i < from + 4 && i < calls.size(); ++i) {
+            const CountedCall& call = calls[i];
+            QmhostResult run = runs[i - from].get();
+            ASSERT_EQ(run.status, 0) << "call " << call.position << ": " << run.err;
+            const std::string path = temp / ("fail" + std::to_string(call.position) + ".svg");
             std::string error;
-            EXPECT_NE(qmio::OpenDocument(temp / ("fail" + std::to_string(n) + ".svg"), &error),
-                      nullptr)
-                << "call " << n << ": " << error;
+            EXPECT_NE(qmio::OpenDocument(path, &error), nullptr)
+                << "call " << call.position << ": " << error;
+            const std::string saved = epstest::ReadFile(path);
+            EXPECT_EQ(Count(saved, "<qm:custom-color name=\"CutContour\""), 1u)
+                << "call " << call.position << " " << call.function;
+            if (i < first || i >= end) continue;
+            const bool reported = run.err.find("alert:") != std::string::npos;
+            if (passes[i]) {
+                EXPECT_FALSE(reported) << "call " << call.position << " " << call.function;
+                EXPECT_EQ(saved, normal) << "call " << call.position << " " << call.function;
+            } else {
+                EXPECT_TRUE(reported) << "call " << call.position << " " << call.function
+                                      << " failed unnoticed";
+            }
         }
     }
 }
