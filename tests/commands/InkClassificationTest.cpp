@@ -2,6 +2,7 @@
 // colour, the "RVW-MT-" library colours, the scan of a document and the order of its files.
 #include "CommandsFixture.h"
 
+#include <cstdio>
 #include <fstream>
 #include <set>
 
@@ -111,16 +112,42 @@ struct InkClassificationTest : CommandsFixture {
 
 // ---- Library names --------------------------------------------------------------------------
 
+// The library's names, written out here from the colour library rather than read back from the
+// code: 14 families of five, "Silver_01", and the "L-" and "S-" series.
+std::set<std::string> LibraryNamesByTable() {
+    const char* const families[] = {"Black",  "Blue",   "Bronze", "Charcoal",  "Gold",
+                                    "Green",  "Olive",  "Orange", "Purple",    "Red",
+                                    "Rose",   "Turquoise", "Vermillion", "Violet"};
+    const char* const suffixes[] = {"B", "C", "G", "M", "R", "Y", "Or"};
+    std::set<std::string> names = {"Silver_01"};
+    char name[32];
+    for (const char* family : families)
+        for (int n = 1; n <= 5; ++n) {
+            std::snprintf(name, sizeof name, "%s_%02d", family, n);
+            names.insert(name);
+        }
+    for (const char* series : {"L-", "S-"})
+        for (int n = 1; n <= 49; ++n)
+            for (const char* suffix : suffixes) {
+                std::snprintf(name, sizeof name, "%s%02d%s", series, n, suffix);
+                names.insert(name);
+            }
+    return names;
+}
+
 TEST(LibraryColorNames, TwoDisjointListsOf649And108HoldThe757Names) {
+    const std::set<std::string> table = LibraryNamesByTable();
+    ASSERT_EQ(table.size(), 757u);
+    for (const auto& name : table) {
+        EXPECT_TRUE(IsLibraryColorName(name.c_str())) << name;
+        EXPECT_FALSE(IsLibraryColorName((name + "x").c_str())) << name << "x";
+    }
     const auto& lists = LibraryColorNameLists();
     EXPECT_EQ(lists[0].size(), 649u);
     EXPECT_EQ(lists[1].size(), 108u);
     std::set<std::string> all(lists[0].begin(), lists[0].end());
     all.insert(lists[1].begin(), lists[1].end());
-    EXPECT_EQ(all.size(), 757u);
-    for (const auto& list : lists)
-        for (const auto& name : list)
-            EXPECT_TRUE(IsLibraryColorName(name.c_str())) << name;
+    EXPECT_EQ(all, table);
     for (const auto& name : lists[1])
         EXPECT_TRUE(name.ends_with("Or") || name.starts_with("Orange_") || name.starts_with("Red_"))
             << name;
