@@ -18,6 +18,8 @@
 #include "Preferences.h"
 #include "SuitePointers.h"
 
+#include "AIPath.h"
+
 namespace {
 
 constexpr const char* kDialogName = "QuillmarchTools Extract Frame Dialog";
@@ -142,6 +144,44 @@ bool ShouldDuplicateArt(AIArtHandle art, AIArtSet set) {
     return !IsEntryOf(parent, set);
 }
 
+namespace {
+
+bool IsHidden(AIArtHandle art) {
+    ASInt32 hidden = 0;
+    RaiseError(sAIArt->GetArtUserAttr(art, kArtHidden, &hidden));
+    return hidden != 0;
+}
+
+bool ClipsItsGroup(AIArtHandle art) {
+    ASInt16 type = TypeOf(art);
+    if (type != kPathArt && type != kCompoundPathArt) return false;
+    AIBoolean clip = false;
+    RaiseError(sAIPath->GetPathIsClip(art, &clip));
+    return clip;
+}
+
+// Hidden art prints nothing and must not be cut around; the host's outline, merge, unite and
+// offset take every selected shape, seen or not, so it leaves the copy. A hidden clipping path
+// still clips what the group shows and stays.
+void DisposeHiddenBelow(AIArtHandle copy) {
+    AIArtHandle art = nullptr;
+    RaiseError(NextArtInSubtree(copy, copy, &art));
+    while (art != nullptr) {
+        AIArtHandle next = nullptr;
+        if (IsHidden(art) && !ClipsItsGroup(art)) {
+            // What follows it outside its own subtree.
+            for (AIArtHandle at = art; next == nullptr && at != copy; at = ParentOf(at))
+                RaiseError(sAIArt->GetArtSibling(at, &next));
+            RaiseError(sAIArt->DisposeArt(art));
+        } else {
+            RaiseError(NextArtInSubtree(copy, art, &next));
+        }
+        art = next;
+    }
+}
+
+} // namespace
+
 int32_t DuplicateSelectionIntoLayer(AIArtSet set, AIArtHandle layerGroup) {
     return RunGuarded([&]() -> int32_t {
         size_t count = 0;
@@ -149,8 +189,9 @@ int32_t DuplicateSelectionIntoLayer(AIArtSet set, AIArtHandle layerGroup) {
         for (size_t i = 0; i < count; ++i) {
             AIArtHandle art = nullptr, copy = nullptr;
             RaiseError(sAIArtSet->IndexArtSet(set, i, &art));
-            if (!ShouldDuplicateArt(art, set)) continue;
+            if (!ShouldDuplicateArt(art, set) || HiddenAlongParents(art)) continue;
             RaiseError(sAIArt->DuplicateArt(art, kPlaceInsideOnTop, layerGroup, &copy));
+            DisposeHiddenBelow(copy);
             RaiseError(SetUserAttrInSubtree(copy, kArtSelected, kArtSelected));
         }
         return 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <future>
 #include <numbers>
@@ -166,6 +167,44 @@ TEST_F(OutlineRun, StickerGetsOneCutContourOutsideItsArt) {
     const std::string svg = epstest::ReadFile(temp / "after.svg");
     EXPECT_EQ(LayerText(svg, "Artwork"), LayerText(was_svg, "Artwork"));
     EXPECT_EQ(LayerText(svg, "Die cut").size(), LayerText(was_svg, "Die cut").size());
+}
+
+// The box of the ink on a plate, in points: {left, bottom, right, top}; all 0 without ink.
+std::array<double, 4> InkBox(const Plane& plane, double least = 0.3) {
+    std::array<double, 4> box = {1e9, 1e9, -1e9, -1e9};
+    for (int j = 0; j < plane.height; ++j)
+        for (int i = 0; i < plane.width; ++i) {
+            if (plane.values[size_t(j * plane.width + i)] < least) continue;
+            double x = plane.left + (i + 0.5) / plane.scale;
+            double y = plane.bottom + (plane.height - j - 0.5) / plane.scale;
+            box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x),
+                   std::max(box[3], y)};
+        }
+    return box[0] > box[2] ? std::array<double, 4>{} : box;
+}
+
+// A selected group holding a square and hidden shapes (its own child, and deeper in groups):
+// the frame goes round the square alone, whatever the hidden art's depth.
+TEST_F(OutlineRun, HiddenArtGetsNoFrame) {
+    const std::string input = Write("hidden.svg", R"(<svg xmlns='http://www.w3.org/2000/svg'
+  xmlns:inkscape='http://www.inkscape.org/namespaces/inkscape'
+  width='200pt' height='200pt' viewBox='0 -200 200 200'>
+  <g inkscape:groupmode='layer' inkscape:label='Art'>
+    <path d='M0 0 H200 V-200 H0 Z' fill='none'/>
+    <g>
+      <path d='M20 -20 h60 v-60 h-60 Z' fill='#e33'/>
+      <path d='M120 -20 h40 v-40 h-40 Z' fill='#3e3' display='none'/>
+      <g><g display='none'><g><path d='M120 -120 h40 v-40 h-40 Z' fill='#33e'/></g></g></g>
+    </g>
+  </g></svg>)");
+    Run({"--open", input, "--select-all", "--dialogs", "ok", "--menu", "Quillmarch Outline",
+         "--export-eps", temp / "after.eps"});
+    std::map<std::string, Plane> plates = epstest::Separate(temp / "after.eps");
+    ASSERT_EQ(plates.count("CutContour"), 1u);
+    const std::array<double, 4> box = InkBox(plates["CutContour"]);
+    const double expected[4] = {20 - kMm, 20 - kMm, 80 + kMm, 80 + kMm};
+    for (int side = 0; side < 4; ++side)
+        EXPECT_NEAR(box[size_t(side)], expected[side], 1.5) << "side " << side;
 }
 
 // Ways the command ends without a frame: the document saves to the bytes it had.
