@@ -216,8 +216,7 @@ extern "C" void ChangeCurveLine2(float corner_angle, float, double fit_error) {
     trace::rewriting_list([cos_corner, fit_error] {
         TracePathList& list = trace::path_list();
         const trace::CornerPaths& boundaries = trace::corner_paths();
-        // The work grows with the points fitted to, the boundaries' where there are any.
-        size_t points = boundaries.straightened ? boundaries.corners.size() : 0;
+        size_t points = 0;
         for (const TracePath& p : list)
             points += p.size();
         trace::rewrite_each<CurveWork>(
