@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -182,6 +184,88 @@ TEST_F(Hostile, ANestedPreferenceValueIsStoredWithoutGrowing) {
     std::string stored = Read(folder / "p.json");
     EXPECT_TRUE(Has(stored, value)) << stored;
     EXPECT_LT(stored.size(), 200u) << stored;
+}
+
+// ---- Saving ---------------------------------------------------------------------------------
+
+// Whether an outside reader takes the file as SVG (it refuses XML that is not well-formed).
+bool OutsideReaderTakes(const std::string& svg, const std::string& png) {
+    std::string command = "rsvg-convert -o '" + png + "' '" + svg + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
+TEST_F(Hostile, TextXmlCannotHoldIsSavedAsWellFormedXml) {
+    // Control characters, a byte that is no UTF-8 and an unfinished sequence, in text and in
+    // an attribute value.
+    Write(folder / "doc.svg",
+          Svg("<text x=\"10\" y=\"50\" font-size=\"12\" id=\"t&#1;\xff\">A&#1;B&#27;\xff\xfe"
+              "C\xe2\x82</text>"));
+    QmhostResult r = Run({"--open", folder / "doc.svg", "--save", folder / "saved.svg"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string saved = Read(folder / "saved.svg");
+    const std::string kReplaced = "\xEF\xBF\xBD"; // U+FFFD
+    EXPECT_TRUE(Has(saved, "A" + kReplaced + "B" + kReplaced + kReplaced + kReplaced + "C" +
+                               kReplaced + kReplaced + "</text>"))
+        << saved;
+    EXPECT_TRUE(OutsideReaderTakes(folder / "saved.svg", folder / "saved.png")) << saved;
+    // And it opens again, the same.
+    r = Run({"--open", folder / "saved.svg", "--save", folder / "again.svg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Read(folder / "again.svg"), saved);
+}
+
+// n groups, each inside the last, outside any layer, around a square.
+std::string NestedGroups(int n) {
+    std::string body;
+    for (int i = 0; i < n; ++i)
+        body += "<g>";
+    body += "<rect width=\"10\" height=\"10\"/>";
+    for (int i = 0; i < n; ++i)
+        body += "</g>";
+    return Svg(body);
+}
+
+TEST_F(Hostile, WhatOpensSavesToAFileThatOpensAgain) {
+    for (int n : {200, 253, 254, 255, 300}) {
+        SCOPED_TRACE(n);
+        Write(folder / "deep.svg", NestedGroups(n));
+        fs::remove(folder / "saved.svg");
+        QmhostResult r = Run({"--open", folder / "deep.svg", "--save", folder / "saved.svg"});
+        if (r.status != 0) {
+            EXPECT_TRUE(Has(Reason(r), "nests deeper than 256 levels")) << r.err;
+            EXPECT_GE(n, 254);
+            continue;
+        }
+        r = Run({"--open", folder / "saved.svg"});
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+}
+
+TEST_F(Hostile, ATargetWithALongLegalNameIsSaved) {
+    std::string name = folder / (std::string(251, 'n'));
+    Write(folder / "doc.svg", Svg("<rect width=\"10\" height=\"10\"/>"));
+    QmhostResult r = Run({"--open", folder / "doc.svg", "--save", name + ".svg", "--export-eps",
+                          name + ".eps"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(name + ".svg"));
+    EXPECT_TRUE(fs::exists(name + ".eps"));
+}
+
+TEST_F(Hostile, TemporaryFilesLeftByProcessesNowGoneAreRemovedOnTheNextSave) {
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    std::string left = folder / (".qm-" + std::to_string(gone) + "-1234.tmp");
+    std::string running = folder / (".qm-" + std::to_string(getpid()) + "-1234.tmp");
+    std::string other = folder / ".qm-notes.tmp";
+    for (const std::string& f : {left, running, other})
+        Write(f, "half a file");
+    Write(folder / "doc.svg", Svg("<rect width=\"10\" height=\"10\"/>"));
+    QmhostResult r = Run({"--open", folder / "doc.svg", "--save", folder / "saved.svg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(running)); // this test's own process still runs
+    EXPECT_TRUE(fs::exists(other));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -446,7 +447,24 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libcairo.so\nleak:libX11.so\nleak:libatk\nleak:libwx_\n";
 }
 
+// A save cut short by a signal leaves no temporary file behind; the signal then ends the
+// process as it would have.
+static void EndOnSignal(int signal) {
+    qmio::RemoveTemporaryFilesOnSignal();
+    raise(signal); // the handler was reset: the default action now
+}
+
+static void RemoveTemporaryFilesOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = EndOnSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaction(signal, &action, nullptr);
+}
+
 int main(int argc, char** argv) {
+    RemoveTemporaryFilesOnSignals();
     Options options = Parse(argc, argv);
     std::string error;
     Host* host = host_create(options.config, &error);

@@ -1,6 +1,7 @@
 // Files on disk: opening by content, and saving through a temporary file and a rename.
 #include "DocumentFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "AtomicFile.h"
 #include "Png.h"
 #include "RegularFile.h"
+#include "SvgNames.h"
 
 namespace qmio {
 
@@ -30,6 +32,23 @@ bool LooksLikeXml(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     size_t at = bytes.find_first_not_of(" \t\r\n");
     return at != std::string_view::npos && bytes[at] == '<';
+}
+
+// How deep the elements of XML our own writer made nest (its attribute values hold no '<' or
+// '>', and it writes no comments or CDATA).
+int ElementDepth(std::string_view xml) {
+    int depth = 0, deepest = 0;
+    for (size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1)) {
+        char next = at + 1 < xml.size() ? xml[at + 1] : '\0';
+        if (next == '/') {
+            --depth;
+        } else if (next != '?' && next != '!') {
+            deepest = std::max(deepest, ++depth);
+            size_t end = xml.find('>', at);
+            if (end != std::string_view::npos && xml[end - 1] == '/') --depth;
+        }
+    }
+    return deepest;
 }
 
 } // namespace
@@ -55,7 +74,15 @@ std::unique_ptr<qmdoc::Document> OpenDocument(const std::string& path, std::stri
 }
 
 bool SaveSvg(const qmdoc::Document& doc, const std::string& path, std::string* error) {
-    std::string reason = WriteFileAtomically(path, WriteSvg(doc));
+    std::string svg = WriteSvg(doc);
+    // Whatever is saved must open again.
+    if (ElementDepth(svg) > kMaxDepth) {
+        if (error)
+            *error = path + ": the drawing nests deeper than " + std::to_string(kMaxDepth) +
+                     " levels and could not be opened again";
+        return false;
+    }
+    std::string reason = WriteFileAtomically(path, svg);
     if (reason.empty()) return true;
     if (error) *error = path + ": " + reason;
     return false;

@@ -546,7 +546,11 @@ void Reader::ReadLayers(pugi::xml_node root, const Context& ctx) {
             loose = new_layer();
             EditLayer(*doc_, loose)->title = "Layer " + std::to_string(made);
         }
-        Element(n, FirstArtOfLayer(*doc_, loose), ctx);
+        // Counted as inside the layer it will be saved in, so what opens can be saved and
+        // opened again.
+        Context in_layer = ctx;
+        ++in_layer.depth;
+        Element(n, FirstArtOfLayer(*doc_, loose), in_layer);
         Release(n);
     }
     if (made > 0) DeleteLayer(*doc_, first);
