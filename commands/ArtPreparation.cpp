@@ -152,6 +152,12 @@ bool IsUnsupported(ASInt16 type) {
 
 // ---- Clip groups ------------------------------------------------------------------------
 
+// Whether path is a clipping path of group of its own or a member of one that is compound.
+bool ClipsGroup(AIArtHandle path, AIArtHandle group) {
+    AIArtHandle parent = ParentOf(path);
+    return parent == group || (TypeOf(parent) == kCompoundPathArt && ParentOf(parent) == group);
+}
+
 // Nested clip groups stop clipping, and so do the clipping paths met after the first of them.
 // The top group's own clipping paths keep clipping wherever they stand: the merge of the top
 // group needs them.
@@ -162,7 +168,7 @@ void UnclipNested(AIArtHandle top) {
         if (type == kGroupArt && IsClipped(art)) {
             RaiseError(sAIGroup->SetGroupClipped(art, false));
             clearing = true;
-        } else if (type == kPathArt && clearing && ParentOf(art) != top) {
+        } else if (type == kPathArt && clearing && !ClipsGroup(art, top)) {
             AIPathStyle style = StyleOf(art);
             if (!style.clip) continue;
             style.clip = false;
@@ -171,22 +177,28 @@ void UnclipNested(AIArtHandle top) {
     }
 }
 
-// A copy of path beside its parent group, unclipped, painted by fill or by stroke only.
-void CopyPaint(AIArtHandle path, AIPathStyle style, ASInt16 paintOrder, bool fill) {
+// A copy of path beside place, unclipped, painted by fill or by stroke only.
+void CopyPaint(AIArtHandle path, AIPathStyle style, ASInt16 paintOrder, AIArtHandle place,
+               bool fill) {
     AIArtHandle copy = nullptr;
-    RaiseError(sAIArt->DuplicateArt(path, paintOrder, ParentOf(path), &copy));
+    RaiseError(sAIArt->DuplicateArt(path, paintOrder, place, &copy));
     style.clip = false;
     style.fillPaint = fill;
     style.strokePaint = !fill;
     RaiseError(sAIPathStyle->SetPathStyle(copy, &style));
 }
 
-// The fill goes behind the clip group and the stroke in front of it, as they showed.
+// The fill goes behind the clip group and the stroke in front of it, as they showed. A member
+// of a compound clipping path fills behind the compound, inside the group, whose clip keeps the
+// compound's holes; its stroke goes in front of the group too, or the clip would cut off the
+// outer half of it.
 void SplitPaintedClippingPath(AIArtHandle path) {
     AIPathStyle style = StyleOf(path);
     if (!style.clip || !(style.fillPaint || style.strokePaint)) return;
-    if (style.fillPaint) CopyPaint(path, style, kPlaceBelow, true);
-    if (style.strokePaint) CopyPaint(path, style, kPlaceAbove, false);
+    AIArtHandle parent = ParentOf(path);
+    AIArtHandle group = TypeOf(parent) == kCompoundPathArt ? ParentOf(parent) : parent;
+    if (style.fillPaint) CopyPaint(path, style, kPlaceBelow, parent, true);
+    if (style.strokePaint) CopyPaint(path, style, kPlaceAbove, group, false);
     style.fillPaint = false;
     style.strokePaint = false;
     RaiseError(sAIPathStyle->SetPathStyle(path, &style));
@@ -203,13 +215,15 @@ bool CollapseWrapper(AIArtHandle group, AIArtHandle child) {
 }
 
 // Merges the clip group on its own. Every other selected object is deselected meanwhile, the
-// hidden ones too: the host's merge takes in every selected shape, seen or not.
+// hidden ones too: the host's merge takes in every selected shape, seen or not. Its strokes are
+// outlined first, since the merge drops what has no fill: a stroked line in the group prints.
 void MergeClipGroup(AIArtHandle group) {
     HeldArtSet kept;
     RaiseError(GetSelectedArtSet(&kept.set, &kept.count));
     for (size_t i = 0; i < kept.count; ++i)
         Select(kept[i], false);
     RaiseError(SetUserAttrInSubtree(group, kArtSelected, kArtSelected));
+    RaiseError(OutlineSelectedStrokes());
     RaiseError(MergeSelection());
     RaiseError(ReselectValidArt(kept.set));
 }

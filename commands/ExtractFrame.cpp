@@ -109,6 +109,34 @@ void StoreJoin(const char* key) {
     field[length] = '\0';
 }
 
+// The texts the number fields showed when the dialog opened. A field the user did not edit
+// keeps the stored value exactly: read back from its rounded text, 0.1 mm shown in inches
+// would become 0.
+struct ShownNumbers {
+    char offset[kItemTextSize] = "";
+    char miterLimit[kItemTextSize] = "";
+};
+ShownNumbers gShown;
+
+// Decimal places that show a length to about a hundredth of a point in the unit.
+int32_t PlacesFor(int32_t units) {
+    switch (units) {
+    case kADMInchUnits:
+    case kADMCentimeterUnits:
+    case kADMPicaUnits:
+        return 4;
+    default:
+        return 3;
+    }
+}
+
+// The field's value, or stored when its text is still the one it showed at the start.
+float EditedValue(AdmItemHandle item, const char* shown, float stored) {
+    char text[kItemTextSize] = "";
+    sADMItem->GetText(item, text, kItemTextSize);
+    return std::strcmp(text, shown) == 0 ? stored : sADMItem->GetFloatValue(item);
+}
+
 const char* JoinKeyOfPopup(AdmDialogHandle dialog, char (&text)[kItemTextSize]) {
     sADMItem->GetText(sADMDialog->GetItem(dialog, kJoinItem), text, kItemTextSize);
     return FindKeyForText(kJoinSection, text);
@@ -339,7 +367,9 @@ int32_t InitExtractFrameDialog(AdmDialogHandle dialog) {
         BuildDialogFromTable(dialog, kExtractFrameDialogTable);
         AdmItemHandle offset = sADMDialog->GetItem(dialog, kOffsetItem);
         AdmItemHandle miterLimit = sADMDialog->GetItem(dialog, kMiterLimitItem);
-        sADMItem->SetUnits(offset, sADMBasic->GetAppUnits(0));
+        const int32_t units = sADMBasic->GetAppUnits(0);
+        sADMItem->SetUnits(offset, units);
+        sADMItem->SetPrecision(offset, PlacesFor(units));
         sADMItem->SetUnits(miterLimit, kADMNoUnits);
         for (AdmItemHandle item : {offset, miterLimit}) {
             sADMItem->SetMinFloatValue(item, -kValueLimit);
@@ -347,6 +377,8 @@ int32_t InitExtractFrameDialog(AdmDialogHandle dialog) {
         }
         sADMItem->SetFloatValue(offset, g.extractFrameOffset);
         sADMItem->SetFloatValue(miterLimit, g.extractFrameMiterLimit);
+        sADMItem->GetText(offset, gShown.offset, kItemTextSize);
+        sADMItem->GetText(miterLimit, gShown.miterLimit, kItemTextSize);
         FillPopupFromKeys(dialog, kJoinItem, g.extractFrameJoin, kJoinTypeKeyTable, 1);
         sADMItem->SetBooleanValue(sADMDialog->GetItem(dialog, kInsideItem), g.extractFrameInside);
         sADMItem->SetNotifyProc(sADMDialog->GetItem(dialog, kADMDefaultItemID), OnExtractFrameOk);
@@ -373,9 +405,10 @@ void OnExtractFrameOk(AdmItemHandle item, AdmNotifierHandle notifier) {
     sADMItem->DefaultNotify(item, notifier);
     AdmDialogHandle dialog = sADMItem->GetDialog(item);
     PluginGlobals& g = Settings();
-    g.extractFrameOffset = sADMItem->GetFloatValue(sADMDialog->GetItem(dialog, kOffsetItem));
-    g.extractFrameMiterLimit =
-        sADMItem->GetFloatValue(sADMDialog->GetItem(dialog, kMiterLimitItem));
+    g.extractFrameOffset =
+        EditedValue(sADMDialog->GetItem(dialog, kOffsetItem), gShown.offset, g.extractFrameOffset);
+    g.extractFrameMiterLimit = EditedValue(sADMDialog->GetItem(dialog, kMiterLimitItem),
+                                           gShown.miterLimit, g.extractFrameMiterLimit);
     g.extractFrameInside = sADMItem->GetBooleanValue(sADMDialog->GetItem(dialog, kInsideItem));
     char text[kItemTextSize] = "";
     StoreJoin(JoinKeyOfPopup(dialog, text));

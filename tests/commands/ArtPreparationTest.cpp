@@ -548,7 +548,9 @@ class Failures : public ArtPreparationTest, public ::testing::WithParamInterface
 TEST_P(Failures, AreReturnedWithEverySetReleased) {
     const FailureCase& c = GetParam();
     constexpr int32_t kFailure = 'FAIL';
-    const std::set<std::string> ignored = {"ReduceToPlainPaint", "DisposeArtSet"};
+    // The menu message's clean-up is never checked. A set's release is passed over, except where
+    // the stroke outline a clip group's merge runs first releases its selection and checks it.
+    const std::set<std::string> ignored = {"ReduceToPlainPaint", "DisposeArtSet", "EmptyMessage"};
     host_record_calls(host, true);
     host_start_counting(host);
     int32_t clean = 0;
@@ -571,6 +573,7 @@ TEST_P(Failures, AreReturnedWithEverySetReleased) {
             continue;
         }
         if (failed.empty()) break;
+        if (failed == "DisposeArtSet" && result == kFailure) continue;
         EXPECT_EQ(result, ignored.count(failed) ? clean : kFailure) << "failing " << failed;
     }
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <future>
 #include <numbers>
 #include <regex>
@@ -205,6 +206,102 @@ TEST_F(OutlineRun, HiddenArtGetsNoFrame) {
     const double expected[4] = {20 - kMm, 20 - kMm, 80 + kMm, 80 + kMm};
     for (int side = 0; side < 4; ++side)
         EXPECT_NEAR(box[size_t(side)], expected[side], 1.5) << "side " << side;
+}
+
+// Clipping groups as drawing programs leave them, each framed on the cut plate: the frame's
+// box, and for a compound clipping path with a hole, the hole's own contour.
+TEST_F(OutlineRun, ClippingGroupsAreFramedAsTheyPrint) {
+    // A ring: a 20..120 square with a hole 50..90.
+    const std::string ring = "d='M20 -20 H120 V-120 H20 Z M50 -50 V-90 H90 V-50 Z'";
+    const std::string page = "<path d='M0 0 H200 V-200 H0 Z' fill='none'/>";
+    const std::string square = "<path d='M0 0 H200 V-200 H0 Z' fill='#e33'/>";
+    const struct {
+        const char* name;
+        std::string art;
+        std::array<double, 4> box; // the art's, before the offset
+        bool hole;
+    } cases[] = {
+        {"a compound clipping path behind a nested clipping group",
+         "<g qm:clipped='true'>" + square + "<path " + ring +
+             " fill='none' qm:clip='true'/><g qm:clipped='true'><path d='M0 0 H200 V-200 H0 Z' "
+             "fill='#33e'/><path d='M0 0 H200 V-200 H0 Z' fill='none' qm:clip='true'/></g></g>",
+         {20, 20, 120, 120},
+         true},
+        {"a painted compound clipping path",
+         "<g qm:clipped='true'>" + square + "<path " + ring +
+             " fill='none' stroke='#33e' stroke-width='10' qm:clip='true'/></g>",
+         {15, 15, 125, 125},
+         false},
+        {"a stroked line in a clipping group",
+         "<g qm:clipped='true'><path d='M20 -20 H120 V-120 H20 Z' fill='none' qm:clip='true'/>"
+         "<path d='M0 -70 H200' fill='none' stroke='#333' stroke-width='4'/></g>",
+         {20, 68, 120, 72},
+         false},
+    };
+    for (const auto& c : cases) {
+        const std::string svg = std::string(R"(<svg xmlns='http://www.w3.org/2000/svg'
+  xmlns:inkscape='http://www.inkscape.org/namespaces/inkscape'
+  xmlns:qm='urn:x-quillmarch:document:1'
+  width='200pt' height='200pt' viewBox='0 -200 200 200'>
+  <g inkscape:groupmode='layer' inkscape:label='Art'>)") + page + c.art + "</g></svg>";
+        const std::string input = Write("clipped.svg", svg.c_str());
+        QmhostResult run = Run({"--open", input, "--select-all", "--dialogs", "ok", "--menu",
+                                "Quillmarch Outline", "--export-eps", temp / "after.eps"});
+        EXPECT_EQ(run.err.find("alert:"), std::string::npos) << c.name << ": " << run.err;
+        std::map<std::string, Plane> plates = epstest::Separate(temp / "after.eps");
+        if (plates.count("CutContour") != 1) {
+            ADD_FAILURE() << c.name << ": no cut plate";
+            continue;
+        }
+        const Plane& cut = plates["CutContour"];
+        const std::array<double, 4> box = InkBox(cut);
+        const double grown[4] = {c.box[0] - kMm, c.box[1] - kMm, c.box[2] + kMm, c.box[3] + kMm};
+        for (int side = 0; side < 4; ++side)
+            EXPECT_NEAR(box[size_t(side)], grown[side], 1.5) << c.name << ", side " << side;
+        if (c.hole) {
+            double most = 0;
+            for (double dx = -1.5; dx <= 1.5; dx += 0.5)
+                most = std::max(most, cut.At(50 + kMm + dx, 70));
+            EXPECT_GT(most, 0.5) << c.name << ": the hole's contour";
+            EXPECT_EQ(cut.At(70, 70), 0) << c.name;
+        }
+    }
+}
+
+// With rulers in inches or millimetres, OK without an edit keeps the stored offset and miter
+// limit exactly, however the fields round them.
+TEST_F(OutlineRun, OkWithoutAnEditKeepsTheStoredSettings) {
+    const struct {
+        int ruler; // the host's ruler units: 1 inches, 5 millimetres
+        float offset, miterLimit;
+    } cases[] = {{1, 0.28346457f, 4.0f}, {1, 2.8346457f, 4.125f}, {5, 0.28346457f, 1.0625f}};
+    for (const auto& c : cases) {
+        const std::string svg = R"(<svg xmlns='http://www.w3.org/2000/svg'
+  xmlns:inkscape='http://www.inkscape.org/namespaces/inkscape'
+  xmlns:qm='urn:x-quillmarch:document:1'
+  width='200pt' height='200pt' viewBox='0 -200 200 200'>
+  <qm:document ruler-units=')" + std::to_string(c.ruler) + R"('/>
+  <g inkscape:groupmode='layer' inkscape:label='Art'>
+    <path d='M20 -20 h60 v-60 h-60 Z' fill='#e33'/></g></svg>)";
+        const std::string input = Write("ruler.svg", svg.c_str());
+        std::filesystem::remove(prefs);
+        char offset[64], miter[64];
+        std::snprintf(offset, sizeof offset, "Quillmarch.ExtractFrameOffset=%.9g", c.offset);
+        std::snprintf(miter, sizeof miter, "Quillmarch.ExtractFrameMiterLimit=%.9g",
+                      c.miterLimit);
+        Run({"--open", input, "--select-all", "--dialogs", "ok", "--pref", offset, "--pref",
+             miter, "--pref", "Quillmarch.ExtractFrameJoin=<kMiterJoinType>", "--menu",
+             "Quillmarch Outline"});
+        const std::string stored = epstest::ReadFile(prefs);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(stored, m, std::regex(R"("ExtractFrameOffset": ([-0-9.e]+))")))
+            << stored;
+        EXPECT_EQ(std::stof(m[1]), c.offset) << "ruler " << c.ruler;
+        ASSERT_TRUE(
+            std::regex_search(stored, m, std::regex(R"("ExtractFrameMiterLimit": ([-0-9.e]+))")))
+            << stored;
+        EXPECT_EQ(std::stof(m[1]), c.miterLimit) << "ruler " << c.ruler;
+    }
 }
 
 // Ways the command ends without a frame: the document saves to the bytes it had.
