@@ -7,6 +7,7 @@
 #include <map>
 
 #include "DocumentFiles.h"
+#include "Png.h"
 
 #include "EpsTestSupport.h"
 #include "QmhostRun.h"
@@ -81,6 +82,28 @@ TEST_F(CutlineRun, EveryPathIsCutAndNothingIsPrinted) {
     for (const auto& p : on_outlines)
         EXPECT_GT(InkNear(cut, p[0], p[1]), 0.5) << p[0] << "," << p[1];
     EXPECT_EQ(cut.At(30, 30), 0);
+}
+
+// The cut lines are hairlines; a rendered preview shows them a pixel wide in their colour.
+TEST_F(CutlineRun, RenderShowsTheCutLines) {
+    Run({"--open", input, "--select-all", "--menu", "Quillmarch Cutline", "--render",
+         temp / "cut.png"});
+    qmio::PngImage image;
+    std::string error;
+    ASSERT_TRUE(qmio::DecodePng(epstest::ReadFile(temp / "cut.png"), &image, &error)) << error;
+    ASSERT_EQ(image.info.color_space, 1) << "RGB";
+    auto darkest = [&](double x, double y) { // the least red within a pixel of a page point
+        int least = 255;
+        for (int j = int(200 - y) - 1; j <= int(200 - y) + 1; ++j)
+            for (int i = int(x) - 1; i <= int(x) + 1; ++i)
+                least = std::min<int>(least, image.pixels[size_t(j) * image.info.byte_width +
+                                                          size_t(i) * 3]);
+        return least;
+    };
+    // Points on the square's, the open path's and a triangle's outline; the square's inside.
+    for (const auto& p : {std::pair{30.0, 60.0}, {115.0, 10.0}, {40.0, 100.0}})
+        EXPECT_LT(darkest(p.first, p.second), 160) << p.first << "," << p.second;
+    EXPECT_EQ(darkest(30, 30), 255);
 }
 
 TEST_F(CutlineRun, TwiceIsOnce) {

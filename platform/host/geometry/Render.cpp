@@ -229,7 +229,13 @@ void SetLine(cairo_t* cr, const StrokeStyle& k) {
                                              CAIRO_LINE_CAP_SQUARE};
     static const cairo_line_join_t kJoins[] = {CAIRO_LINE_JOIN_ROUND, CAIRO_LINE_JOIN_BEVEL,
                                                CAIRO_LINE_JOIN_MITER};
-    cairo_set_line_width(cr, k.width);
+    // A line thinner than a device pixel is drawn a pixel wide, as drawing programs show
+    // hairlines such as cut lines; cairo would draw it all but invisible.
+    double px = 1, py = 0, qx = 0, qy = 1;
+    cairo_device_to_user_distance(cr, &px, &py);
+    cairo_device_to_user_distance(cr, &qx, &qy);
+    const double pixel = std::max(std::hypot(px, py), std::hypot(qx, qy));
+    cairo_set_line_width(cr, std::isfinite(pixel) ? std::max(k.width, pixel) : k.width);
     cairo_set_line_cap(cr, kCaps[std::clamp(int(k.cap), 0, 2)]);
     cairo_set_line_join(cr, kJoins[std::clamp(int(k.join), 0, 2)]);
     cairo_set_miter_limit(cr, std::isfinite(k.miter_limit) ? std::max(k.miter_limit, 1.0) : 10);
