@@ -106,6 +106,36 @@ TEST_F(CutlineRun, RenderShowsTheCutLines) {
     EXPECT_EQ(darkest(30, 30), 255);
 }
 
+// A cut compound path keeps its members' tags through save and reopen, and again.
+TEST_F(CutlineRun, CompoundPathTagsSurviveSaveAndReopen) {
+    std::string ring = kPathsOnly;
+    ring.insert(ring.find("</g></svg>"),
+                "<path d='M100 -150 h60 v-40 h-60 Z M110 -160 v-20 h40 v20 Z' fill='#999'/>");
+    epstest::WriteFile(input, ring);
+    Run({"--open", input, "--select-all", "--menu", "Quillmarch Cutline", "--save",
+         temp / "once.svg"});
+    Run({"--open", temp / "once.svg", "--save", temp / "twice.svg"});
+    EXPECT_EQ(epstest::ReadFile(temp / "once.svg"), epstest::ReadFile(temp / "twice.svg"));
+    std::string error;
+    auto doc = qmio::OpenDocument(temp / "twice.svg", &error);
+    ASSERT_NE(doc, nullptr) << error;
+    int compounds = 0;
+    for (qmdoc::ArtRef art = qmdoc::FirstChild(*doc, qmdoc::GetLayer(*doc, qmdoc::LayerByTitle(*doc, "Art"))->group);
+         art; art = qmdoc::NextSibling(*doc, art)) {
+        if (qmdoc::GetArt(*doc, art)->type != qmdoc::ArtType::CompoundPath) continue;
+        ++compounds;
+        int members = 0;
+        for (qmdoc::ArtRef m = qmdoc::FirstChild(*doc, art); m; m = qmdoc::NextSibling(*doc, m)) {
+            ++members;
+            const auto& tags = qmdoc::GetArt(*doc, m)->tags;
+            ASSERT_EQ(tags.size(), 1u) << "member " << members;
+            EXPECT_EQ(tags[0].name, "QuillmarchExtractFrameTag");
+        }
+        EXPECT_EQ(members, 2);
+    }
+    EXPECT_EQ(compounds, 1);
+}
+
 TEST_F(CutlineRun, TwiceIsOnce) {
     Run({"--open", input, "--select-all", "--menu", "Quillmarch Cutline", "--save",
          temp / "once.svg"});

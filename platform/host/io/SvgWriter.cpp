@@ -344,7 +344,9 @@ bool Writer::CompoundAsPath(ArtRef ref) const {
     if (!first) return false;
     for (ArtRef k = first; k; k = NextSibling(doc_, k)) {
         const Art* a = GetArt(doc_, k);
-        if (a->type != ArtType::Path || a->path->segments.empty() || FirstChild(doc_, k))
+        // A member's tags (a cut line's) have no place in one path element.
+        if (a->type != ArtType::Path || a->path->segments.empty() || FirstChild(doc_, k) ||
+            !a->tags.empty())
             return false;
     }
     return true;
