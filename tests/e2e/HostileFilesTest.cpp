@@ -1,5 +1,7 @@
 // Small hostile or damaged files run through qmhost as a user would run them: each must end
 // quickly, within a memory limit, with a one-line reason or a correct result.
+#include "Base64.h"
+#include "Png.h"
 #include "QmhostRun.h"
 
 #include <gtest/gtest.h>
@@ -266,6 +268,73 @@ TEST_F(Hostile, TemporaryFilesLeftByProcessesNowGoneAreRemovedOnTheNextSave) {
     EXPECT_FALSE(fs::exists(left));
     EXPECT_TRUE(fs::exists(running)); // this test's own process still runs
     EXPECT_TRUE(fs::exists(other));
+}
+
+// Symbols of levels 0 to `levels`, each level showing the one below `fan` times; the top one
+// on the page: fan^levels squares from a file of a few kilobytes.
+std::string NestedInstances(int levels, int fan) {
+    std::string body = "<defs><symbol id=\"l0\"><rect width=\"1\" height=\"1\"/></symbol>";
+    for (int level = 1; level <= levels; ++level) {
+        body += "<symbol id=\"l" + std::to_string(level) + "\">";
+        for (int i = 0; i < fan; ++i)
+            body += "<use xlink:href=\"#l" + std::to_string(level - 1) + "\" x=\"" +
+                    std::to_string(i) + "\"/>";
+        body += "</symbol>";
+    }
+    return Svg(body + "</defs><use xlink:href=\"#l" + std::to_string(levels) + "\"/>");
+}
+
+TEST_F(Hostile, SymbolInstancesThatMultiplyPastTheBudgetAreRefusedBeforeRendering) {
+    Write(folder / "many.svg", NestedInstances(8, 10));
+    ExpectRefused({"--open", folder / "many.svg", "--render", folder / "many.png"},
+                  "more than 4000000 objects once its symbols are expanded");
+    EXPECT_FALSE(fs::exists(folder / "many.png"));
+    // Within the budget, it is written.
+    Write(folder / "some.svg", NestedInstances(3, 10));
+    QmhostResult r = Run({"--open", folder / "some.svg", "--export-eps", folder / "some.eps",
+                          "--render", folder / "some.png"});
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// ---- Reading in time linear in the file -----------------------------------------------------
+
+TEST_F(Hostile, ElementsThatDrawNothingShownByManyUsesAreRefused) {
+    std::string body = "<defs><g id=\"quiet\">";
+    for (int i = 0; i < 40'000; ++i)
+        body += "<desc/>";
+    body += "</g></defs>";
+    for (int i = 0; i < 5'000; ++i)
+        body += "<use xlink:href=\"#quiet\"/>";
+    Write(folder / "fan.svg", Svg(body));
+    ExpectRefused({"--open", folder / "fan.svg"}, "uses show more than 1000000 elements");
+}
+
+TEST_F(Hostile, AGradientOfManyStopsOnManyPathsIsReadOnce) {
+    std::string body = "<defs><linearGradient id=\"g\">";
+    for (int i = 0; i < 4'000; ++i)
+        body += "<stop offset=\"" + std::to_string(i / 4000.0) + "\" stop-color=\"#" +
+                (i % 2 ? "ff0000" : "0000ff") + "\"/>";
+    body += "</linearGradient></defs>";
+    for (int i = 0; i < 5'000; ++i)
+        body += "<rect x=\"" + std::to_string(i % 100) + "\" width=\"1\" height=\"1\" fill=\"url(#g)\"/>";
+    Write(folder / "stops.svg", Svg(body));
+    QmhostResult r = Run({"--open", folder / "stops.svg", "--select-all"});
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(Hostile, AnEmbeddedPictureUsedManyTimesIsDecodedOnce) {
+    // 36 MB of pixels from a file of a few hundred kilobytes, used 30 times.
+    qmdoc::RasterInfo info{3000, 3000, 1, 24, 9000};
+    std::vector<uint8_t> pixels(size_t(info.byte_width) * size_t(info.height), 200);
+    std::string body = "<defs><image id=\"p\" width=\"10\" height=\"10\" xlink:href=\"data:image/"
+                       "png;base64," +
+                       qmio::EncodeBase64(qmio::EncodePng(info, pixels.data())) + "\"/></defs>";
+    for (int i = 0; i < 30; ++i)
+        body += "<use xlink:href=\"#p\" x=\"" + std::to_string(i) + "\"/>";
+    Write(folder / "uses.svg", Svg(body));
+    // Thirty copies would take over a gigabyte.
+    QmhostResult r = Run({"--open", folder / "uses.svg", "--select-all"}, {30, 700'000});
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 } // namespace

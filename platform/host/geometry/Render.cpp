@@ -457,6 +457,44 @@ void PaintObject(Painter& p, ArtRef ref, int depth) {
     }
 }
 
+// Symbol instances inside symbols multiply: a small file can show billions of objects. Past
+// this many a rendering is refused before anything is painted.
+constexpr size_t kMaxPaintedObjects = 4'000'000;
+
+// Adds the objects painting ref paints (a symbol's art once for each instance) to *count,
+// stopping once it passes kMaxPaintedObjects.
+void CountPainted(const Document& doc, ArtRef ref, int depth, std::vector<uint32_t>& entered,
+                  size_t* count) {
+    const Art* art = GetArt(doc, ref);
+    if (!art || (art->attributes & kHidden) || depth > kMaxDepth) return;
+    if (++*count > kMaxPaintedObjects) return;
+    ArtRef root;
+    if (art->type == ArtType::Group) {
+        for (ArtRef child = FirstChild(doc, ref); child && *count <= kMaxPaintedObjects;
+             child = NextSibling(doc, child))
+            CountPainted(doc, child, depth + 1, entered, count);
+        return;
+    }
+    if (art->type == ArtType::Symbol) {
+        const Symbol* symbol = GetSymbol(doc, art->symbol);
+        if (symbol) root = symbol->art;
+    } else if (art->type == ArtType::PluginArt) {
+        root = art->plugin_result;
+    }
+    if (!root || std::find(entered.begin(), entered.end(), root.index) != entered.end()) return;
+    entered.push_back(root.index);
+    CountPainted(doc, root, depth + 2, entered, count);
+    entered.pop_back();
+}
+
+bool WithinBudget(const Document& doc, const std::vector<ArtRef>& roots) {
+    size_t count = 0;
+    std::vector<uint32_t> entered;
+    for (ArtRef root : roots)
+        CountPainted(doc, root, 0, entered, &count);
+    return count <= kMaxPaintedObjects;
+}
+
 // Runs paint with a cairo context on the canvas, set up as options say.
 template <class Paint>
 void OnCanvas(const Document& doc, Canvas& canvas, const RenderOptions& options, Paint paint) {
@@ -520,17 +558,24 @@ Canvas NewCanvas(int32_t width, int32_t height) {
     return canvas;
 }
 
-void DrawArt(const Document& doc, ArtRef art, Canvas& canvas, const RenderOptions& options) {
+bool DrawArt(const Document& doc, ArtRef art, Canvas& canvas, const RenderOptions& options) {
+    if (!WithinBudget(doc, {art})) return false;
     OnCanvas(doc, canvas, options, [&](Painter& p) { PaintObject(p, art, 0); });
+    return true;
 }
 
-void DrawLayers(const Document& doc, Canvas& canvas, const RenderOptions& options) {
+bool DrawLayers(const Document& doc, Canvas& canvas, const RenderOptions& options) {
+    std::vector<ArtRef> groups; // bottom layer first
+    for (int i = CountLayers(doc) - 1; i >= 0; --i) {
+        const Layer* layer = GetLayer(doc, NthLayer(doc, i));
+        if (layer && layer->visible) groups.push_back(layer->group);
+    }
+    if (!WithinBudget(doc, groups)) return false;
     OnCanvas(doc, canvas, options, [&](Painter& p) {
-        for (int i = CountLayers(doc) - 1; i >= 0; --i) {
-            const Layer* layer = GetLayer(doc, NthLayer(doc, i));
-            if (layer && layer->visible) PaintObject(p, layer->group, 0);
-        }
+        for (ArtRef group : groups)
+            PaintObject(p, group, 0);
     });
+    return true;
 }
 
 std::vector<uint8_t> ArgbBytes(const Canvas& canvas) {

@@ -51,12 +51,13 @@ struct RenderOptions {
     PixelRect clip;                             // empty: the whole canvas
 };
 
-// Paints art, with everything inside it, over what the canvas holds.
-void DrawArt(const qmdoc::Document& doc, qmdoc::ArtRef art, Canvas& canvas,
+// Paints art, with everything inside it, over what the canvas holds. False, with nothing
+// painted, when the art would paint more than 4,000,000 objects (symbols inside symbols).
+bool DrawArt(const qmdoc::Document& doc, qmdoc::ArtRef art, Canvas& canvas,
              const RenderOptions& options);
 
-// Paints the art of every visible layer, the bottom layer first.
-void DrawLayers(const qmdoc::Document& doc, Canvas& canvas, const RenderOptions& options);
+// Paints the art of every visible layer, the bottom layer first; false as DrawArt.
+bool DrawLayers(const qmdoc::Document& doc, Canvas& canvas, const RenderOptions& options);
 
 // The canvas as the document's ARGB rasters hold pixels: alpha, red, green, blue, one byte
 // each, colours not premultiplied; width * 4 bytes a row.

@@ -93,6 +93,7 @@ void Reader::Image(pugi::xml_node node, const Attributes& a, ArtRef parent, cons
     if (href.empty() && !raw) return; // nothing to draw
     double w = 0, h = 0;              // the picture's own size
     PngImage image;
+    std::shared_ptr<const std::vector<uint8_t>> shared; // pixels decoded before, or to keep
     std::string file;
     if (raw) {
         std::vector<double> v = Numbers(node, raw, 5, "qm:raster");
@@ -106,6 +107,10 @@ void Reader::Image(pugi::xml_node node, const Attributes& a, ArtRef parent, cons
             Fail(node, "qm:pixels do not fill the raster");
         image.pixels.assign(bytes.begin(), bytes.end());
         w = image.info.width, h = image.info.height;
+    } else if (auto known = pictures_.find(node.internal_object()); known != pictures_.end()) {
+        image.info = known->second.info;
+        shared = known->second.pixels;
+        w = image.info.width, h = image.info.height;
     } else if (href.starts_with("data:")) {
         size_t comma = href.find(',');
         std::string_view header = href.substr(5, comma == std::string_view::npos ? 0 : comma - 5);
@@ -118,6 +123,8 @@ void Reader::Image(pugi::xml_node node, const Attributes& a, ArtRef parent, cons
         if (!DecodeBase64(href.substr(comma + 1), &bytes)) Fail(node, "bad base64 image data");
         if (!DecodePng(bytes, &image, &error)) Fail(node, "embedded image: " + error);
         w = image.info.width, h = image.info.height;
+        shared = std::make_shared<const std::vector<uint8_t>>(std::move(image.pixels));
+        pictures_[node.internal_object()] = {image.info, shared};
     } else {
         file = LinkedPath(node, href);
         if (placed_type) {
@@ -161,7 +168,8 @@ void Reader::Image(pugi::xml_node node, const Attributes& a, ArtRef parent, cons
         x->size = {w, h};
     } else {
         x->raster_info = image.info;
-        x->pixels = std::make_shared<const std::vector<uint8_t>>(std::move(image.pixels));
+        x->pixels =
+            shared ? shared : std::make_shared<const std::vector<uint8_t>>(std::move(image.pixels));
     }
     Common(art, node, a, ctx.style, ctx.ns, true);
 }

@@ -214,6 +214,33 @@ bool Reader::Paint(pugi::xml_node node, const Attributes& a, const SvgPaint& pai
     return Solid(node, rgb, alpha * opacity, which, color);
 }
 
+std::vector<GradientStop> Reader::ReadStops(const std::vector<pugi::xml_node>& chain) {
+    std::vector<GradientStop> stops;
+    for (pugi::xml_node g : chain) {
+        for (pugi::xml_node s : g.children()) {
+            if (!IsSvg(s, "stop")) continue;
+            Attributes sa(s, *ScopeFor(s));
+            SvgStyle ss = Cascade(sa, root_style_);
+            double offset = 0;
+            std::string_view o = Trim(sa.Text(Ns::None, "offset"));
+            bool percent = !o.empty() && o.back() == '%';
+            if (!o.empty() && !ParseNumber(percent ? o.substr(0, o.size() - 1) : o, &offset))
+                Fail(s, "bad stop offset");
+            offset = std::clamp(percent ? offset / 100 : offset, 0.0, 1.0);
+            if (!stops.empty()) offset = std::max(offset, stops.back().ramp_point / 100);
+            GradientStop stop;
+            stop.ramp_point = offset * 100;
+            stop.opacity = ss.stop_alpha * ss.stop_opacity;
+            stop.color.kind = ColorKind::Three;
+            stop.color.red = ss.stop_color.red, stop.color.green = ss.stop_color.green;
+            stop.color.blue = ss.stop_color.blue;
+            stops.push_back(stop);
+        }
+        if (!stops.empty()) break;
+    }
+    return stops;
+}
+
 bool Reader::GradientPaint(pugi::xml_node node, pugi::xml_node gradient, double opacity,
                            std::string_view which, const Context& ctx, const Box* bounds,
                            Color* color) {
@@ -243,29 +270,11 @@ bool Reader::GradientPaint(pugi::xml_node node, pugi::xml_node gradient, double 
     if (const char* t = get("gradientTransform"); t && !ParseTransform(t, &transform))
         Fail(gradient, "bad gradientTransform");
 
-    std::vector<GradientStop> stops;
-    for (pugi::xml_node g : chain) {
-        for (pugi::xml_node s : g.children()) {
-            if (!IsSvg(s, "stop")) continue;
-            Attributes sa(s, *ScopeFor(s));
-            SvgStyle ss = Cascade(sa, root_style_);
-            double offset = 0;
-            std::string_view o = Trim(sa.Text(Ns::None, "offset"));
-            bool percent = !o.empty() && o.back() == '%';
-            if (!o.empty() && !ParseNumber(percent ? o.substr(0, o.size() - 1) : o, &offset))
-                Fail(s, "bad stop offset");
-            offset = std::clamp(percent ? offset / 100 : offset, 0.0, 1.0);
-            if (!stops.empty()) offset = std::max(offset, stops.back().ramp_point / 100);
-            GradientStop stop;
-            stop.ramp_point = offset * 100;
-            stop.opacity = ss.stop_alpha * ss.stop_opacity;
-            stop.color.kind = ColorKind::Three;
-            stop.color.red = ss.stop_color.red, stop.color.green = ss.stop_color.green;
-            stop.color.blue = ss.stop_color.blue;
-            stops.push_back(stop);
-        }
-        if (!stops.empty()) break;
-    }
+    // The stops depend on the gradient alone: read once, however many paths it paints.
+    auto read = gradient_stops_.find(gradient.internal_object());
+    if (read == gradient_stops_.end())
+        read = gradient_stops_.emplace(gradient.internal_object(), ReadStops(chain)).first;
+    const std::vector<GradientStop>& stops = read->second;
     if (opacity == 0 || stops.empty()) return false;
     if (opacity != 1) Fail(node, "semi-transparent " + std::string(which) + "s are not supported");
     auto solid = [&](const GradientStop& s) {

@@ -561,6 +561,10 @@ void Reader::ReadLayers(pugi::xml_node root, const Context& ctx) {
 void Reader::Element(pugi::xml_node node, ArtRef parent, const Context& outer) {
     if (node.type() != pugi::node_element) return;
     if (outer.depth >= kMaxDepth) Fail(node, "the drawing nests deeper than 256 levels");
+    // What uses show is read again for each use; elements that draw nothing count too, so
+    // the reading stays within the object cap's time.
+    if (!expanding_.empty() && ++shown_by_uses_ > kMaxObjects)
+        Fail(node, "uses show more than 1000000 elements");
     const Namespaces* ns = Scope(node, outer.ns);
     Name name = Split(node.name(), *ns, true);
     if (name.ns != Ns::Svg) return; // other vocabularies draw nothing

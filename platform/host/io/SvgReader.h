@@ -187,6 +187,7 @@ class Reader {
                std::string_view which, const Context& ctx, const Box* bounds, Color* color);
     bool Solid(pugi::xml_node node, Rgb rgb, double alpha, std::string_view which,
                Color* color) const;
+    std::vector<GradientStop> ReadStops(const std::vector<pugi::xml_node>& chain);
     bool GradientPaint(pugi::xml_node node, pugi::xml_node gradient, double opacity,
                        std::string_view which, const Context& ctx, const Box* bounds, Color* color);
     void Text(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
@@ -214,17 +215,25 @@ class Reader {
     std::vector<SymbolRef> symbols_;
     std::vector<std::pair<int, int>> symbol_uses_; // symbol i's art shows symbol j
     std::unordered_map<std::string_view, GradientRef> svg_gradients_;
+    std::unordered_map<const void*, std::vector<GradientStop>> gradient_stops_; // by element
     std::vector<GradientRef> qm_gradients_;
     std::vector<PatternRef> qm_patterns_;
     std::deque<Namespaces> scopes_;
     std::unordered_map<const void*, const Namespaces*> scope_cache_;
     Namespaces no_declarations_;
     std::unordered_set<const void*> expanding_; // use elements being expanded
+    struct Picture {
+        RasterInfo info;
+        std::shared_ptr<const std::vector<uint8_t>> pixels;
+    };
+    // Embedded pictures by their image element, decoded once however often they are used.
+    std::unordered_map<const void*, Picture> pictures_;
     Matrix root_, root_inverse_;
     Viewport viewport_;
     SvgStyle root_style_;
     bool own_file_ = false; // the file carries our document data
     size_t objects_ = 0;
+    size_t shown_by_uses_ = 0; // elements read again for uses
     size_t elements_ = 0;
 };
 

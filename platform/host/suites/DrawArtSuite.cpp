@@ -72,8 +72,10 @@ AIErr DrawArt(AIDrawArtData* data) {
     options.to_canvas = qmgeo::Multiply(view, from_origin);
     options.clip = clip;
     options.read_picture = g_host->picture_reader;
-    qmgeo::DrawArt(*CurrentDocument(), ToArt(data->art), canvas, options);
-    return kSPNoError;
+    // Art that would paint more objects than the host paints at once is refused.
+    return qmgeo::DrawArt(*CurrentDocument(), ToArt(data->art), canvas, options)
+               ? kSPNoError
+               : kSPOutOfMemoryError;
 }
 
 AIErr BeginOrEnd(AIDrawArtData* data, AIDrawArtFlags) {

@@ -104,7 +104,7 @@ AIErr Rasterize(AIArtSet artSet, const AIRasterizeSettings* settings, const AIRe
     options.antialias = settings->antialiasing;
     options.read_picture = g_host->picture_reader;
     for (auto a = art.rbegin(); a != art.rend(); ++a) // sets list the front first
-        qmgeo::DrawArt(*doc, *a, canvas, options);
+        if (!qmgeo::DrawArt(*doc, *a, canvas, options)) return kSPOutOfMemoryError;
 
     qmdoc::ArtRef made;
     qmdoc::Status status = qmdoc::NewArt(*doc, qmdoc::ArtType::Raster,
