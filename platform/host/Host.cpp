@@ -22,6 +22,9 @@ void RegisterSuites(Host& host) {
     RegisterUnicodeStringSuite(host);
     RegisterUserSuite(host);
     RegisterWindowSuites(host);
+    RegisterToolSuite(host);
+    RegisterUrlSuite(host);
+    RegisterStringFormatSuite(host);
     RegisterArtworkSuites(host);
 }
 

@@ -17,6 +17,9 @@ struct Host;
 
 struct HostConfig {
     int host_version = 23;  // reported by AI Runtime; chooses the suite versions served
+    // The major version AI Runtime reports instead, while the suites stay host_version's
+    // (0: host_version), so a plug-in's own version gate can be tried.
+    int reported_version = 0;
     std::string prefs_file; // JSON preference store; empty: kept in memory only
     std::string locale = "en_US";
     bool batch = true;         // alerts print "alert: TEXT" on standard error, no windows shown
@@ -91,6 +94,15 @@ SPErr host_add_menu_item(Host* host, const std::string& group, const std::string
                          const std::string& text);
 // A group shown as the sub-menu of the last item named item_name.
 SPErr host_add_submenu_group(Host* host, const std::string& name, const std::string& item_name);
+
+struct HostTool {
+    std::string name, title, tooltip, plugin;
+    int options = 0;
+    int normal_icon = 0, dark_icon = 0, icon_type = 0;
+    int same_group = 0, same_toolset = 0;
+    bool selected = false; // the current tool
+};
+std::vector<HostTool> host_tools(Host* host); // in the order they were added
 
 struct HostNotifier {
     std::string name, type, plugin;

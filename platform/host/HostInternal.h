@@ -49,6 +49,14 @@ struct _AIMenuItem {
     bool checked = false;
 };
 
+struct _AITool {
+    std::string name, title, tooltip;
+    SPPlugin* plugin;
+    ASInt32 options;
+    ASInt32 normal_icon, dark_icon, icon_type; // icon type 0 from the records without one
+    ASInt32 same_group, same_toolset;
+};
+
 struct _AINotifier {
     std::string name, type;
     SPPlugin* plugin;
@@ -118,6 +126,9 @@ struct Host {
     std::vector<std::unique_ptr<_AIMenuGroup>> menu_groups;
     std::vector<std::unique_ptr<_AIMenuItem>> menu_items;
     std::vector<std::unique_ptr<_AINotifier>> notifiers;
+    // tools in the order they were added; the current one, or null
+    std::vector<std::unique_ptr<_AITool>> tools;
+    _AITool* selected_tool = nullptr;
     std::vector<std::unique_ptr<_AIPanel>> panels;
     std::vector<std::unique_ptr<_AIAppContext>> contexts; // a stack
     std::vector<std::unique_ptr<SPAccess>> accesses;
@@ -227,6 +238,9 @@ void RegisterUnicodeStringSuite(Host& host); // UnicodeStrings.cpp
 void RegisterUserSuite(Host& host);          // UserSuite.cpp
 void RegisterWindowSuites(Host& host);       // MainWindow.cpp: AI Context; Panels.cpp: AI Panel
 void RegisterPanelSuite(Host& host);
+void RegisterToolSuite(Host& host);         // ToolSuite.cpp
+void RegisterUrlSuite(Host& host);          // UrlSuite.cpp
+void RegisterStringFormatSuite(Host& host); // StringFormatSuite.cpp
 
 // Loader (PluginLoader.cpp)
 // Checks a property list; on success the entry point's name is in *entry.

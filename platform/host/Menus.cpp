@@ -48,8 +48,16 @@ AIErr AddMenuItem(SPPluginRef self, const char* name, const AIPlatformAddMenuIte
     return kSPNoError;
 }
 
+// A name already taken answers the group of that name, wherever it stands: plug-ins of one family
+// each add the family's groups, whichever of them starts first.
 AIErr AddMenuGroup(const char* name, ASInt32, const char* near_group, AIMenuGroup* out) {
     if (!near_group || !FindGroup(near_group)) return kSPBadParameterError;
+    if (name && out) {
+        if (_AIMenuGroup* existing = FindGroup(name)) {
+            *out = existing;
+            return kSPNoError;
+        }
+    }
     return NewGroup(name, near_group, nullptr, out);
 }
 

@@ -121,7 +121,8 @@ AIErr GetAppName(const char** name) {
 
 AIErr GetAppMajorVersion(ASInt32* major) {
     if (!major) return kSPBadParameterError;
-    *major = g_host->config.host_version;
+    const HostConfig& config = g_host->config;
+    *major = config.reported_version ? config.reported_version : config.host_version;
     return kSPNoError;
 }
 

@@ -63,3 +63,12 @@ auto Served(const char* suite, const char* function, bool countable) {
 #define QM_SERVE_UNCOUNTED(suiteName, table, slot, impl)                                           \
     QM_SERVE_AS(suiteName, table, slot, impl, false)
 #define QM_SERVE_PURE(table, slot, impl) ((table).slot = (impl))
+
+// A slot the stand-in does not offer: it answers kSPUnimplementedError, counted and logged as
+// any served slot, so no served table holds a null slot.
+template <class Slot> struct NotOfferedSlot;
+template <typename... A> struct NotOfferedSlot<ASErr (*)(A...)> {
+    static ASErr Call(A...) { return kSPUnimplementedError; }
+};
+#define QM_SERVE_NOT_OFFERED(suiteName, table, slot)                                               \
+    QM_SERVE(suiteName, table, slot, &NotOfferedSlot<decltype((table).slot)>::Call)

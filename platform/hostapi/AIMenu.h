@@ -26,7 +26,8 @@ typedef struct AIMenuSuite {
     AIErr (*AddMenuItem)(SPPluginRef self, const char* itemName,
                          const AIPlatformAddMenuItemData* data, ASInt32 options,
                          AIMenuItemHandle* menuItem);
-    /* A new group placed at the group nearGroup (which must exist). */
+    /* A new group placed at the group nearGroup (which must exist); a name that is taken
+     * answers the existing group of that name. */
     AIErr (*AddMenuGroup)(const char* name, ASInt32 options, const char* nearGroup,
                           AIMenuGroup* group);
     /* A new group shown as the sub-menu that menuItem opens. */

@@ -1,7 +1,10 @@
 #include "url_opener.h"
 
+#include "process_start.h"
+
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -10,6 +13,9 @@ extern char** environ;
 
 int OpenWithDesktop(const std::string& target) {
     std::string opener = "xdg-open";
+    // Tests see the start in the process-start record; nothing opens.
+    const char* record = std::getenv(kProcessStartRecordVariable);
+    if (record && *record) return StartProgram(opener, {target});
     std::string arg = target;
     char* argv[] = {opener.data(), arg.data(), nullptr};
     pid_t pid = 0;

@@ -1,8 +1,10 @@
 // The host suites a plug-in calls directly: memory blocks, Unicode strings, the user's
 // locale, application contexts, the document's ruler units and sending messages between
-// plug-ins.
+// plug-ins, tools, the browser and menu groups of a family of plug-ins.
 #include "TestHost.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -180,6 +182,147 @@ TEST_F(Suites, APluginCanSendAMenuMessageToAnother) {
     EXPECT_EQ(interface->EmptyMessage(owner, &message), 0);
     EXPECT_EQ(message.d.self, nullptr);
     EXPECT_EQ(Events(), (std::vector<std::string>{"go hello 1"}));
+}
+
+TEST_F(Suites, MenuGroupsOfTakenNamesAnswerTheExistingGroup) {
+    auto* menu = Get<AIMenuSuite>(kAIMenuSuite, 11);
+    AIMenuGroup first = nullptr, again = nullptr;
+    ASSERT_EQ(menu->AddMenuGroup("Family Group", 0, kExportDocumentMenuGroup, &first), 0);
+    ASSERT_EQ(menu->AddMenuGroup("Family Group", 2, kToolPalettesMenuGroup, &again), 0);
+    EXPECT_EQ(again, first);
+    auto groups = host_menu_groups(host);
+    EXPECT_EQ(std::count(groups.begin(), groups.end(), "Family Group"), 1);
+    // The group it is placed at must still exist.
+    EXPECT_EQ(menu->AddMenuGroup("Family Group", 0, "No Such Group", &again),
+              kSPBadParameterError);
+}
+
+// Reads a host string made by a suite and disposes of it.
+std::string Take(Host*, AIUnicodeStringRef text, const AIUnicodeStringSuite* strings) {
+    char buffer[64] = "";
+    EXPECT_EQ(strings->GetPlatformString(text, buffer, sizeof buffer), 0);
+    strings->Dispose(text);
+    return buffer;
+}
+
+TEST_F(Suites, TheLocaleComesWholeOrInParts) {
+    auto* format = Get<AIStringFormatUtilsSuite>(kAIStringFormatUtilsSuite, 3);
+    auto* strings = Get<AIUnicodeStringSuite>(kAIUnicodeStringSuite, 8);
+    const struct {
+        ASInt32 what;
+        const char* text;
+    } cases[] = {{kAILocaleIdentifier, "ja_JP"}, {kAILocaleLanguage, "ja"}, {kAILocaleCountry, "JP"}};
+    for (const auto& c : cases) {
+        AIUnicodeStringRef text = nullptr;
+        ASSERT_EQ(format->GetLocaleInfo(c.what, &text), 0) << c.what;
+        EXPECT_EQ(Take(host, text, strings), c.text);
+    }
+    AIUnicodeStringRef text = nullptr;
+    EXPECT_EQ(format->GetLocaleInfo(7, &text), kSPBadParameterError);
+    EXPECT_EQ(format->GetDecimalSeparator(&text), kSPUnimplementedError);
+}
+
+TEST_F(Suites, ToolsKeepTheirTextsAndIconsAndOneIsCurrent) {
+    LoadTestPlugin();
+    auto* tools = Get<AIToolSuite>(kAIToolSuite, 18);
+    AIAddToolData data{"Line edit", "Edits lines", 16065, 16066, kNoTool, kNoTool, 2};
+    AIToolHandle tool = nullptr;
+    ASSERT_EQ(tools->AddTool(host_plugin(host, 0), "Line edit tool", &data,
+                             kToolWantsToTrackCursorOption, &tool),
+              0);
+    AIToolHandle current = reinterpret_cast<AIToolHandle>(1);
+    ASSERT_EQ(tools->GetSelectedTool(&current), 0);
+    EXPECT_EQ(current, nullptr);
+    ASSERT_EQ(tools->SetSelectedTool(tool), 0);
+    ASSERT_EQ(tools->GetSelectedTool(&current), 0);
+    EXPECT_EQ(current, tool);
+    EXPECT_EQ(tools->SetSelectedTool(reinterpret_cast<AIToolHandle>(&data)), kSPBadParameterError);
+
+    auto list = host_tools(host);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, "Line edit tool");
+    EXPECT_EQ(list[0].title, "Line edit");
+    EXPECT_EQ(list[0].tooltip, "Edits lines");
+    EXPECT_EQ(list[0].options, kToolWantsToTrackCursorOption);
+    EXPECT_EQ(list[0].normal_icon, 16065);
+    EXPECT_EQ(list[0].dark_icon, 16066);
+    EXPECT_EQ(list[0].icon_type, 2);
+    EXPECT_EQ(list[0].same_group, kNoTool);
+    EXPECT_TRUE(list[0].selected);
+    const char* title = nullptr;
+    ASSERT_EQ(tools->GetToolTitle(tool, &title), 0);
+    EXPECT_STREQ(title, "Line edit");
+    EXPECT_EQ(tools->SetToolOptions(tool, 0), kSPUnimplementedError);
+    EXPECT_EQ(tools->AddTool(host_plugin(host, 0), "", &data, 0, &tool), kSPBadParameterError);
+}
+
+TEST_F(HostFixture, OlderToolSuitesTakeTheRecordWithoutTheIconType) {
+    HostConfig config;
+    config.host_version = 22;
+    Create(config);
+    LoadTestPlugin();
+    auto* tools = Get<AIToolSuite17>(kAIToolSuite, 17);
+    // The record ends where the newer one's icon type would stand.
+    struct {
+        AIAddToolData17 data;
+        ASInt32 beyond;
+    } padded{{"Old", "Old tip", 1, 2, kNoTool, kNoTool}, 99};
+    AIToolHandle tool = nullptr;
+    ASSERT_EQ(tools->AddTool(host_plugin(host, 0), "Old tool", &padded.data, 0, &tool), 0);
+    ASSERT_EQ(host_tools(host).size(), 1u);
+    EXPECT_EQ(host_tools(host)[0].icon_type, 0);
+    EXPECT_EQ(host_tools(host)[0].tooltip, "Old tip");
+}
+
+TEST_F(Suites, SuitesWithoutOperationsYetAnswerNotImplemented) {
+    auto* colors = Get<AIColorConversionSuite>(kAIColorConversionSuite, 10);
+    auto* memory = Get<AIMdMemorySuite>(kAIMdMemorySuite, 3);
+    auto* hits = Get<AIHitTestSuite>(kAIHitTestSuite, 7);
+    AIReal in[3] = {1, 0, 0}, out[4] = {};
+    AIBoolean inGamut = false;
+    EXPECT_EQ(colors->ConvertSampleColor(kAIColorConvRGB, in, kAIColorConvCMYK, out, &inGamut),
+              kSPUnimplementedError);
+    AIMdMemoryHandle handle = nullptr;
+    EXPECT_EQ(memory->MdMemoryNewHandle(16, &handle), kSPUnimplementedError);
+    AIRealPoint point{0, 0};
+    AIHitRef hit = nullptr;
+    EXPECT_EQ(hits->HitTest(nullptr, &point, kAllHitRequest, &hit), kSPUnimplementedError);
+    EXPECT_EQ(hit, nullptr);
+}
+
+TEST_F(Suites, TheBrowserOpensOnlyWebAddressesThroughTheOpener) {
+    auto* url = Get<AIURLSuite>(kAIURLSuite, 3);
+    host_record_process_starts(host, true);
+    EXPECT_EQ(url->OpenURL("https://example.test/a b?c=$(x)"), 0);
+    EXPECT_EQ(url->OpenURL("HTTP://example.test/"), 0);
+    for (const char* refused : {"", "file:///etc/passwd", "javascript:alert(1)", "-h", "http://",
+                                "/usr/bin/xterm", "http://a.test/\nb"})
+        EXPECT_EQ(url->OpenURL(refused), kSPBadParameterError) << refused;
+    EXPECT_EQ(url->OpenURL(nullptr), kSPBadParameterError);
+    auto started = host_started_processes(host);
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[0].program, "xdg-open");
+    EXPECT_EQ(started[0].args, (std::vector<std::string>{"https://example.test/a b?c=$(x)"}));
+    EXPECT_EQ(started[1].args, (std::vector<std::string>{"HTTP://example.test/"}));
+    host_record_process_starts(host, false);
+    // Whether a browser is there is whether the opener is on the search path.
+    const char* path = std::getenv("PATH");
+    std::string saved = path ? path : "";
+    setenv("PATH", "/nonexistent", 1);
+    EXPECT_FALSE(url->IsBrowserPresent());
+    setenv("PATH", saved.c_str(), 1);
+}
+
+TEST_F(HostFixture, TheReportedVersionCanDifferFromTheSuitesServed) {
+    HostConfig config;
+    config.reported_version = 15;
+    Create(config);
+    auto* runtime = Get<AIRuntimeSuite>(kAIRuntimeSuite, 12);
+    ASInt32 major = 0;
+    ASSERT_EQ(runtime->GetAppMajorVersion(&major), 0);
+    EXPECT_EQ(major, 15);
+    EXPECT_EQ(host_suite_version(host, kAIUserSuite), 16); // host 23's
+    EXPECT_EQ(host_suite_version(host, kAIToolSuite), 18);
 }
 
 } // namespace

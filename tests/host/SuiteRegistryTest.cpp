@@ -28,7 +28,9 @@ TEST_F(Registry, ServesEachSuiteAtTheVersionOfHost23) {
         {kAINotifierSuite, 4},      {kAIMenuSuite, 11},      {kAIPanelSuite, 4},
         {kAIContextSuite, 9},       {kAIPreferenceSuite, 7}, {kAIUserSuite, 16},
         {kAIUnicodeStringSuite, 8}, {kAIBlockSuite, 4},      {kAIUndoSuite, 9},
-        {kAIDocumentSuite, 16},     {kAIPluginSuite, 5},
+        {kAIDocumentSuite, 16},     {kAIPluginSuite, 5},     {kAIToolSuite, 18},
+        {kAIColorConversionSuite, 10}, {kAIMdMemorySuite, 3}, {kAIHitTestSuite, 7},
+        {kAIURLSuite, 3},           {kAIStringFormatUtilsSuite, 3},
     };
     for (const auto& c : cases) {
         const void* suite;
@@ -86,9 +88,9 @@ TEST_F(Registry, TestsCanAddSuitesOfTheirOwn) {
 
 TEST(RegistryVersions, FollowTheHostVersion) {
     const struct {
-        int host_version, user, context, runtime;
-    } cases[] = {{13, 14, 8, 12}, {21, 14, 8, 12},  {22, 15, 9, 12},
-                 {23, 16, 9, 12}, {24, 17, 10, 13}, {30, 17, 10, 13}};
+        int host_version, user, context, runtime, tool;
+    } cases[] = {{13, 14, 8, 12, 16}, {21, 14, 8, 12, 16},  {22, 15, 9, 12, 17},
+                 {23, 16, 9, 12, 18}, {24, 17, 10, 13, 19}, {30, 17, 10, 13, 19}};
     for (const auto& c : cases) {
         HostConfig config;
         config.gui = false;
@@ -99,6 +101,7 @@ TEST(RegistryVersions, FollowTheHostVersion) {
         EXPECT_EQ(host_suite_version(host, kAIUserSuite), c.user) << c.host_version;
         EXPECT_EQ(host_suite_version(host, kAIContextSuite), c.context) << c.host_version;
         EXPECT_EQ(host_suite_version(host, kAIRuntimeSuite), c.runtime) << c.host_version;
+        EXPECT_EQ(host_suite_version(host, kAIToolSuite), c.tool) << c.host_version;
         const void* runtime = nullptr;
         ASSERT_EQ(host_basic_suite(host)->AcquireSuite(kAIRuntimeSuite, c.runtime, &runtime), 0);
         ASInt32 major = 0;

@@ -43,6 +43,8 @@ struct OptionInfo {
 
 const OptionInfo kOptions[] = {
     {"--host-version", "N", false, true, "the host version stood in for (default 23)"},
+    {"--report-version", "N", false, true,
+     "the major version the host reports, its suites staying --host-version's"},
     {"--plugins", "DIR", false, true, "the plug-ins folder (default: the build's)"},
     {"--prefs", "FILE", false, true, "the preference store"},
     {"--pref", "PREFIX.KEY=VALUE", false, true, "sets a preference before start-up"},
@@ -169,6 +171,10 @@ void ApplySetup(Options& options, const std::string& name, const std::string& va
         if (!ParseLong(value, &number) || number < 1 || number > 99)
             Usage("--host-version wants a version number, not \"" + value + "\"");
         options.config.host_version = int(number);
+    } else if (name == "--report-version") {
+        if (!ParseLong(value, &number) || number < 1 || number > 99)
+            Usage("--report-version wants a version number, not \"" + value + "\"");
+        options.config.reported_version = int(number);
     } else if (name == "--plugins") {
         options.plugins = value;
     } else if (name == "--prefs") {

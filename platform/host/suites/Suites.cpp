@@ -20,6 +20,9 @@ void RegisterArtworkSuites(Host& host) {
     RegisterRealMathSuite(host);
     RegisterRasterSuite(host);
     RegisterPlacedSuite(host);
+    RegisterColorConversionSuite(host);
+    RegisterMdMemorySuite(host);
+    RegisterHitTestSuite(host);
     RegisterTextFrameSuite(host);
     RegisterLegacyTextConversionSuite(host);
     RegisterSymbolSuite(host);

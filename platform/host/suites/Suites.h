@@ -28,6 +28,9 @@ void RegisterGradientSuite(Host& host);
 void RegisterRealMathSuite(Host& host);
 void RegisterRasterSuite(Host& host);
 void RegisterPlacedSuite(Host& host);
+void RegisterColorConversionSuite(Host& host);
+void RegisterMdMemorySuite(Host& host);
+void RegisterHitTestSuite(Host& host);
 
 // Text, symbols, plug-in art and their expansion; rendering (through the host's geometry).
 void RegisterTextFrameSuite(Host& host);
