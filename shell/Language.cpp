@@ -1,6 +1,7 @@
 #include "Language.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "ErrorCodes.h"
 #include "ErrorTrap.h"
@@ -13,6 +14,20 @@ namespace {
 constexpr size_t kLanguageNameSize = 32;
 constexpr size_t kLocaleBufferSize = 34;
 constexpr size_t kPathBufferSize = 1024;
+
+constexpr LanguageFileRow kLanguages[] = {
+    {"en_US", "ENGLISH", "English.tfd"},
+    {"fr_FR", "FRENCH", "French.tfd"},
+    {"de_DE", "GERMAN", "German.tfd"},
+    {"it_IT", "ITALIAN", "Italian.tfd"},
+    {"es_ES", "SPANISH", "Spanish.tfd"},
+    {"ru_RU", "RUSSIAN", "Russian.tfd"},
+    {"pt_PT", "PORTUGUESE", "Portuguese.tfd"},
+    {"ja_JP", "JAPANESE", "Japanese.tfd"},
+    {"ko_KR", "KOREAN", "Korean.tfd"},
+    {"zh_CN", "SIMPLIFIEDCHINESE", "SimplifiedChinese.tfd"},
+    {"zh_TW", "TRADITIONALCHINESE", "TraditionalChinese.tfd"},
+};
 
 const LanguageEntry* TableBegin() {
     if (gPluginGlobals == nullptr || gPluginGlobals->languageTable == nullptr) {
@@ -32,6 +47,14 @@ void AppendOrRaise(char* buffer, size_t size, const char* text) {
 }
 
 } // namespace
+
+const char* LanguageNameForLocale(const char* locale) {
+    return FindLanguageName(kLanguages, std::size(kLanguages), locale);
+}
+
+const char* GetLanguageFileName(const char* languageName) {
+    return FindLanguageFile(kLanguages, std::size(kLanguages), languageName);
+}
 
 int32_t GetHostLanguageName(char* buffer) {
     return RunGuarded([&]() -> int32_t {
@@ -105,12 +128,7 @@ int32_t LoadLanguage() {
 
 const char* Translate(const char* key) {
     const LanguageEntry* table = TableBegin();
-    for (int32_t i = 0; table != nullptr && i < gPluginGlobals->languageCount; ++i) {
-        if (std::strcmp(table[i].key, key) == 0) {
-            return table[i].value;
-        }
-    }
-    return key;
+    return table ? LookupTranslation(table, gPluginGlobals->languageCount, key) : key;
 }
 
 const char* FindKeyForText(const char* section, const char* text) {
@@ -129,17 +147,5 @@ int CompareTranslations(const char* key1, const char* key2) {
 }
 
 void CopyTranslation(char* buffer, size_t size, const char* key) {
-    if (size == 0) {
-        return;
-    }
-    const char* text = Translate(key);
-    size_t length = std::strlen(text);
-    if (length >= size) {
-        length = size - 1;
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
-            --length;
-        }
-    }
-    std::memcpy(buffer, text, length);
-    buffer[length] = '\0';
+    CopyWholeText(buffer, size, Translate(key));
 }

@@ -7,6 +7,11 @@
 
 #include "LanguageFile.h"
 
+// Language names by host locale ("ja_JP" -> "JAPANESE"); any other locale gives "ENGLISH".
+const char* LanguageNameForLocale(const char* locale);
+// "English.tfd" for "ENGLISH"; nullptr for a name not in the table.
+const char* GetLanguageFileName(const char* languageName);
+
 // Reads the language file for the host's locale, else the English one, into PluginGlobals.
 // Returns 0, or 0x7004 when neither can be read.
 int32_t LoadLanguage();

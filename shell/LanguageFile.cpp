@@ -89,26 +89,6 @@ void ReplaceEscapes(char* value) {
     value[out] = '\0';
 }
 
-struct LocaleLanguage {
-    const char* locale;
-    const char* name;
-    const char* file;
-};
-
-constexpr LocaleLanguage kLanguages[] = {
-    {"en_US", "ENGLISH", "English.tfd"},
-    {"fr_FR", "FRENCH", "French.tfd"},
-    {"de_DE", "GERMAN", "German.tfd"},
-    {"it_IT", "ITALIAN", "Italian.tfd"},
-    {"es_ES", "SPANISH", "Spanish.tfd"},
-    {"ru_RU", "RUSSIAN", "Russian.tfd"},
-    {"pt_PT", "PORTUGUESE", "Portuguese.tfd"},
-    {"ja_JP", "JAPANESE", "Japanese.tfd"},
-    {"ko_KR", "KOREAN", "Korean.tfd"},
-    {"zh_CN", "SIMPLIFIEDCHINESE", "SimplifiedChinese.tfd"},
-    {"zh_TW", "TRADITIONALCHINESE", "TraditionalChinese.tfd"},
-};
-
 } // namespace
 
 size_t ReadLanguageLinePiece(FILE* file, char (&buffer)[kLanguageLinePiece + 1]) {
@@ -135,7 +115,8 @@ size_t ReadLanguageLinePiece(FILE* file, char (&buffer)[kLanguageLinePiece + 1])
     return length;
 }
 
-LanguageLine ParseLanguageLine(const char* piece, char (&section)[64], LanguageEntry* entry) {
+LanguageLine ParseLanguageLine(const char* piece, char (&section)[64], LanguageEntry* entry,
+                               size_t valueLimit) {
     // The piece ends at its first zero byte, as a C string would.
     const char* line = piece;
     size_t length = std::strlen(line);
@@ -169,12 +150,13 @@ LanguageLine ParseLanguageLine(const char* piece, char (&section)[64], LanguageE
         return LanguageLine::EmptyEntry;
     }
     CopyWholeCharacters(entry->key, line, keyLength, sizeof entry->key - 1);
-    CopyWholeCharacters(entry->value, value, valueLength, sizeof entry->value - 1);
+    CopyWholeCharacters(entry->value, value, valueLength,
+                        valueLimit < kLanguageValueLimit ? valueLimit : kLanguageValueLimit);
     ReplaceEscapes(entry->value);
     return LanguageLine::Entry;
 }
 
-int32_t ReadLanguageStream(FILE* file, void** block, int32_t* count) {
+int32_t ReadLanguageStream(FILE* file, void** block, int32_t* count, size_t valueLimit) {
     int32_t result = RunGuarded([&]() -> int32_t {
         *count = 0;
         char section[64] = "";
@@ -187,7 +169,7 @@ int32_t ReadLanguageStream(FILE* file, void** block, int32_t* count) {
                 RaiseError(kLanguageFileError);
             }
             LanguageEntry entry{};
-            switch (ParseLanguageLine(piece, section, &entry)) {
+            switch (ParseLanguageLine(piece, section, &entry, valueLimit)) {
             case LanguageLine::Invalid:
                 RaiseError(kLanguageFileError);
                 break;
@@ -213,7 +195,7 @@ int32_t ReadLanguageStream(FILE* file, void** block, int32_t* count) {
     return result;
 }
 
-int32_t ReadLanguageFileAt(const char* path, void** block, int32_t* count) {
+int32_t ReadLanguageFileAt(const char* path, void** block, int32_t* count, size_t valueLimit) {
     FILE* file = std::fopen(path, "r");
     if (file == nullptr) {
         FreeBlockMemory(*block);
@@ -221,25 +203,50 @@ int32_t ReadLanguageFileAt(const char* path, void** block, int32_t* count) {
         *count = 0;
         return kLanguageFileError;
     }
-    int32_t result = ReadLanguageStream(file, block, count);
+    int32_t result = ReadLanguageStream(file, block, count, valueLimit);
     std::fclose(file);
     return result;
 }
 
-const char* LanguageNameForLocale(const char* locale) {
-    for (const LocaleLanguage& language : kLanguages) {
-        if (std::strcmp(language.locale, locale) == 0) {
-            return language.name;
+const char* FindLanguageName(const LanguageFileRow* rows, size_t count, const char* locale) {
+    for (size_t i = 0; i < count; ++i) {
+        if (std::strcmp(rows[i].locale, locale) == 0) {
+            return rows[i].name;
         }
     }
     return "ENGLISH";
 }
 
-const char* GetLanguageFileName(const char* languageName) {
-    for (const LocaleLanguage& language : kLanguages) {
-        if (std::strcmp(language.name, languageName) == 0) {
-            return language.file;
+const char* FindLanguageFile(const LanguageFileRow* rows, size_t count, const char* name) {
+    for (size_t i = 0; i < count; ++i) {
+        if (std::strcmp(rows[i].name, name) == 0) {
+            return rows[i].file;
         }
     }
     return nullptr;
+}
+
+void CopyWholeText(char* buffer, size_t size, const char* text) {
+    if (size == 0) {
+        return;
+    }
+    size_t length = std::strlen(text);
+    if (length >= size) {
+        length = size - 1;
+        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
+            --length;
+        }
+    }
+    std::memcpy(buffer, text, length);
+    buffer[length] = '\0';
+}
+
+const char* LookupTranslation(const void* records, int32_t count, const char* key) {
+    const auto* table = static_cast<const LanguageEntry*>(records);
+    for (int32_t i = 0; table != nullptr && i < count; ++i) {
+        if (std::strcmp(table[i].key, key) == 0) {
+            return table[i].value;
+        }
+    }
+    return key;
 }

@@ -4,9 +4,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include <wx/app.h>
-#include <wx/init.h>
-
 #include "ErrorCodes.h"
 #include "ErrorReport.h"
 #include "ErrorTrap.h"
@@ -49,25 +46,14 @@ bool HasShellSuites() {
     return HasSuites({sAIMenu, sAINotifier, sAIPreference, sAIUser});
 }
 
-// Starts the toolkit without a main loop, or adopts the one another plug-in of this process
-// started; only the plug-in that started it ends it.
+// Starts the toolkit, or adopts the one another plug-in of this process started; only the
+// plug-in that started it ends it.
 void StartToolkit() {
-    if (wxApp::GetInstance() != nullptr) {
-        AdmAttachHostWindow();
-        gPluginGlobals->startedToolkit = 0;
-        return;
-    }
-    wxApp::SetInstance(new WxWidgetsApp);
-    static wxChar programName[] = wxT("QuillmarchAI");
-    static wxChar* argv[] = {programName, nullptr};
-    int argc = 1;
-    if (!wxEntryStart(argc, argv)) {
-        // wxEntryStart has deleted the application object; nothing of the toolkit may run.
-        wxApp::SetInstance(nullptr);
+    bool started = false;
+    if (!AdmStartToolkit("QuillmarchAI", &started)) {
         RaiseError(kToolkitStartError);
     }
-    gPluginGlobals->startedToolkit = 1;
-    wxTheApp->CallOnInit();
+    gPluginGlobals->startedToolkit = started ? 1 : 0;
 }
 
 } // namespace
@@ -145,9 +131,8 @@ void FinalizePlugin(SPInterfaceMessage*) {
         return;
     }
     DestroyLauncherPanel();
-    if (g->startedToolkit && wxTheApp != nullptr) {
-        wxTheApp->OnExit();
-        wxEntryCleanup();
+    if (g->startedToolkit) {
+        AdmEndToolkit();
         g->startedToolkit = 0;
     }
 }

@@ -1,9 +1,11 @@
 #include "WxWidgetsApp.h"
 
 #include <cstdio>
+#include <string>
 
 #include <gtk/gtk.h>
 #include <wx/image.h>
+#include <wx/init.h>
 #include <wx/nativewin.h>
 
 #include "AdmHostSuites.h"
@@ -61,6 +63,35 @@ wxWindow* AdmAttachHostWindow() {
     }
     AdmSetHostWindow(host);
     return host;
+}
+
+bool AdmStartToolkit(const char* programName, bool* started) {
+    *started = false;
+    if (wxApp::GetInstance() != nullptr) {
+        AdmAttachHostWindow();
+        return true;
+    }
+    wxApp::SetInstance(new WxWidgetsApp);
+    // The toolkit keeps the argument vector for the life of the application.
+    static std::wstring name;
+    static wxChar* argv[2] = {nullptr, nullptr};
+    name = wxString::FromUTF8(programName).ToStdWstring();
+    argv[0] = name.data();
+    int argc = 1;
+    if (!wxEntryStart(argc, argv)) {
+        // wxEntryStart has deleted the application object.
+        wxApp::SetInstance(nullptr);
+        return false;
+    }
+    *started = true;
+    wxTheApp->CallOnInit();
+    return true;
+}
+
+void AdmEndToolkit() {
+    if (wxTheApp == nullptr) return;
+    wxTheApp->OnExit();
+    wxEntryCleanup();
 }
 
 static void LogAssert(const wxString& file, int line, const wxString& func, const wxString& cond,

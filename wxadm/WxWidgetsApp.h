@@ -23,5 +23,14 @@ class WxWidgetsApp : public wxApp {
 // deleted by the layer: the native window belongs to the host.
 wxWindow* AdmAttachHostWindow();
 
+// Starts the toolkit for a plug-in without a main loop of its own (a WxWidgetsApp, wxEntryStart
+// with programName, then OnInit), or adopts the one another plug-in of the process started:
+// there is one application object per process, so the adopting plug-in only wraps the host
+// window. *started tells whether this call started it; only that plug-in ends it
+// (AdmEndToolkit). False when the toolkit cannot start (no display): nothing of it may run then.
+bool AdmStartToolkit(const char* programName, bool* started);
+// Ends the toolkit this plug-in started.
+void AdmEndToolkit();
+
 // Routes toolkit assertion failures to standard error instead of a message box.
 void AdmInstallAssertHandler();
