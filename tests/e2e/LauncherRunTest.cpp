@@ -84,7 +84,7 @@ TEST_F(LauncherRun, EveryButtonDoesWhatItsMenuItemDoes) {
         {3, "Quillmarch Quillmarch Output", {"--save-file", "EXPORT"}},
         // Escape ends the About box whichever of its buttons has the focus.
         {4, "Quillmarch About", {"--dialogs", "cancel"}},
-        {5, nullptr, {}},
+        {5, "Quillmarch Trace", {}},
         {6, "Quillmarch Setting", {"--dialogs", "cancel"}},
         {7, "Quillmarch Subtract", {}},
         {8, "Quillmarch MultiLayer", {"--dialogs", "ok"}},

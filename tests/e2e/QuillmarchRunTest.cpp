@@ -141,9 +141,16 @@ TEST(QuillmarchRun, PreferencesRoundTrip) {
 }
 
 // A host older than version 14 gets the cancel code from start-up, silently: qmhost reports the
-// failed start-up and runs no step.
+// failed start-up and runs no step. (The auto-trace plug-in, for host 23 only, is left out: it
+// would fail first, for want of its suites.)
 TEST(QuillmarchRun, OldHostStartsNothing) {
-    QmhostResult run = RunQmhost({"--host-version", "13", "--list-menus"});
+    const fs::path plugins = TempFile("main-only");
+    fs::create_directories(plugins / "Language");
+    fs::copy_file(QM_MAIN_PLUGIN_FILE, plugins / "QuillmarchAI23.so");
+    fs::copy_file(fs::path(QM_LANGUAGE_DIR) / "English.tfd", plugins / "Language" / "English.tfd");
+    QmhostResult run =
+        RunQmhost({"--plugins", plugins.string(), "--host-version", "13", "--list-menus"});
+    fs::remove_all(plugins);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "qmhost: start-up failed with code 28673\n");
     EXPECT_EQ(run.out, "");

@@ -1,0 +1,514 @@
+// The auto-trace plug-in's own code, linked into the test and run against the stand-in host in
+// the same process: its error texts and language files, the tracing library's binding and the
+// capture of the selected picture.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "DocumentFiles.h"
+#include "Host.h"
+#include "LanguageFile.h"
+#include "MemoryBlocks.h"
+#include "Png.h"
+#include "TraceErrors.h"
+#include "TraceFrame.h"
+#include "TraceGlobals.h"
+#include "TraceLanguage.h"
+#include "TraceLibrary.h"
+#include "TracePipelines.h"
+#include "TraceSession.h"
+#include "TraceSuites.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A picture with many grey values: RGB bytes of width × height pixels.
+std::vector<uint8_t> TestPixels(int w, int h) {
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            rgb.push_back(uint8_t((x * 37 + y * 11) % 256));
+            rgb.push_back(uint8_t((x * 5 + y * 53) % 256));
+            rgb.push_back(uint8_t((x * y * 7 + 90) % 256));
+        }
+    return rgb;
+}
+
+bool ReadPngPicture(const std::string& path, qmdoc::RasterInfo* info, std::vector<uint8_t>* pixels,
+                    std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    qmio::PngImage image;
+    if (!qmio::DecodePng(bytes, &image, error)) return false;
+    *info = image.info;
+    *pixels = std::move(image.pixels);
+    return true;
+}
+
+class TraceUnits : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("qmtrace-units-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::copy_file(QM_TRACE_PLUGIN_FILE, folder / "LinnavoAI23.so");
+        HostConfig config;
+        config.gui = false;
+        std::string error;
+        host = host_create(config, &error);
+        ASSERT_NE(host, nullptr) << error;
+        host_set_picture_reader(host, ReadPngPicture);
+        // Loaded, not started: the plug-in reference the code under test reports as its own.
+        ASSERT_EQ(host_load_plugin(host, (folder / "LinnavoAI23.so").string(), &error), 0)
+            << error;
+        globals = TraceGlobals{};
+        globals.pluginRef = host_plugin(host, 0);
+        gTraceGlobals = &globals;
+        basic = const_cast<SPBasicSuite*>(host_basic_suite(host));
+        ASSERT_EQ(AcquireSuites(basic), 0);
+    }
+
+    void TearDown() override {
+        ReleaseTraceSession();
+        if (gTraceBuffers.grey) sAIBlock->DisposeBlock(gTraceBuffers.grey);
+        gTraceBuffers.grey = nullptr;
+        FreeBlockMemory(globals.languageTable);
+        ReleaseSuites(basic);
+        gTraceGlobals = nullptr;
+        if (host) host_destroy(host);
+        fs::remove_all(folder);
+    }
+
+    void LoadTexts(const char* file) {
+        FreeBlockMemory(globals.languageTable);
+        globals.languageTable = nullptr;
+        const std::string path = std::string(QM_TRACE_LANGUAGE_DIR) + "/" + file;
+        ASSERT_EQ(ReadLanguageFileAt(path.c_str(), &globals.languageTable, &globals.languageCount,
+                                     kTraceValueLimit),
+                  0)
+            << path;
+    }
+
+    // Writes the test picture as a PNG file and returns its path.
+    std::string WritePicture(int w, int h) {
+        const std::vector<uint8_t> rgb = TestPixels(w, h);
+        const std::string png = qmio::EncodePng({w, h, 1, 24, w * 3}, rgb.data());
+        const std::string path = (folder / "picture.png").string();
+        std::ofstream(path, std::ios::binary) << png;
+        return path;
+    }
+
+    void Open(const std::string& path) {
+        std::string error;
+        auto document = qmio::OpenDocument(path, &error);
+        ASSERT_NE(document, nullptr) << error;
+        ASSERT_EQ(host_open_document(host, path, std::move(document)), 0);
+        ASSERT_TRUE(host_select_all(host));
+    }
+
+    // The work copy, its size and the grey buffer, as a trace run prepares them.
+    void PrepareWorkCopy() {
+        ASSERT_EQ(CopySelectionForTrace(&globals.workCopy), 0);
+        ASSERT_EQ(sAIRaster->GetRasterInfo(globals.workCopy, &globals.rasterRecord), 0);
+        ASSERT_EQ(RasterSize(globals.rasterRecord, &globals.rasterWidth, &globals.rasterHeight),
+                  0);
+        void* grey = nullptr;
+        ASSERT_EQ(sAIBlock->AllocateBlock(size_t(globals.rasterWidth) * globals.rasterHeight, &grey),
+                  0);
+        gTraceBuffers.grey = static_cast<unsigned char*>(grey);
+    }
+
+    // The grey values and threshold the plug-in's rules give for the test picture.
+    void ExpectCapturedLikeThePicture(int w, int h) {
+        ASSERT_EQ(globals.rasterWidth, w);
+        ASSERT_EQ(globals.rasterHeight, h);
+        void* pixels = nullptr;
+        ASSERT_EQ(sAIBlock->AllocateBlock(size_t(w) * h * 4, &pixels), 0);
+        ASSERT_EQ(CaptureRaster(globals.workCopy, static_cast<unsigned char*>(pixels),
+                                &globals.artSlice, &globals.workSlice, &globals.tile,
+                                &globals.rasterRecord),
+                  0);
+        sAIBlock->DisposeBlock(pixels);
+        const std::vector<uint8_t> rgb = TestPixels(w, h);
+        long sumOfRowMeans = 0;
+        int wrong = 0;
+        for (int y = 0; y < h; ++y) {
+            long sum = 0;
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = &rgb[size_t(y * w + x) * 3];
+                const int grey = int(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]);
+                sum += grey;
+                wrong += gTraceBuffers.grey[y * w + x] != grey;
+            }
+            sumOfRowMeans += sum / w;
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(globals.suggestedThreshold, int(sumOfRowMeans / h) + 1);
+    }
+
+    Host* host = nullptr;
+    SPBasicSuite* basic = nullptr;
+    TraceGlobals globals{};
+    fs::path folder;
+};
+
+// The keys the plug-in shows so far.
+const char* const kKeys[] = {
+    "<kAutoTraceMenuText>",        "<kOutlineDlgCaption>",       "<kLineEditDlgCaption>",
+    "<kFineLineMode>",             "<kFastLineMode>",            "<kFrameLayerName>",
+    "<kOutlineActionButtonText>",  "<kOutlineCancelButtonText>", "<kAboutOrvaneURL>",
+    "<kUserCanceledMsg>",          "<kOutlineNotFoundErrMsg>",   "<knotFoundMsg>",
+    "<kOutlineErrorMsg>",          "<kNotSelectAreaErrorMsg>",   "<kOutOfMemoryErrorMsg>",
+    "<kFixedOverflowMsg>",         "<kOutlineErrorSelectPictMsg>",
+};
+
+const char* const kLanguageFiles[] = {
+    "QMTrace-English.tfd",           "QMTrace-French.tfd",      "QMTrace-German.tfd",
+    "QMTrace-Spanish.tfd",           "QMTrace-Italian.tfd",     "QMTrace-Portuguese.tfd",
+    "QMTrace-Russian.tfd",           "QMTrace-Korea.tfd",       "QMTrace-Japanese.tfd",
+    "QMTrace-SimplifiedChinese.tfd", "QMTrace-TraditionalChinese.tfd",
+};
+
+// Each entry of a file as its section and key, a line each in file order.
+std::string Outline(const TraceGlobals& g) {
+    std::string outline;
+    const auto* entries = static_cast<const LanguageEntry*>(g.languageTable);
+    for (int32_t i = 0; i < g.languageCount; ++i)
+        outline += std::string(entries[i].section) + entries[i].key + "\n";
+    return outline;
+}
+
+} // namespace
+
+TEST_F(TraceUnits, EveryLanguageFileHoldsEveryKeyAsTheEnglishOneDoes) {
+    LoadTexts("QMTrace-English.tfd");
+    const std::string english = Outline(globals);
+    for (const char* file : kLanguageFiles) {
+        SCOPED_TRACE(file);
+        LoadTexts(file);
+        for (const char* key : kKeys) {
+            EXPECT_STRNE(Translate(key), key) << key;
+            EXPECT_LE(std::strlen(Translate(key)), kTraceValueLimit) << key;
+        }
+        EXPECT_EQ(Outline(globals), english);
+        EXPECT_EQ(std::strncmp(Translate("<kAboutOrvaneURL>"), "https://", 8), 0);
+    }
+}
+
+TEST_F(TraceUnits, ErrorCodesShowTheirTextsInEnglishAndJapanese) {
+    const int32_t withText[] = {kTraceNoDocumentError,   kTraceLibraryMissingError,
+                                kTraceUnknownTableError, kTraceNothingToTraceError,
+                                kTraceOutOfMemoryError,  kTraceOverflowError,
+                                kTraceNoPictureError};
+    for (const char* file : {"QMTrace-English.tfd", "QMTrace-Japanese.tfd"}) {
+        SCOPED_TRACE(file);
+        LoadTexts(file);
+        std::vector<std::string> seen;
+        for (int32_t code : withText) {
+            const char* text = TraceErrorText(code);
+            ASSERT_NE(text, nullptr) << std::hex << code;
+            EXPECT_NE(text[0], '<') << text;
+            host_clear_alerts(host);
+            ReportError(code);
+            ASSERT_EQ(host_alerts(host).size(), 1u);
+            EXPECT_TRUE(host_alerts(host)[0].error);
+            EXPECT_EQ(host_alerts(host)[0].text, text);
+            seen.push_back(text);
+        }
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end()) << "two codes, one text";
+        // No language file could be read: the sentence is fixed.
+        EXPECT_STREQ(TraceErrorText(0x7004), "The language file used by Quillmarch is not found.");
+        // Codes outside the table show nothing.
+        host_clear_alerts(host);
+        for (int32_t code : {kTraceRegionError, int32_t(0x7007), int32_t(kSPUnimplementedError)})
+            ReportError(code);
+        EXPECT_TRUE(host_alerts(host).empty());
+    }
+    LoadTexts("QMTrace-Japanese.tfd");
+    EXPECT_STREQ(TraceErrorText(kTraceNoPictureError),
+                 "トレースするラスター画像または配置画像を1つ選択してください。");
+}
+
+TEST_F(TraceUnits, ValuesAreKeptToTheirFirst255Bytes) {
+    const std::string path = (folder / "long.tfd").string();
+    std::ofstream(path) << "<kLong>=" << std::string(300, 'x') << "\n<kJa>=" << std::string(254, 'y')
+                        << "あ\n";
+    ASSERT_EQ(ReadLanguageFileAt(path.c_str(), &globals.languageTable, &globals.languageCount,
+                                 kTraceValueLimit),
+              0);
+    EXPECT_EQ(std::string(Translate("<kLong>")), std::string(255, 'x'));
+    EXPECT_EQ(std::string(Translate("<kJa>")), std::string(254, 'y')); // never half a letter
+}
+
+TEST_F(TraceUnits, TheLibraryBindsBesideThePluginOrNotAtAll) {
+    const fs::path library = folder / kTraceLibraryFile;
+    EXPECT_EQ(BindTraceLibrary(), kTraceLibraryMissingError);
+    EXPECT_EQ(gTraceLibrary.module, nullptr);
+
+    fs::copy_file(QM_INCOMPLETE_TRACE_LIBRARY, library);
+    EXPECT_EQ(BindTraceLibrary(), kTraceLibraryMissingError); // no GetNowPathList
+    EXPECT_EQ(gTraceLibrary.module, nullptr);
+    EXPECT_EQ(gTraceLibrary.deleteAllPath, nullptr);
+
+    fs::remove(library);
+    fs::copy_file(QM_TRACE_LIBRARY_FILE, library);
+    ASSERT_EQ(BindTraceLibrary(), 0);
+    void* module = gTraceLibrary.module;
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(BindTraceLibrary(), 0);
+    EXPECT_EQ(gTraceLibrary.module, module); // bound once
+    EXPECT_EQ(gTraceLibrary.getListCount(), 0u);
+    ASSERT_NE(gTraceLibrary.getNowPathList, nullptr);
+    ReleaseTraceSession();
+    EXPECT_EQ(gTraceLibrary.module, nullptr);
+    EXPECT_EQ(gTraceLibrary.getListCount, nullptr);
+}
+
+TEST_F(TraceUnits, ASelectedPictureIsCapturedWithItsGreyValuesAndThreshold) {
+    Open(WritePicture(37, 23));
+    PrepareWorkCopy();
+    ExpectCapturedLikeThePicture(37, 23);
+}
+
+TEST_F(TraceUnits, APlacedPictureIsMadeNativeFirst) {
+    WritePicture(29, 17);
+    const std::string svg = (folder / "placed.svg").string();
+    std::ofstream(svg)
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+           "xmlns:qm=\"urn:x-quillmarch:document:1\" width=\"200pt\" height=\"200pt\" "
+           "viewBox=\"0 0 200 200\"><image qm:type=\"placed\" width=\"29\" height=\"17\" "
+           "transform=\"matrix(2 0 0 3 10 20)\" xlink:href=\"picture.png\"/></svg>";
+    Open(svg);
+    PrepareWorkCopy();
+    ASInt16 type = 0;
+    ASSERT_EQ(sAIArt->GetArtType(globals.workCopy, &type), 0);
+    EXPECT_EQ(type, kRasterArt);
+    ExpectCapturedLikeThePicture(29, 17);
+    // The selected picture itself stays placed art.
+    AIArtSet set = nullptr;
+    ASSERT_EQ(sAIArtSet->NewArtSet(&set), 0);
+    const AIArtSpec placed{kPlacedArt, 0, 0};
+    ASSERT_EQ(sAIArtSet->MatchingArtSet(&placed, 1, set), 0);
+    size_t count = 0;
+    sAIArtSet->CountArtSet(set, &count);
+    sAIArtSet->DisposeArtSet(&set);
+    EXPECT_EQ(count, 1u);
+}
+
+TEST_F(TraceUnits, ASelectionWithoutAPictureIsRefused) {
+    const std::string svg = (folder / "shapes.svg").string();
+    std::ofstream(svg) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100pt\" "
+                          "height=\"100pt\" viewBox=\"0 0 100 100\"><path d=\"M0 0 L10 0 L10 10 "
+                          "Z\" fill=\"#000\"/></svg>";
+    Open(svg);
+    AIArtHandle copy = nullptr;
+    EXPECT_EQ(CopySelectionForTrace(&copy), kTraceNoPictureError);
+    EXPECT_EQ(copy, nullptr);
+    LoadTexts("QMTrace-English.tfd");
+    EXPECT_STREQ(TraceErrorText(kTraceNoPictureError),
+                 "Select one raster image or placed image to trace.");
+}
+
+// Rasters whose grid does not start at (0, 0), or whose pixels do not fit 31 bits, are refused
+// before any buffer is sized from them.
+TEST_F(TraceUnits, RastersOutsideTheGridTheCaptureReadsAreRefused) {
+    const struct {
+        AIRect bounds;
+        int32_t code;
+    } cases[] = {
+        {{0, 0, 40, 30}, 0},
+        {{1, 0, 41, 30}, kTraceOutOfMemoryError},
+        {{0, -2, 40, 28}, kTraceOutOfMemoryError},
+        {{0, 0, 32768, 16384}, kTraceOutOfMemoryError}, // 2^31 bytes
+        {{0, 0, 32767, 16384}, 0},
+        {{0, 0, 0, 30}, kTraceNoPictureError},
+    };
+    for (const auto& c : cases) {
+        AIRasterRecord record{};
+        record.bounds = c.bounds;
+        int32_t w = -1, h = -1;
+        EXPECT_EQ(RasterSize(record, &w, &h), c.code) << c.bounds.left << " " << c.bounds.right;
+    }
+}
+
+// A host whose raster suite reports a grid from (1, 0): the trace run stops with the
+// out-of-memory text before it makes a buffer.
+const AIRasterSuite* gHostRaster = nullptr;
+AIErr ShiftedRasterInfo(AIArtHandle raster, AIRasterRecord* info) {
+    const AIErr error = gHostRaster->GetRasterInfo(raster, info);
+    info->bounds.left += 1;
+    info->bounds.right += 1;
+    return error;
+}
+
+TEST_F(TraceUnits, ATraceRunRefusesAShiftedRasterWithTheOutOfMemoryText) {
+    LoadTexts("QMTrace-English.tfd");
+    Open(WritePicture(8, 8));
+    gHostRaster = sAIRaster;
+    AIRasterSuite substitute = *sAIRaster;
+    substitute.GetRasterInfo = ShiftedRasterInfo;
+    sAIRaster = &substitute;
+    AIMenuMessage message{};
+    message.d.self = globals.pluginRef;
+    RunTraceDialog(&message);
+    sAIRaster = const_cast<AIRasterSuite*>(gHostRaster);
+    std::vector<std::string> alerts;
+    for (const HostAlert& alert : host_alerts(host)) alerts.push_back(alert.text);
+    EXPECT_EQ(alerts, std::vector<std::string>{"There is not enough memory to trace this picture."});
+    EXPECT_EQ(gTraceBuffers.grey, nullptr);
+    EXPECT_EQ(globals.workCopy, nullptr);
+}
+
+TEST_F(TraceUnits, TraceSettingsStartFromTheirDefaultsAndForcedValues) {
+    const struct {
+        const char* pref;
+        float tolerance, corner;
+        const char* mode;
+    } cases[] = {
+        {nullptr, 1.21f, 49, "<kFineLineMode>"},
+        {"OrvaneTrace.RecommendMode=\"<kFastLineMode>\"", 4.7f, 50, "<kFastLineMode>"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        if (c.pref) {
+            ASSERT_TRUE(host_set_pref(host, c.pref, &error)) << error;
+        }
+        ASSERT_TRUE(host_set_pref(host, "OrvaneTrace.ToleranceLengthPara=9", &error));
+        ASSERT_TRUE(host_set_pref(host, "OrvaneTrace.ErasaeNoiseLevel=20", &error));
+        ASSERT_TRUE(host_set_pref(host, "OrvaneTrace.ViewPicture=false", &error));
+        SetTraceRunDefaults();
+        LoadTraceSettings();
+        EXPECT_FLOAT_EQ(globals.toleranceLength, c.tolerance);
+        EXPECT_FLOAT_EQ(globals.cornerRadius, c.corner);
+        EXPECT_STREQ(globals.recommendMode, c.mode);
+        EXPECT_EQ(globals.eraseNoiseLevel, 5);
+        EXPECT_EQ(globals.manageMode, 1);
+        EXPECT_EQ(globals.viewPicture, 0);
+        EXPECT_EQ(globals.viewTraceLine, 1);
+        EXPECT_FLOAT_EQ(globals.fitError, 1.0f);
+    }
+    // What OK stores reads back under the keys' own spellings.
+    globals.threshold = 143;
+    globals.traceLineColor = {65535, 0, 4096};
+    ASSERT_EQ(StoreTraceSettings(), 0);
+    const std::string stored = host_prefs_json(host);
+    for (const char* key : {"\"Threshold\":143", "\"ErasaeNoiseLevel\":5", "ConerRadiusPara",
+                            "KindProcess", "ManageMode", "OutlineMode"})
+        EXPECT_NE(stored.find(key), std::string::npos) << key << " in " << stored;
+    globals.traceLineColor = {};
+    LoadTraceSettings();
+    EXPECT_EQ(globals.traceLineColor.red, 65535);
+    EXPECT_EQ(globals.traceLineColor.blue, 4096);
+}
+
+namespace {
+
+// White paper with two black squares: the left one 12 × 12 at (3, 4), the right one 10 × 10 at
+// (24, 3); a 40 × 24 picture.
+std::string WriteSquares(const fs::path& folder) {
+    const int w = 40, h = 24;
+    std::vector<uint8_t> rgb(size_t(w) * h * 3, 255);
+    auto square = [&](int x0, int y0, int size) {
+        for (int y = y0; y < y0 + size; ++y)
+            for (int x = x0; x < x0 + size; ++x)
+                for (int k = 0; k < 3; ++k) rgb[size_t(y * w + x) * 3 + k] = 0;
+    };
+    square(3, 4, 12);
+    square(24, 3, 10);
+    const std::string path = (folder / "squares.png").string();
+    std::ofstream(path, std::ios::binary) << qmio::EncodePng({w, h, 1, 24, w * 3}, rgb.data());
+    return path;
+}
+
+} // namespace
+
+class TracePipelines : public TraceUnits {
+  protected:
+    // A trace run up to its dialog: work copy, threshold preview raster, library, buffers and
+    // the first capture.
+    void PrepareRun() {
+        fs::copy_file(QM_TRACE_LIBRARY_FILE, folder / kTraceLibraryFile);
+        Open(WriteSquares(folder));
+        PrepareWorkCopy();
+        AILayerHandle layer = nullptr;
+        ASSERT_EQ(GetFrameLayer(&layer), 0);
+        AIArtHandle group = nullptr;
+        ASSERT_EQ(sAIArt->GetFirstArtOfLayer(layer, &group), 0);
+        ASSERT_EQ(sAIArt->NewArt(kRasterArt, kPlaceInsideOnTop, group, &globals.thresholdPreview),
+                  0);
+        ASSERT_EQ(PrepareTraceCapture(), 0);
+        globals.applyFlag = 1;
+        globals.fitError = 1.0f;
+        globals.eraseNoiseLevel = 5;
+        globals.toleranceLength = 1.21f;
+        globals.cornerRadius = 49;
+    }
+};
+
+TEST_F(TracePipelines, TheThresholdTraceGivesOneOutlinePerShapeAndFitsThem) {
+    PrepareRun();
+    // The suggested threshold of mostly white paper lies above black: both squares are ink.
+    EXPECT_GT(globals.threshold, 1);
+    ASSERT_EQ(TraceOutlines(), 0);
+    ASSERT_EQ(gWorkingList.size(), 2u);
+    ASSERT_EQ(MakeTraceLines(), 0);
+    EXPECT_EQ(gResultList.size(), 2u);
+    for (const TracePath& path : gResultList) EXPECT_GE(path.size(), 4u);
+    EXPECT_FLOAT_EQ(globals.progress, 0.0f); // the bar is back at its start
+
+    // While the easy slider is dragged nothing is traced again.
+    const TracePathList before = gWorkingList;
+    globals.applyFlag = 0;
+    globals.threshold = 255;
+    ASSERT_EQ(TraceOutlines(), 0);
+    EXPECT_EQ(gWorkingList.size(), before.size());
+    gResultList.clear();
+    ASSERT_EQ(MakeTraceLines(), 0);
+    EXPECT_TRUE(gResultList.empty());
+
+    // With nothing outlined there is nothing to fit.
+    globals.applyFlag = 1;
+    gWorkingList.clear();
+    EXPECT_EQ(MakeTraceLines(), kTraceNothingToTraceError);
+}
+
+TEST_F(TracePipelines, ColourPicksReplaceJoinOrLeaveTheSelection) {
+    PrepareRun();
+    globals.selectionKind = kSelectColorRegion;
+    globals.threshold = 10; // the colour tolerance
+    globals.pickedRed = globals.pickedGreen = globals.pickedBlue = 0;
+    auto pick = [&](double x, double y, int32_t add, int32_t subtract) {
+        ASSERT_EQ(CaptureRaster(globals.workCopy, gTraceBuffers.current, &globals.artSlice,
+                                &globals.workSlice, &globals.tile, &globals.rasterRecord),
+                  0);
+        globals.pickedX = x;
+        globals.pickedY = y;
+        ASSERT_EQ(PickColorTrace(add, subtract), 1);
+    };
+    pick(5, 6, 0, 0); // the left square alone
+    EXPECT_EQ(gWorkingList.size(), 1u);
+    pick(28, 6, 1, 0); // and the right one
+    EXPECT_EQ(gWorkingList.size(), 2u);
+    pick(5, 6, 0, 1); // the left one taken out again
+    EXPECT_EQ(gWorkingList.size(), 1u);
+    // Paper picked as a region of black: nothing there to label, nothing changes.
+    ASSERT_EQ(CaptureRaster(globals.workCopy, gTraceBuffers.current, &globals.artSlice,
+                            &globals.workSlice, &globals.tile, &globals.rasterRecord),
+              0);
+    globals.pickedX = 0;
+    globals.pickedY = 0;
+    EXPECT_EQ(PickColorTrace(0, 0), 0);
+    EXPECT_EQ(gWorkingList.size(), 1u);
+}
