@@ -183,6 +183,45 @@ TEST(ShapeImport, AnEmptyPathAfterOthersHasNoSegments) {
     EXPECT_EQ(SegmentCount(*doc, Front(*doc)), 0);
 }
 
+TEST(ShapeImport, PathsWithoutDataDrawNothing) {
+    std::string error;
+    auto doc = ReadBody("<path d='M0 0 H5 V5 Z'/><path d=''/><path/><path d='  '/>", &error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_EQ(Kids(*doc, FirstArtOfLayer(*doc, NthLayer(*doc, 0))).size(), 1u);
+}
+
+TEST(ShapeImport, ASwitchShowsItsFirstChildThatApplies) {
+    std::string error;
+    auto doc = ReadBody(
+        "<switch transform='translate(1 0)'>"
+        "<foreignObject requiredExtensions='http://ns.example.com/ai' width='5' height='5'/>"
+        "<rect requiredExtensions='http://ns.example.com/ai' width='1' height='1'/>"
+        "<rect systemLanguage='x-none' width='2' height='2'/>"
+        "<rect requiredFeatures='http://www.w3.org/TR/SVG11/feature#Shape' width='3' height='3'/>"
+        "<rect width='4' height='4'/></switch>",
+        &error);
+    ASSERT_TRUE(doc) << error;
+    ArtRef group = Front(*doc);
+    EXPECT_EQ(GetArt(*doc, group)->type, ArtType::Group);
+    std::vector<ArtRef> kids = Kids(*doc, group);
+    ASSERT_EQ(kids.size(), 1u);
+    EXPECT_EQ(Bounds(*doc, kids[0]), (Rect{1, 100, 4, 97}));
+}
+
+TEST(ShapeImport, ADrawingWithoutSizeTakesItsContentsBounds) {
+    for (const char* size : {"", "width='100%' height='100%'"}) {
+        std::string error;
+        auto doc = qmio::ReadSvg(std::string("<svg xmlns='http://www.w3.org/2000/svg' ") + size +
+                                     "><rect x='40' y='20' width='40' height='20' stroke='#000' "
+                                     "stroke-width='4'/><rect x='0' y='0' width='4' height='4' "
+                                     "style='display:none'/></svg>",
+                                 "", &error);
+        ASSERT_TRUE(doc) << error;
+        // In points, stroke included: x 38..82 and y 18..42 px, y pointing up on the page.
+        EXPECT_EQ(doc->state.artboard, (Rect{28.5, -13.5, 61.5, -31.5})) << size;
+    }
+}
+
 TEST(ShapeImport, ArcFlagsMayRunTogether) {
     std::string error;
     auto doc = ReadBody("<path d='M0 50a50 50 0 1050 50'/>", &error);
@@ -294,6 +333,93 @@ TEST(PaintImport, StrokePropertiesScaleWithTheTransform) {
     EXPECT_EQ(s.stroke.join, LineJoin::Bevel);
     EXPECT_EQ(s.stroke.miter_limit, 10);
     EXPECT_TRUE(s.even_odd);
+}
+
+// Each rect's id names the fill it must get from the sheets, its attributes and its style.
+TEST(PaintImport, StyleSheetsCascadeWithAttributesAndStyle) {
+    const std::string sheet =
+        "<defs><style type='text/css'><![CDATA[\n"
+        "/* a design program's sheet */ .st0{fill:#FF0000;} .st1{fill:#00ff00}\n"
+        "rect.st1 { fill: #0000ff } #id-wins { fill:#00ffff } .imp { fill: #ffff00 !important }\n"
+        "g .inner { fill: #ff00ff } g > .child { fill: #800000 } .x, .y { fill: #008000 }\n"
+        "rect:hover { fill: #ffffff } a + rect { fill: #ffffff } [data-k='v'] { fill: #000080 }\n"
+        "@media print { .print { fill: #808000 } } @media speech { .speech { fill: #fff } }\n"
+        "@import url(other.css); * { stroke-width: 3 }\n"
+        "]]></style></defs><style>.later { fill: #008080 }</style>";
+    const struct {
+        const char* element;
+        double red, green, blue;
+    } kCases[] = {
+        {"<rect id='a' class='st0' fill='#000' width='1' height='1'/>", 1, 0, 0},
+        {"<rect class='st1' width='1' height='1'/>", 0, 0, 1}, // more specific
+        {"<rect id='id-wins' class='st1 st0' width='1' height='1'/>", 0, 1, 1},
+        {"<rect class='st0' style='fill:#00ff00' width='1' height='1'/>", 0, 1, 0},
+        {"<rect class='imp' style='fill:#00ff00' width='1' height='1'/>", 1, 1, 0},
+        {"<g><g><rect class='inner' width='1' height='1'/></g></g>", 1, 0, 1},
+        {"<g><g><rect class='child st0' width='1' height='1'/></g></g>", 0.5, 0, 0},
+        {"<rect class='y' width='1' height='1'/>", 0, 0.5, 0},
+        {"<rect class='print' width='1' height='1'/>", 0.5, 0.5, 0},
+        {"<rect class='later' width='1' height='1'/>", 0, 0.5, 0.5},
+        {"<rect data-k='v' width='1' height='1'/>", 0, 0, 0.5},
+        {"<rect class='speech' width='1' height='1'/>", 0, 0, 0}, // none of its rules apply
+    };
+    for (const auto& c : kCases) {
+        std::string error;
+        auto doc = ReadBody(sheet + c.element, &error);
+        ASSERT_TRUE(doc) << c.element << ": " << error;
+        ArtRef art = Front(*doc);
+        while (GetArt(*doc, art)->type == ArtType::Group)
+            art = FirstChild(*doc, art);
+        PathStyle style = GetStyle(*doc, art);
+        ASSERT_TRUE(style.fill_paint) << c.element;
+        EXPECT_NEAR(style.fill.color.red, c.red, 0.01) << c.element;
+        EXPECT_NEAR(style.fill.color.green, c.green, 0.01) << c.element;
+        EXPECT_NEAR(style.fill.color.blue, c.blue, 0.01) << c.element;
+        EXPECT_EQ(style.stroke.width, 3) << c.element;
+    }
+}
+
+TEST(PaintImport, ZeroWidthStrokesPaintNothingNearUniformScalesStroke) {
+    std::string error;
+    auto doc = ReadBody("<path d='M0 0 H10' stroke='#000' stroke-width='0'/>"
+                        "<path d='M0 0 H10' stroke='#000' style='stroke-width:0px'/>"
+                        "<path d='M0 0 H10' stroke='#000' stroke-width='2' "
+                        "transform='matrix(0.707107 0.707107 -0.707106 0.707107 0 0)'/>"
+                        "<path d='M0 0 H10' stroke='#000' transform='scale(2 2.015)'/>",
+                        &error);
+    ASSERT_TRUE(doc) << error;
+    std::vector<ArtRef> kids = Kids(*doc, FirstArtOfLayer(*doc, NthLayer(*doc, 0)));
+    ASSERT_EQ(kids.size(), 4u);
+    EXPECT_TRUE(GetStyle(*doc, kids[0]).stroke_paint); // scale(2 2.015): within a per cent
+    EXPECT_NEAR(GetStyle(*doc, kids[0]).stroke.width, std::sqrt(2 * 2.015), 1e-9);
+    EXPECT_TRUE(GetStyle(*doc, kids[1]).stroke_paint);
+    EXPECT_NEAR(GetStyle(*doc, kids[1]).stroke.width, 2, 1e-5);
+    EXPECT_FALSE(GetStyle(*doc, kids[2]).stroke_paint);
+    EXPECT_FALSE(GetStyle(*doc, kids[3]).stroke_paint);
+    // Beyond that the stroke would be drawn wrong.
+    EXPECT_FALSE(ReadBody("<path d='M0 0 H10' stroke='#000' transform='scale(2 2.1)'/>", &error));
+    EXPECT_NE(error.find("non-uniform"), std::string::npos) << error;
+}
+
+TEST(PaintImport, OurOwnZeroWidthStrokeIsTheHostsHairline) {
+    auto doc = NewDocument();
+    ArtRef path;
+    ASSERT_EQ(NewArt(*doc, ArtType::Path, PaintOrder::InsideOnTop,
+                     FirstArtOfLayer(*doc, NthLayer(*doc, 0)), &path),
+              Status::Ok);
+    Segment s[2] = {{{0, 0}, {0, 0}, {0, 0}, true}, {{10, 0}, {10, 0}, {10, 0}, true}};
+    ASSERT_EQ(SetSegments(*doc, path, 0, 2, s), Status::Ok);
+    PathStyle style;
+    style.stroke_paint = true;
+    style.stroke.width = 0;
+    style.stroke.color.kind = ColorKind::Gray;
+    style.stroke.color.gray = 1;
+    ASSERT_EQ(SetStyle(*doc, path, style), Status::Ok);
+    std::string error;
+    auto back = qmio::ReadSvg(qmio::WriteSvg(*doc), "", &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_TRUE(GetStyle(*back, Front(*back)).stroke_paint);
+    EXPECT_EQ(GetStyle(*back, Front(*back)).stroke.width, 0);
 }
 
 TEST(PaintImport, GradientsFollowHrefChainsIntoTheGradientList) {

@@ -43,7 +43,8 @@ const Refusal kRefusals[] = {
      "line 3: start-end tags mismatch"},
     {"garbage", "<svg", "line 1:"},
     {"not svg", "<html xmlns='http://www.w3.org/1999/xhtml'/>", "not an SVG document"},
-    {"no size", "<svg xmlns='http://www.w3.org/2000/svg'/>", "no size"},
+    {"no size, no content", "<svg xmlns='http://www.w3.org/2000/svg'><g/></svg>",
+     "the drawing has no size and no content"},
     {"absurd size", "<svg xmlns='http://www.w3.org/2000/svg' width='1e9pt' height='10'/>",
      "a page size out of range"},
     {"bad viewBox", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 -1 5'/>", "bad viewBox"},
@@ -68,8 +69,6 @@ const Refusal kRefusals[] = {
     {"use of nothing", Body("<use xlink:href='#nothing'/>"), "which is not there"},
     {"use of a file", Body("<use xlink:href='other.svg#a'/>"), "other files"},
     // Paths
-    {"empty path", Body("<path d=''/>"), "a path without segments"},
-    {"path without d", Body("<path/>"), "a path without segments"},
     {"bad path", Body("<path d='M 0 0 L 1'/>"), "bad path data"},
     {"path not starting with M", Body("<path d='L 1 1'/>"), "bad path data at character 1"},
     {"odd points", Body("<polygon points='0 0 1'/>"), "bad points"},
@@ -84,9 +83,7 @@ const Refusal kRefusals[] = {
           "fill='url(#p)'/>"),
      "pattern fills are not supported"},
     {"foreignObject", Body("<foreignObject width='5' height='5'/>"), "foreignObject"},
-    {"switch", Body("<switch><rect width='1' height='1'/></switch>"), "switch"},
     {"nested svg", Body("<svg width='5' height='5'/>"), "nested svg elements"},
-    {"style sheet", Body("<style>rect { fill: red }</style>"), "style sheets are not supported"},
     {"fill opacity", Body("<rect width='1' height='1' fill-opacity='0.5'/>"),
      "semi-transparent fills are not supported"},
     {"rgba stroke", Body("<rect width='1' height='1' stroke='rgba(0,0,0,0.5)'/>"),
@@ -169,11 +166,11 @@ TEST(SvgRefusal, ErrorsGiveTheLineOfTheElement) {
         std::string before; // what stands before the bad element
         const char* error;
     } kCases[] = {
-        {"few lines", "\n\n<g/>\n", "line 4: masks are not supported"},
+        {"few lines", "\n\n<g/>\n", "line 4: masks are not supported (rect)"},
         // more breaks than a list of them would hold in the room of a bit per byte
-        {"many short lines", std::string(300, '\n'), "line 301: masks are not supported"},
-        {"after many paths", paths, "line 3001: masks are not supported"},
-        {"after carriage returns", "\r\n\r\n\r\n", "line 4: masks are not supported"},
+        {"many short lines", std::string(300, '\n'), "line 301: masks are not supported (rect)"},
+        {"after many paths", paths, "line 3001: masks are not supported (rect)"},
+        {"after carriage returns", "\r\n\r\n\r\n", "line 4: masks are not supported (rect)"},
     };
     for (const auto& c : kCases) {
         std::string error;
@@ -181,6 +178,15 @@ TEST(SvgRefusal, ErrorsGiveTheLineOfTheElement) {
             iotest::Svg(c.before + "<rect width='1' height='1' mask='url(#m)'/>"), "", &error));
         EXPECT_EQ(error, c.error) << c.name;
     }
+    // The element's id names it too, cut to a readable length.
+    std::string error;
+    EXPECT_FALSE(
+        qmio::ReadSvg(iotest::Svg("<path id='shadow' d='M0 0 H1' mask='url(#m)'/>"), "", &error));
+    EXPECT_EQ(error, "line 1: masks are not supported (path \"shadow\")");
+    EXPECT_FALSE(qmio::ReadSvg(
+        iotest::Svg("<path id='" + std::string(100, 'x') + "' d='M0 0 H1' marker-end='url(#m)'/>"),
+        "", &error));
+    EXPECT_EQ(error, "line 1: markers are not supported (path \"" + std::string(60, 'x') + "\")");
 }
 
 TEST(SvgRefusal, WhatDrawsNothingIsIgnored) {

@@ -328,10 +328,10 @@ std::vector<Declaration> ParseStyleAttribute(std::string_view style) {
             std::string_view name = Trim(decl.substr(0, colon));
             std::string_view value = Trim(decl.substr(colon + 1));
             size_t bang = value.rfind('!');
-            if (bang != std::string_view::npos &&
-                EqualsNoCase(Trim(value.substr(bang + 1)), "important"))
-                value = Trim(value.substr(0, bang));
-            if (!name.empty()) out.push_back({name, value});
+            bool important = bang != std::string_view::npos &&
+                             EqualsNoCase(Trim(value.substr(bang + 1)), "important");
+            if (important) value = Trim(value.substr(0, bang));
+            if (!name.empty()) out.push_back({name, value, important});
         }
     }
     return out;

@@ -20,9 +20,10 @@ bool ParseColor(std::string_view text, Rgb* rgb, double* alpha);
 
 struct Declaration {
     std::string_view name, value;
+    bool important = false;
 };
 // The declarations of a style attribute in order, names and values trimmed, "!important"
-// dropped, comments skipped.
+// taken off the value and noted, comments skipped.
 std::vector<Declaration> ParseStyleAttribute(std::string_view style);
 
 // The sRGB a document colour shows as where only sRGB is understood: grey and CMYK by the

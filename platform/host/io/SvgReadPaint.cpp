@@ -119,7 +119,7 @@ void Reader::ReadDocumentData(pugi::xml_node node) {
             Context ctx;
             ctx.ctm = root_;
             ctx.ns = cns;
-            ctx.style = Cascade(c, root_style_);
+            ctx.style = Cascade(n, c, root_style_);
             PathStyle style = BuildStyle(n, c, ctx, nullptr);
             // The document checks a style where it is set: on a path made for the purpose.
             ArtRef probe = NewArtIn(ArtType::Path, {}, n, PaintOrder::AboveAll);
@@ -145,12 +145,16 @@ PathStyle Reader::BuildStyle(pugi::xml_node node, const Attributes& a, const Con
     s.stroke.overprint = a.True(Ns::Qm, "stroke-overprint");
     s.even_odd = ctx.in_clip ? st.clip_even_odd : st.fill_even_odd;
 
-    // Stroke widths are one number on the page: the scale must be the same both ways.
+    // A stroke of no width paints nothing in SVG; in our own files it is the host's hairline.
+    if (!own_file_ && !(st.stroke_width > 0)) s.stroke_paint = false;
+    // Stroke widths are one number on the page: the scale must be the same both ways, within
+    // what no eye tells apart (rotations written with six digits, scales rounded by editors).
     const Matrix& m = ctx.ctm;
     double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
     double scale = object_space ? 1 : std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
-    bool uniform = object_space || (std::fabs(sx - sy) <= 1e-6 * std::max(sx, sy) &&
-                                    std::fabs(m.a * m.c + m.b * m.d) <= 1e-6 * sx * sy);
+    constexpr double kUniform = 0.01;
+    bool uniform = object_space || (std::fabs(sx - sy) <= kUniform * std::max(sx, sy) &&
+                                    std::fabs(m.a * m.c + m.b * m.d) <= kUniform * sx * sy);
     if (s.stroke_paint && !uniform)
         Fail(node, "strokes under a non-uniform scale are not supported");
     StrokeStyle& k = s.stroke;
@@ -220,7 +224,7 @@ std::vector<GradientStop> Reader::ReadStops(const std::vector<pugi::xml_node>& c
         for (pugi::xml_node s : g.children()) {
             if (!IsSvg(s, "stop")) continue;
             Attributes sa(s, *ScopeFor(s));
-            SvgStyle ss = Cascade(sa, root_style_);
+            SvgStyle ss = Cascade(s, sa, root_style_);
             double offset = 0;
             std::string_view o = Trim(sa.Text(Ns::None, "offset"));
             bool percent = !o.empty() && o.back() == '%';

@@ -82,7 +82,7 @@ void Reader::ReadSymbols() {
         ctx.ns = ns;
         ctx.depth = 1;
         ctx.symbol = int(index);
-        ctx.style = Cascade(a, root_style_);
+        ctx.style = Cascade(n, a, root_style_);
         if (!ctx.style.mask.empty() || !ctx.style.filter.empty())
             Fail(n, "masks and filters are not supported");
         ArtRef group = GetSymbol(*doc_, symbols_[index])->art;

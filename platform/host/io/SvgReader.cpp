@@ -43,13 +43,12 @@ Ns ConventionalPrefix(std::string_view prefix) {
 
 // ---- Elements -----------------------------------------------------------------------------
 
-enum class Kind { Ignore, Group, Shape, Text, Image, Use };
+enum class Kind { Ignore, Group, Switch, Shape, Text, Image, Use };
 
 struct Refusal {
     std::string_view element, reason;
 };
 constexpr Refusal kRefusals[] = {
-    {"switch", "conditional content (switch) is not supported"},
     {"svg", "nested svg elements are not supported"},
     {"foreignObject", "foreignObject content is not supported"},
     {"video", "video is not supported"},
@@ -57,6 +56,48 @@ constexpr Refusal kRefusals[] = {
     {"iframe", "iframes are not supported"},
     {"canvas", "canvas elements are not supported"},
 };
+
+// The user's languages as the environment names them (en_US.UTF-8 as en_US), most wanted first.
+std::vector<std::string> UserLanguages() {
+    std::vector<std::string> languages;
+    auto add = [&](std::string_view l) {
+        l = l.substr(0, l.find_first_of(".@"));
+        if (!l.empty() && l != "C" && l != "POSIX") languages.emplace_back(l);
+    };
+    if (const char* list = std::getenv("LANGUAGE"))
+        for (std::string_view rest = list; !rest.empty();) {
+            size_t colon = rest.find(':');
+            add(rest.substr(0, colon));
+            rest = colon == std::string_view::npos ? "" : rest.substr(colon + 1);
+        }
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(name); v && *v) {
+            add(v);
+            break;
+        }
+    return languages;
+}
+
+// Whether a child of a switch applies: every extension it requires is one we know (none),
+// and one of its languages is the user's (en matches en_US, en-US matches en_US). Features
+// count as present, as SVG 2 asks.
+bool Applies(const Attributes& a) {
+    if (a.Get(Ns::None, "requiredExtensions")) return false;
+    const char* languages = a.Get(Ns::None, "systemLanguage");
+    if (!languages) return true;
+    static const std::vector<std::string> user = UserLanguages();
+    for (std::string_view rest = languages; !rest.empty();) {
+        size_t comma = rest.find(',');
+        std::string want(Trim(rest.substr(0, comma)));
+        rest = comma == std::string_view::npos ? "" : rest.substr(comma + 1);
+        std::replace(want.begin(), want.end(), '-', '_');
+        for (const std::string& u : user)
+            if (EqualsNoCase(u, want) || (want.find('_') == std::string::npos &&
+                                          EqualsNoCase(u.substr(0, u.find('_')), want)))
+                return true;
+    }
+    return false;
+}
 
 bool IsShape(std::string_view n) {
     return n == "path" || n == "rect" || n == "circle" || n == "ellipse" || n == "line" ||
@@ -115,8 +156,14 @@ void Reader::FailAt(ptrdiff_t offset, const std::string& message) const {
     throw ReadError{"line " + std::to_string(line_breaks_.Line(size_t(offset))) + ": " + text};
 }
 
+// The element is named after the reason, with its id where it has one, so that a user finds
+// it in the file or in a drawing program's object list.
 void Reader::Fail(pugi::xml_node node, const std::string& message) const {
-    FailAt(node ? node.offset_debug() : -1, message);
+    if (node.type() != pugi::node_element) FailAt(node ? node.offset_debug() : -1, message);
+    std::string_view id = node.attribute("id").value();
+    std::string element = std::string(node.name());
+    if (!id.empty()) element += " \"" + std::string(id.substr(0, 60)) + "\"";
+    FailAt(node.offset_debug(), message.substr(0, 140) + " (" + element + ")");
 }
 
 void Reader::Check(Status status, pugi::xml_node node, const std::string& what) const {
@@ -235,6 +282,7 @@ void Reader::IndexIds() {
             }
             std::string_view name = n.name();
             if (name == "symbol" || name.ends_with(":symbol")) symbol_nodes_.push_back(n);
+            if (name == "style" || name.ends_with(":style")) style_nodes_.push_back(n);
         }
         if (n.first_child()) {
             n = n.first_child();
@@ -253,6 +301,21 @@ void Reader::IndexIds() {
         ids_.try_emplace(id, n);
         named_.insert(n.internal_object());
     }
+}
+
+// The sheets of every style element, in the order of the file, wherever they stand (design
+// programs put them in defs). Sheets for other languages than CSS are passed over.
+void Reader::ReadStyleSheets() {
+    for (pugi::xml_node n : style_nodes_) {
+        if (!IsSvg(n, "style")) continue;
+        std::string_view type = Trim(n.attribute("type").value());
+        if (!type.empty() && !EqualsNoCase(type, "text/css")) continue;
+        std::string text;
+        for (pugi::xml_node c : n.children())
+            if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) text += c.value();
+        sheet_.Add(text);
+    }
+    style_nodes_ = {};
 }
 
 // A shape that nothing names, inside nothing named, is read once: once read, its bytes go back
@@ -350,7 +413,8 @@ bool Reader::IsSvg(pugi::xml_node node, std::string_view local, const Namespaces
 
 // ---- Styles and contexts ------------------------------------------------------------------
 
-SvgStyle Reader::Cascade(const Attributes& attrs, const SvgStyle& parent) const {
+SvgStyle Reader::Cascade(pugi::xml_node node, const Attributes& attrs,
+                         const SvgStyle& parent) const {
     SvgStyle s = InheritedFrom(parent);
     attrs.ForEach([&](Ns ns, std::string_view name, const char* value) {
         // Path data, the longest of values, is not measured: it is no property.
@@ -358,9 +422,15 @@ SvgStyle Reader::Cascade(const Attributes& attrs, const SvgStyle& parent) const 
         if (ns == Ns::Xml && name == "space")
             s.preserve_space = std::string_view(value) == "preserve";
     });
-    if (const char* style = attrs.Get(Ns::None, "style"))
-        for (const Declaration& d : ParseStyleAttribute(style))
-            ApplyProperty(s, parent, d.name, d.value, viewport_);
+    std::vector<Declaration> inline_style;
+    if (const char* style = attrs.Get(Ns::None, "style")) inline_style = ParseStyleAttribute(style);
+    for (bool important : {false, true}) {
+        if (!sheet_.Empty())
+            for (const Declaration& d : sheet_.Matching(node, important))
+                ApplyProperty(s, parent, d.name, d.value, viewport_);
+        for (const Declaration& d : inline_style)
+            if (d.important == important) ApplyProperty(s, parent, d.name, d.value, viewport_);
+    }
     return s;
 }
 
@@ -369,7 +439,7 @@ Context Reader::Child(pugi::xml_node node, const Attributes& attrs, const Contex
     Context c = outer;
     c.ns = ns;
     ++c.depth;
-    c.style = Cascade(attrs, outer.style);
+    c.style = Cascade(node, attrs, outer.style);
     if (!c.style.mask.empty()) Fail(node, "masks are not supported");
     if (!c.style.filter.empty()) Fail(node, "filters are not supported");
     if (c.style.blend_mode < 0) Fail(node, "an unknown blend mode");
@@ -400,14 +470,18 @@ void Reader::SetUpPage(pugi::xml_node root, const Attributes& a) {
         box = Numbers(root, a.Text(Ns::None, "viewBox"), 4, "viewBox");
         if (!(box[2] > 0) || !(box[3] > 0)) Fail(root, "bad viewBox");
     }
-    // width and height in points; percentages leave the size to the viewBox.
+    // width and height in points; percentages leave the size to the viewBox. A drawing
+    // without either takes its content's bounds once read (see FitToContent).
     auto side = [&](std::string_view name, int box_index) {
         std::string_view text = Trim(a.Text(Ns::None, name));
         double pt = -1;
         if (!text.empty() && text.back() != '%' && !ParsePoints(text, &pt))
             Fail(root, "bad " + std::string(name));
         if (pt < 0 && has_box) pt = box[box_index] * 0.75; // user units taken as pixels
-        if (pt < 0) Fail(root, "the drawing has no size (width, height or viewBox)");
+        if (pt < 0) {
+            fit_to_content_ = true;
+            pt = 100 * 0.75; // what percentages measure against meanwhile
+        }
         if (!(pt > 0) || pt > kMaxPageSide) Fail(root, "a page size out of range");
         return pt;
     };
@@ -445,9 +519,59 @@ void Reader::SetUpPage(pugi::xml_node root, const Attributes& a) {
                 Fail(data, "an artboard of no or absurd size");
             board = {v[0], v[1], v[2], v[3]};
         }
+    if (fit_to_content_) board = {0, 0, w, -h}; // user space's origin stays the page's
     doc_->state.artboard = board;
     root_ = {sx, 0, 0, -sy, board.left + tx - sx * vx, board.top - ty + sy * vy};
     if (!Invert(root_, &root_inverse_)) Fail(root, "a page size out of range");
+}
+
+namespace {
+
+void Widen(Rect& into, const Rect& r, bool& any) {
+    if (!any) {
+        into = r;
+    } else {
+        into.left = std::min(into.left, r.left), into.right = std::max(into.right, r.right);
+        into.bottom = std::min(into.bottom, r.bottom), into.top = std::max(into.top, r.top);
+    }
+    any = true;
+}
+
+// What art shows on the page as far as the document knows it: paths with half their strokes
+// (as SVG renderers measure a drawing without a size), clipped groups by their clips.
+void Ink(const Document& doc, ArtRef art, Rect& into, bool& any) {
+    const Art* x = GetArt(doc, art);
+    if (x->attributes & kHidden) return;
+    Rect r;
+    if (x->type == ArtType::Group && !x->clipped) {
+        for (ArtRef c = FirstChild(doc, art); c; c = NextSibling(doc, c))
+            Ink(doc, c, into, any);
+        return;
+    }
+    if (!ArtBounds(doc, art, &r)) return;
+    if (x->type == ArtType::Path || x->type == ArtType::CompoundPath) {
+        const PathStyle& style = GetStyle(doc, art);
+        double half = style.stroke_paint ? style.stroke.width / 2 : 0;
+        r = {r.left - half, r.top + half, r.right + half, r.bottom - half};
+    }
+    Widen(into, r, any);
+}
+
+} // namespace
+
+// The artboard of a drawing without a size: its content's bounds, as SVG renderers show it.
+void Reader::FitToContent() {
+    Rect board;
+    bool any = false;
+    for (int i = 0; i < CountLayers(*doc_); ++i)
+        for (ArtRef c = FirstChild(*doc_, FirstArtOfLayer(*doc_, NthLayer(*doc_, i))); c;
+             c = NextSibling(*doc_, c))
+            Ink(*doc_, c, board, any);
+    if (!any) Fail(xml_.document_element(), "the drawing has no size and no content");
+    if (!(board.right - board.left > 0 && board.top - board.bottom > 0 &&
+          board.right - board.left <= kMaxPageSide && board.top - board.bottom <= kMaxPageSide))
+        Fail(xml_.document_element(), "a drawing without a size whose content has none either");
+    doc_->state.artboard = board;
 }
 
 // ---- Art common to every element ----------------------------------------------------------
@@ -537,8 +661,9 @@ void Reader::ReadLayers(pugi::xml_node root, const Context& ctx) {
             Layer(n, new_layer(), ctx);
             continue;
         }
-        bool draws = name.local == "g" || name.local == "a" || IsShape(name.local) ||
-                     name.local == "text" || name.local == "image" || name.local == "use";
+        bool draws = name.local == "g" || name.local == "a" || name.local == "switch" ||
+                     IsShape(name.local) || name.local == "text" || name.local == "image" ||
+                     name.local == "use";
         bool refused = std::any_of(std::begin(kRefusals), std::end(kRefusals),
                                    [&](const Refusal& r) { return r.element == name.local; });
         if (!draws && !refused && name.local != "style") continue;
@@ -570,12 +695,10 @@ void Reader::Element(pugi::xml_node node, ArtRef parent, const Context& outer) {
     if (name.ns != Ns::Svg) return; // other vocabularies draw nothing
     for (const Refusal& r : kRefusals)
         if (name.local == r.element) Fail(node, std::string(r.reason));
-    if (name.local == "style") {
-        if (!Trim(node.text().get()).empty()) Fail(node, "style sheets are not supported");
-        return;
-    }
+    if (name.local == "style") return; // read before the drawing (ReadStyleSheets)
     if (name.local == "textPath") Fail(node, "text on a path is not supported");
     Kind kind = name.local == "g" || name.local == "a" ? Kind::Group
+                : name.local == "switch"               ? Kind::Switch
                 : IsShape(name.local)                  ? Kind::Shape
                 : name.local == "text"                 ? Kind::Text
                 : name.local == "image"                ? Kind::Image
@@ -594,6 +717,9 @@ void Reader::Element(pugi::xml_node node, ArtRef parent, const Context& outer) {
     switch (kind) {
     case Kind::Group:
         Group(node, a, target, ctx);
+        break;
+    case Kind::Switch:
+        Switch(node, a, target, ctx);
         break;
     case Kind::Shape:
         Shape(node, a, name.local, target, ctx);
@@ -641,6 +767,19 @@ void Reader::Group(pugi::xml_node node, const Attributes& a, ArtRef parent, cons
         Fill(node, a, art, ctx);
     }
     if (unknown) EditArt(*doc_, art)->type = ArtType::Unknown;
+}
+
+// A group of the first child that applies, or an empty one.
+void Reader::Switch(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx) {
+    ArtRef art = NewArtIn(ArtType::Group, parent, node);
+    Common(art, node, a, ctx.style, ctx.ns, false);
+    for (pugi::xml_node n : node.children()) {
+        if (n.type() != pugi::node_element) continue;
+        const Namespaces* ns = Scope(n, ctx.ns);
+        if (Split(n.name(), *ns, true).ns != Ns::Svg || !Applies(Attributes(n, *ns))) continue;
+        Element(n, art, ctx);
+        break;
+    }
 }
 
 void Reader::Fill(pugi::xml_node node, const Attributes& a, ArtRef art, const Context& ctx) {
@@ -696,7 +835,7 @@ void Reader::ClipContent(pugi::xml_node clip, ArtRef group, const Context& ctx,
     c.ns = ns;
     c.in_clip = true;
     ++c.depth;
-    c.style = Cascade(a, root_style_);
+    c.style = Cascade(clip, a, root_style_);
     if (!c.style.clip_path.empty()) Fail(clip, "clip paths clipped in turn are not supported");
     if (const char* t = a.Get(Ns::None, "transform")) {
         Matrix m;
@@ -807,8 +946,9 @@ void Reader::Shape(pugi::xml_node node, const Attributes& a, std::string_view lo
     std::vector<Subpath>& subpaths = subpaths_;
     std::string error;
     bool empty = Trim(d).empty();
-    if (empty && local != "path") return; // a shape of no size draws nothing
-    if (empty && !a.True(Ns::Qm, "empty")) Fail(node, "a path without segments");
+    // A shape of no size, or a path without data, draws nothing; our own files keep empty
+    // paths, marked as such.
+    if (empty && !a.True(Ns::Qm, "empty")) return;
     if (empty)
         subpaths.clear();
     else if (!ParsePathData(d, &subpaths, &error))
@@ -883,9 +1023,10 @@ std::unique_ptr<Document> Reader::Read() {
     Attributes a(root, *ns);
     SetUpPage(root, a);
     IndexIds();
+    ReadStyleSheets();
     // Most elements become one object: the arena grows once rather than step by step.
     doc_->state.art.slots.reserve(std::min(elements_, kMaxObjects) + 16);
-    root_style_ = Cascade(a, SvgStyle());
+    root_style_ = Cascade(root, a, SvgStyle());
     const SvgStyle& rs = root_style_;
     if (rs.opacity != 1 || !rs.mask.empty() || !rs.filter.empty() || !rs.clip_path.empty() ||
         rs.blend_mode != 0)
@@ -903,6 +1044,7 @@ std::unique_ptr<Document> Reader::Read() {
     ctx.depth = 1;
     ctx.style = root_style_;
     ReadLayers(root, ctx);
+    if (fit_to_content_) FitToContent();
     int current = 0;
     if (data) {
         if (const char* c = data.attribute("current-layer").value(); *c) {

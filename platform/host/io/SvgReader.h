@@ -15,6 +15,7 @@
 #include "DocumentModel.h"
 #include "SvgGeometry.h"
 #include "SvgStyle.h"
+#include "SvgStyleSheet.h"
 
 namespace qmio::svgread {
 
@@ -130,6 +131,7 @@ class Reader {
     [[noreturn]] void FailAt(ptrdiff_t offset, const std::string& message) const;
     void Parse();
     void IndexIds();
+    void ReadStyleSheets();
     void Release(pugi::xml_node node);
     void FreeRun(bool ends);
     const Namespaces* Scope(pugi::xml_node node, const Namespaces* outer);
@@ -138,8 +140,11 @@ class Reader {
     // Our own document data: custom colours, gradients, swatches, the artboard and the like.
     pugi::xml_node DocumentData(pugi::xml_node root);
     void SetUpPage(pugi::xml_node root, const Attributes& attrs);
+    void FitToContent();
 
-    SvgStyle Cascade(const Attributes& attrs, const SvgStyle& parent) const;
+    // Presentation attributes, then the style sheets' rules, then the style attribute, then
+    // the important declarations of the sheets and of the attribute.
+    SvgStyle Cascade(pugi::xml_node node, const Attributes& attrs, const SvgStyle& parent) const;
     Context Child(pugi::xml_node node, const Attributes& attrs, const Context& outer,
                   const Namespaces* ns) const;
     ArtRef NewArtIn(ArtType type, ArtRef parent, pugi::xml_node node,
@@ -163,6 +168,7 @@ class Reader {
 
     void Element(pugi::xml_node node, ArtRef parent, const Context& outer);
     void Group(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
+    void Switch(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
     void Fill(pugi::xml_node node, const Attributes& a, ArtRef art, const Context& ctx);
     // ns: the element's namespace scope.
     void Common(ArtRef art, pugi::xml_node node, const Attributes& a, const SvgStyle& style,
@@ -204,6 +210,8 @@ class Reader {
     pugi::xml_document xml_;
     std::unique_ptr<Document> doc_;
     std::unordered_map<std::string_view, pugi::xml_node> ids_; // of named elements alone
+    std::vector<pugi::xml_node> style_nodes_;
+    StyleSheet sheet_;
     std::unordered_set<const void*> named_;
     struct Run { // shapes let go of, one after another (offsets in bytes_)
         size_t start = 0, end = 0, freed = 0;
@@ -232,6 +240,7 @@ class Reader {
     Viewport viewport_;
     SvgStyle root_style_;
     bool own_file_ = false; // the file carries our document data
+    bool fit_to_content_ = false;
     size_t objects_ = 0;
     size_t shown_by_uses_ = 0; // elements read again for uses
     size_t elements_ = 0;
