@@ -118,3 +118,38 @@ TEST_F(EpsPlates, TheOverprintedStrokeKeepsWhatIsBelowIt) {
 }
 
 } // namespace
+
+namespace {
+
+// Transparency over bare paper prints as lighter ink of the same colours: a spot colour on its
+// own plate at a lighter tint, process colours at less of each ink. A transparent object over a
+// spot colour would have to be drawn as a picture, which would print the spot in process inks:
+// it is refused, naming the object.
+TEST(EpsTransparency, OverPaperLightensTheInksAndOverASpotIsRefused) {
+    TempFolder folder;
+    auto doc = NewDocument();
+    ArtRef layer = LayerGroup(*doc);
+    ArtRef spot = AddRect(*doc, layer, 0, 0, 40, 40, Fill(Spot(*doc, "Gold", 0, 0.2, 0.8, 0.1)));
+    ArtRef cmyk = AddRect(*doc, layer, 60, 0, 100, 40, Fill(Cmyk(0.8, 0, 0, 0.4)));
+    EditArt(*doc, spot)->opacity = 0.5;
+    EditArt(*doc, cmyk)->opacity = 0.25;
+    std::string error, path = folder / "paper.eps";
+    ASSERT_TRUE(qmio::WriteEps(*doc, path, &error)) << error;
+    auto plates = Separate(path);
+    EXPECT_NEAR(plates["Gold"].At(20, 20), 0.5, 0.03);
+    EXPECT_NEAR(plates["Cyan"].At(80, 20), 0.2, 0.03);
+    EXPECT_NEAR(plates["Black"].At(80, 20), 0.1, 0.03);
+    EXPECT_NEAR(plates["Cyan"].At(20, 20), 0, 0.01);
+
+    ArtRef over = AddRect(*doc, layer, 20, 20, 50, 50, Fill(Gray(1)));
+    EditArt(*doc, over)->opacity = 0.5;
+    qmio::EpsOptions with_pictures = WithGlyphs();
+    with_pictures.paint_area = [](const Document&, ArtRef, const Rect&, double, RasterInfo*,
+                                  std::vector<uint8_t>*, std::string*) { return true; };
+    EXPECT_FALSE(qmio::WriteEps(*doc, path, &error, with_pictures));
+    EXPECT_NE(error.find("path 1 on layer \"Layer 1\": its transparency would mix a spot colour"),
+              std::string::npos)
+        << error;
+}
+
+} // namespace

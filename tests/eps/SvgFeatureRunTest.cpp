@@ -149,7 +149,7 @@ TEST_P(SvgFeature, PrintsAsItShowsOrIsRefusedWithItsReason) {
     std::string printed = folder_ / "eps.png";
     ASSERT_TRUE(
         RunProgram({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r72", "-sDEVICE=png16m",
-                    "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
+                    "-dUseFastColor", "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
                     "-g" + std::to_string(want.width) + "x" + std::to_string(want.height),
                     "-dFIXEDMEDIA", "-sOutputFile=" + printed, "-c", place.str(), "-f", eps},
                    folder_ / "gs.log"))

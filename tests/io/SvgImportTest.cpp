@@ -379,6 +379,34 @@ TEST(PaintImport, StyleSheetsCascadeWithAttributesAndStyle) {
     }
 }
 
+// The document keeps transparency as objects' opacity: a fill and a stroke of their own
+// opacities become two objects, fill behind, in a group with the element's opacity.
+TEST(PaintImport, FillAndStrokeOpacityBecomeObjectsOpacity) {
+    std::string error;
+    auto doc = ReadBody("<rect width='4' height='4' fill='#f00' fill-opacity='0.5' "
+                        "opacity='0.5'/><path d='M0 0 H9' fill='none' stroke='rgba(0,0,255,0.25)'/>"
+                        "<rect width='4' height='4' fill='#0f0' stroke='#000' opacity='0.8' "
+                        "style='stroke-opacity:0.5'/>",
+                        &error);
+    ASSERT_TRUE(doc) << error;
+    std::vector<ArtRef> kids = Kids(*doc, FirstArtOfLayer(*doc, NthLayer(*doc, 0)));
+    ASSERT_EQ(kids.size(), 3u);
+    ASSERT_EQ(GetArt(*doc, kids[0])->type, ArtType::Group);
+    EXPECT_DOUBLE_EQ(GetArt(*doc, kids[0])->opacity, 0.8);
+    std::vector<ArtRef> parts = Kids(*doc, kids[0]);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_TRUE(GetStyle(*doc, parts[0]).stroke_paint);
+    EXPECT_FALSE(GetStyle(*doc, parts[0]).fill_paint);
+    EXPECT_DOUBLE_EQ(GetArt(*doc, parts[0])->opacity, 0.5);
+    EXPECT_TRUE(GetStyle(*doc, parts[1]).fill_paint);
+    EXPECT_FALSE(GetStyle(*doc, parts[1]).stroke_paint);
+    EXPECT_DOUBLE_EQ(GetArt(*doc, parts[1])->opacity, 1);
+    EXPECT_DOUBLE_EQ(GetArt(*doc, kids[1])->opacity, 0.25);
+    EXPECT_EQ(GetStyle(*doc, kids[1]).stroke.color.blue, 1);
+    EXPECT_DOUBLE_EQ(GetArt(*doc, kids[2])->opacity, 0.25);
+    EXPECT_EQ(GetArt(*doc, kids[2])->type, ArtType::Path);
+}
+
 TEST(PaintImport, ZeroWidthStrokesPaintNothingNearUniformScalesStroke) {
     std::string error;
     auto doc = ReadBody("<path d='M0 0 H10' stroke='#000' stroke-width='0'/>"

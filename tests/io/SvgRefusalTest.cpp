@@ -84,10 +84,9 @@ const Refusal kRefusals[] = {
      "pattern fills are not supported"},
     {"foreignObject", Body("<foreignObject width='5' height='5'/>"), "foreignObject"},
     {"nested svg", Body("<svg width='5' height='5'/>"), "nested svg elements"},
-    {"fill opacity", Body("<rect width='1' height='1' fill-opacity='0.5'/>"),
-     "semi-transparent fills are not supported"},
-    {"rgba stroke", Body("<rect width='1' height='1' stroke='rgba(0,0,0,0.5)'/>"),
-     "semi-transparent strokes are not supported"},
+    {"filled and stroked text, see-through",
+     Body("<text fill-opacity='0.5' stroke='#000'>a</text>"),
+     "semi-transparent text that is both filled and stroked"},
     {"repeating gradient",
      Body("<linearGradient id='g' spreadMethod='repeat'><stop offset='0'/><stop offset='1' "
           "stop-color='#fff'/></linearGradient><rect width='1' height='1' fill='url(#g)'/>"),

@@ -318,11 +318,46 @@ bool GlyphOutlines(const qmdoc::TextData& text, std::vector<std::vector<qmdoc::S
     return true;
 }
 
+// Transparency in an EPS is drawn as a picture of its area by the host's renderer, on white.
+bool PaintArea(const qmdoc::Document& doc, qmdoc::ArtRef art, const qmdoc::Rect& area,
+               double resolution, qmdoc::RasterInfo* info, std::vector<uint8_t>* pixels,
+               std::string* error) {
+    double width = area.right - area.left, height = area.top - area.bottom;
+    double side = std::max(width, height) * resolution / 72;
+    if (!(width > 0 && height > 0) || !(side <= qmgeo::kMaxCanvasSide)) {
+        *error = "an area of " + std::to_string(width) + " x " + std::to_string(height) + " pt";
+        return false;
+    }
+    int32_t w = std::max(1, int32_t(std::ceil(width * resolution / 72 - 1e-6)));
+    int32_t h = std::max(1, int32_t(std::ceil(height * resolution / 72 - 1e-6)));
+    qmgeo::Canvas canvas = qmgeo::NewCanvas(w, h);
+    qmgeo::RenderOptions options;
+    double sx = w / width, sy = h / height;
+    options.to_canvas = {sx, 0, 0, -sy, -area.left * sx, area.top * sy};
+    options.read_picture = ReadPicture;
+    if (!qmgeo::DrawUpTo(doc, art, canvas, options)) {
+        *error = "it is not on a layer";
+        return false;
+    }
+    std::vector<uint8_t> argb = qmgeo::ArgbBytes(canvas);
+    pixels->resize(size_t(w) * size_t(h) * 3);
+    for (size_t i = 0; i < size_t(w) * size_t(h); ++i) {
+        unsigned a = argb[4 * i];
+        for (int c = 0; c < 3; ++c)
+            (*pixels)[3 * i + size_t(c)] =
+                uint8_t((argb[4 * i + 1 + size_t(c)] * a + 255 * (255 - a) + 127) / 255);
+    }
+    *info = {w, h, 1, 24, w * 3};
+    return true;
+}
+
+const qmio::EpsOptions kEpsOptions{GlyphOutlines, PaintArea};
+
 // The host's "Adobe Illustrator EPSF" format, for WriteDocument: the plug-in gets the host's
 // generic failure, the reason goes to standard error.
 AIErr WriteEpsFormat(const qmdoc::Document& doc, const std::string& path) {
     std::string error;
-    if (qmio::WriteEps(doc, path, &error, {GlyphOutlines})) return kSPNoError;
+    if (qmio::WriteEps(doc, path, &error, kEpsOptions)) return kSPNoError;
     std::fprintf(stderr, "qmhost: %s\n", error.c_str());
     return kCantHappenErr;
 }
@@ -354,7 +389,7 @@ std::string ExportEps(Host* host, const std::string& path) {
     qmdoc::Document* document = host_document(host);
     if (!document) return "--export-eps: no document is open";
     std::string error;
-    return qmio::WriteEps(*document, path, &error, {GlyphOutlines}) ? "" : error;
+    return qmio::WriteEps(*document, path, &error, kEpsOptions) ? "" : error;
 }
 
 // Beyond this many pixels a rendering is refused rather than tried.

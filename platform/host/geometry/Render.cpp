@@ -578,6 +578,26 @@ bool DrawLayers(const Document& doc, Canvas& canvas, const RenderOptions& option
     return true;
 }
 
+bool DrawUpTo(const Document& doc, ArtRef art, Canvas& canvas, const RenderOptions& options) {
+    LayerRef layer = LayerOf(doc, art);
+    if (!layer) return false;
+    std::vector<ArtRef> chain; // art and the groups that hold it, up to the layer group
+    for (ArtRef a = art; a; a = Parent(doc, a))
+        chain.push_back(a);
+    OnCanvas(doc, canvas, options, [&](Painter& p) {
+        for (int i = CountLayers(doc) - 1; i > LayerIndex(doc, layer); --i) {
+            const Layer* below = GetLayer(doc, NthLayer(doc, i));
+            if (below && below->visible && below->printed) PaintObject(p, below->group, 0);
+        }
+        for (size_t k = chain.size() - 1; k > 0; --k)
+            for (ArtRef c = LastChild(doc, chain[k]); c && c != chain[k - 1];
+                 c = PriorSibling(doc, c))
+                if (!IsClipPath(doc, c)) PaintObject(p, c, 0);
+        PaintObject(p, art, 0);
+    });
+    return true;
+}
+
 std::vector<uint8_t> ArgbBytes(const Canvas& canvas) {
     std::vector<uint8_t> out(canvas.pixels.size() * 4);
     for (size_t i = 0; i < canvas.pixels.size(); ++i) {

@@ -59,6 +59,13 @@ bool DrawArt(const qmdoc::Document& doc, qmdoc::ArtRef art, Canvas& canvas,
 // Paints the art of every visible layer, the bottom layer first; false as DrawArt.
 bool DrawLayers(const qmdoc::Document& doc, Canvas& canvas, const RenderOptions& options);
 
+// Paints what a printed page shows once art has painted: the art of the printed layers that
+// lies behind it (layers below, then what stands behind it in each group that holds it), then
+// art. Clipping of the groups that hold art is not applied (the caller clips). False when art
+// is not on a layer.
+bool DrawUpTo(const qmdoc::Document& doc, qmdoc::ArtRef art, Canvas& canvas,
+              const RenderOptions& options);
+
 // The canvas as the document's ARGB rasters hold pixels: alpha, red, green, blue, one byte
 // each, colours not premultiplied; width * 4 bytes a row.
 std::vector<uint8_t> ArgbBytes(const Canvas& canvas);

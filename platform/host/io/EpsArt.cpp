@@ -20,6 +20,13 @@ constexpr int kMaxDepth = 4096;
     throw EpsError{message};
 }
 
+// What has been painted where, while a document with transparency is written: whether a
+// transparent object lies over bare paper, and whether its picture would take in a spot colour.
+struct Painted {
+    Rect area;
+    bool spot = false;
+};
+
 struct Walk {
     Out& out;
     const Document& doc;
@@ -31,6 +38,9 @@ struct Walk {
     // The line parameters the file has set, while they are known (a grestore forgets them).
     bool line_known = false;
     StrokeStyle line;
+    const EpsOptions* options = nullptr;
+    bool transparency = false; // the document holds some: what is painted is noted
+    std::vector<Painted> painted;
 };
 
 // True when every point of a path lies inside the extent by a margin: its bounds, which lie
@@ -198,16 +208,24 @@ void PaintPath(Walk& w, ArtRef ref, const Art& art) {
 }
 
 // Text paints as its glyph outlines, under its matrix: its stroke widths are in text space.
-void PaintText(Walk& w, ArtRef ref, const Art& art) {
-    if (!art.text || art.text->text.empty()) return;
-    if (!w.outline_text) Fail("holds text, and no outlines of its glyphs were given");
+// The outlines of a text object's glyphs in its text space; none for empty text.
+std::vector<std::vector<Segment>> TextContours(Walk& w, const Art& art) {
     std::vector<std::vector<Segment>> contours;
+    if (!art.text || art.text->text.empty()) return contours;
+    if (!w.outline_text) Fail("holds text, and no outlines of its glyphs were given");
     std::string reason;
     if (!w.outline_text(*art.text, &contours, &reason))
         Fail("its text cannot be outlined: " + reason);
+    return contours;
+}
+
+// style: to paint with instead of the object's own.
+void PaintText(Walk& w, ArtRef ref, const Art& art, const PathStyle* style = nullptr) {
+    std::vector<std::vector<Segment>> contours = TextContours(w, art);
+    if (contours.empty()) return;
     Out nowhere;
     const Matrix& m = art.text->matrix;
-    if (contours.empty() || !Concat(nowhere, m)) return;
+    if (!Concat(nowhere, m)) return;
     for (const auto& contour : contours)
         for (const Segment& s : contour)
             for (Point p : {s.p, s.in, s.out}) {
@@ -218,7 +236,7 @@ void PaintText(Walk& w, ArtRef ref, const Art& art) {
                 }
             }
     Concat(w.out, m);
-    Paint(w, GetStyle(w.doc, ref), [&](Out& out) {
+    Paint(w, style ? *style : GetStyle(w.doc, ref), [&](Out& out) {
         for (const auto& contour : contours)
             AddSegments(out, contour, true);
     });
@@ -267,6 +285,206 @@ void Enter(Walk& w, ArtRef root, const Matrix* matrix, int depth) {
     if (matrix) Restore(w);
 }
 
+// ---- Transparency ---------------------------------------------------------------------------
+
+bool IsTextArt(const Art& art) {
+    return art.type == ArtType::TextFrame || art.type == ArtType::LegacyText;
+}
+
+bool HasStyle(const Art& art) {
+    return art.type == ArtType::Path || art.type == ArtType::CompoundPath || IsTextArt(art);
+}
+
+bool OpaqueColor(const Document& doc, const Color& color) {
+    if (color.kind != ColorKind::Gradient) return true;
+    const Gradient* g = GetGradient(doc, color.gradient.gradient);
+    return !g || std::all_of(g->stops.begin(), g->stops.end(),
+                             [](const GradientStop& s) { return !(s.opacity < 1); });
+}
+
+bool SpotColor(const Document& doc, const Color& color) {
+    if (color.kind == ColorKind::Custom) {
+        const CustomColor* c = GetCustomColor(doc, color.custom);
+        return c && c->spot;
+    }
+    if (color.kind == ColorKind::Gradient) {
+        const Gradient* g = GetGradient(doc, color.gradient.gradient);
+        if (g)
+            for (const GradientStop& s : g->stops)
+                if (SpotColor(doc, s.color)) return true;
+    }
+    if (color.kind == ColorKind::Pattern) {
+        const Pattern* p = GetPattern(doc, color.pattern);
+        return p && SpotColor(doc, p->first_color);
+    }
+    return false;
+}
+
+bool StyleTransparent(const Document& doc, const PathStyle& s) {
+    return (s.fill_paint && !OpaqueColor(doc, s.fill.color)) ||
+           (s.stroke_paint && !OpaqueColor(doc, s.stroke.color));
+}
+
+bool StyleSpot(const Document& doc, const PathStyle& s) {
+    return (s.fill_paint && SpotColor(doc, s.fill.color)) ||
+           (s.stroke_paint && SpotColor(doc, s.stroke.color));
+}
+
+// Whether the object paints less than opaquely, by its opacity or its gradients' stops.
+bool Transparent(const Document& doc, ArtRef ref, const Art& art) {
+    if (art.opacity < 1) return true;
+    return HasStyle(art) && StyleTransparent(doc, GetStyle(doc, ref));
+}
+
+bool DocumentHasTransparency(const Document& doc) {
+    const auto& slots = doc.state.art.slots;
+    for (uint32_t i = 1; i < slots.size(); ++i)
+        if (slots[i].generation && Transparent(doc, RefOf(doc, i), slots[i].value)) return true;
+    return false;
+}
+
+// Whether the object, or anything in it, paints with a spot colour.
+bool UsesSpot(const Document& doc, ArtRef root, int nesting = 0) {
+    if (nesting > kMaxNesting) return false;
+    for (ArtRef a = root; a; a = NextInSubtree(doc, root, a)) {
+        const Art* art = GetArt(doc, a);
+        if (HasStyle(*art) && StyleSpot(doc, GetStyle(doc, a))) return true;
+        if (art->type == ArtType::Symbol) {
+            const Symbol* symbol = GetSymbol(doc, art->symbol);
+            if (symbol && UsesSpot(doc, symbol->art, nesting + 1)) return true;
+        }
+        if (art->type == ArtType::PluginArt && GetArt(doc, art->plugin_result) &&
+            UsesSpot(doc, art->plugin_result, nesting + 1))
+            return true;
+    }
+    return false;
+}
+
+void Widen(Rect& r, const Rect& by, bool& any) {
+    if (!any) r = by;
+    r = {std::min(r.left, by.left), std::max(r.top, by.top), std::max(r.right, by.right),
+         std::min(r.bottom, by.bottom)};
+    any = true;
+}
+
+// Where an object puts ink on the page: its geometric bounds with half its widest stroke, text
+// by its glyphs.
+bool InkArea(Walk& w, ArtRef ref, const Art& art, Rect* area) {
+    bool any = false;
+    double half = 0;
+    for (ArtRef a = ref; a; a = NextInSubtree(w.doc, ref, a)) {
+        const Art* x = GetArt(w.doc, a);
+        if (x->attributes & kHidden) continue;
+        if (HasStyle(*x) && GetStyle(w.doc, a).stroke_paint)
+            half = std::max(half, GetStyle(w.doc, a).stroke.width / 2);
+        if (!IsTextArt(*x) || !x->text || x->text->text.empty()) continue;
+        const Matrix& m = x->text->matrix;
+        for (const auto& contour : TextContours(w, *x))
+            for (const Segment& s : contour)
+                for (Point p : {s.p, s.in, s.out}) {
+                    Point q{m.a * p.h + m.c * p.v + m.tx, m.b * p.h + m.d * p.v + m.ty};
+                    Widen(*area, {q.h, q.v, q.h, q.v}, any);
+                }
+    }
+    Rect r;
+    if (ArtBounds(w.doc, ref, &r)) Widen(*area, r, any);
+    if (any) *area = {area->left - half, area->top + half, area->right + half, area->bottom - half};
+    (void)art;
+    return any;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+// A solid colour as it shows at an opacity over white paper; false for paint that is no one
+// colour (gradients, patterns).
+bool OverPaper(Color& c, double opacity) {
+    switch (c.kind) {
+    case ColorKind::Gray:
+        c.gray *= opacity;
+        return true;
+    case ColorKind::Four:
+        c.cyan *= opacity, c.magenta *= opacity, c.yellow *= opacity, c.black *= opacity;
+        return true;
+    case ColorKind::Three:
+        for (double* v : {&c.red, &c.green, &c.blue})
+            *v = 1 - opacity * (1 - *v);
+        return true;
+    case ColorKind::Custom: // the tint is a reduction: 0 is full ink
+        c.tint = 1 - opacity * (1 - c.tint);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Note(Walk& w, ArtRef ref, const Art& art) {
+    Painted p;
+    if (!InkArea(w, ref, art, &p.area)) return;
+    p.spot = UsesSpot(w.doc, ref);
+    w.painted.push_back(p);
+}
+
+// Beyond this many pixels a picture of transparency is drawn at a lower resolution.
+constexpr double kMaxPicturePixels = 1 << 26;
+
+void PaintPicture(Walk& w, ArtRef ref, const Rect& area) {
+    if (!w.options->paint_area)
+        Fail("transparency that must be drawn as a picture, and no painter of pictures was given");
+    w.inks.AddAllProcess();
+    if (!w.out.Writing()) return;
+    double width = area.right - area.left, height = area.top - area.bottom;
+    double resolution = std::clamp(w.options->picture_resolution, 1.0, 2400.0);
+    resolution = std::min(resolution, 72 * std::sqrt(kMaxPicturePixels / (width * height)));
+    Art picture;
+    picture.type = ArtType::Raster;
+    std::vector<uint8_t> pixels;
+    std::string reason;
+    if (!w.options->paint_area(w.doc, ref, area, resolution, &picture.raster_info, &pixels,
+                               &reason))
+        Fail("its transparency cannot be drawn as a picture: " + reason);
+    const RasterInfo& info = picture.raster_info;
+    picture.pixels = std::make_shared<const std::vector<uint8_t>>(std::move(pixels));
+    picture.matrix = {width / info.width, 0, 0, -height / info.height, area.left, area.top};
+    WriteRaster(w.out, picture, w.inks);
+    w.line_known = false;
+}
+
+// An object that is not opaque: in the colour it shows over bare paper where it is one solid
+// colour there, else a picture of its area as the page shows it.
+void PaintTransparent(Walk& w, ArtRef ref, const Art& art) {
+    if (w.nesting > 0)
+        Fail("transparency inside a symbol or plug-in art cannot be printed; expand it first");
+    Rect area;
+    bool any = InkArea(w, ref, art, &area);
+    if (any && w.extent && !w.inside_counted) w.extent->Add(area);
+    double opacity = std::isfinite(art.opacity) ? std::clamp(art.opacity, 0.0, 1.0) : 1;
+    if (!any || opacity <= 0) return;
+    bool spot = UsesSpot(w.doc, ref), on_spot = false, on_paper = true;
+    for (const Painted& p : w.painted)
+        if (Overlap(p.area, area)) on_paper = false, on_spot = on_spot || p.spot;
+    if (HasStyle(art) && on_paper) {
+        PathStyle style = GetStyle(w.doc, ref);
+        bool fill = style.fill_paint && Paints(w.doc, style.fill.color);
+        bool stroke = style.stroke_paint && Paints(w.doc, style.stroke.color);
+        Color& color = fill ? style.fill.color : style.stroke.color;
+        if (fill != stroke && OverPaper(color, opacity)) {
+            if (IsTextArt(art))
+                PaintText(w, ref, art, &style);
+            else
+                Paint(w, style, [&](Out& out) { AddOutline(out, w.doc, ref, art); });
+            w.painted.push_back({area, spot});
+            return;
+        }
+    }
+    if (spot || on_spot)
+        Fail("its transparency would mix a spot colour into a picture, which cannot be printed "
+             "on the spot colour's plate");
+    PaintPicture(w, ref, area);
+    w.painted.push_back({area, false});
+}
+
 void PaintKind(Walk& w, ArtRef ref, const Art& art, int depth) {
     if (art.type != ArtType::Group) AddBounds(w, ref, art);
     switch (art.type) {
@@ -304,7 +522,9 @@ void PaintObject(Walk& w, ArtRef ref, int depth) {
     if (!art || (art->attributes & kHidden)) return;
     try {
         if (depth > kMaxDepth) Fail("groups nest more than 4096 deep");
+        if (w.transparency && Transparent(w.doc, ref, *art)) return PaintTransparent(w, ref, *art);
         PaintKind(w, ref, *art, depth);
+        if (w.transparency && w.nesting == 0 && art->type != ArtType::Group) Note(w, ref, *art);
     } catch (EpsError& e) {
         if (!e.named) e.message = DescribeArt(w.doc, ref) + ": " + e.message;
         e.named = true;
@@ -369,8 +589,10 @@ void Extent::Add(const Rect& r) {
 }
 
 void PaintDocument(Out& out, const Document& doc, Inks& inks, Extent* extent,
-                   TextOutliner outline_text) {
-    Walk w{out, doc, inks, extent, outline_text, 0, false, false, {}};
+                   const EpsOptions& options) {
+    Walk w{out, doc, inks, extent, options.outline_text, 0, false, false, {}};
+    w.options = &options;
+    w.transparency = DocumentHasTransparency(doc);
     for (int i = CountLayers(doc) - 1; i >= 0; --i) {
         const Layer* layer = GetLayer(doc, NthLayer(doc, i));
         if (layer && layer->visible && layer->printed) PaintObject(w, layer->group, 0);

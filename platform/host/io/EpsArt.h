@@ -5,8 +5,13 @@
 // clipped group clips its other children to its clipping paths together (non-zero winding, or
 // even-odd for a single even-odd path); one without a clipping path paints unclipped. A compound
 // path is one path with its first path's style. Fill paints before stroke. Symbol instances paint
-// their symbol's art under their matrix, plug-in art its result. Opacity and blending modes are
-// left out: PostScript has neither. Text paints as its glyph outlines under its matrix (the
+// their symbol's art under their matrix, plug-in art its result. PostScript has no
+// transparency: an object of less than full opacity (or a gradient whose stops are not opaque)
+// over bare paper, painting one solid colour, paints in the colour it shows (a spot colour at a
+// lighter tint, on its own plate); any other is flattened into a picture of its area (the art
+// behind it there and itself, drawn by the caller's painter), and one that would mix a spot
+// colour into such a picture is refused. Blending modes are left out. Text paints as its glyph
+// outlines under its matrix (the
 // caller supplies them); art the host holds nothing to draw for (meshes, mystery paths, empty
 // text) paints nothing.
 #pragma once
@@ -30,7 +35,7 @@ struct Extent {
 
 // Throws EpsError naming the object at fault; for text that is not empty without outline_text.
 void PaintDocument(Out& out, const qmdoc::Document& doc, Inks& inks, Extent* extent,
-                   TextOutliner outline_text);
+                   const EpsOptions& options);
 
 // Where an object is, for messages: path 2 in group 1 on layer "Layer 1".
 std::string DescribeArt(const qmdoc::Document& doc, qmdoc::ArtRef art);

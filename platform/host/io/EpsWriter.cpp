@@ -101,13 +101,13 @@ end
 )";
 
 void WriteFile(eps::Out& out, const Document& doc, const std::string& title, const BoundingBox& box,
-               eps::Inks& inks, TextOutliner outline_text) {
+               eps::Inks& inks, const EpsOptions& options) {
     WriteHeader(out, title, box, inks);
     out << kProlog << "%%BeginSetup\nQMEpsDict begin\n";
     eps::WriteSpotColorSpaces(out, inks);
     out << "end\n%%EndSetup\nQMEpsDict begin\n";
     size_t spots = inks.spots.size();
-    eps::PaintDocument(out, doc, inks, nullptr, outline_text);
+    eps::PaintDocument(out, doc, inks, nullptr, options);
     if (inks.spots.size() != spots) throw EpsError{"the art changed while it was written"};
     out << "end\nshowpage\n%%Trailer\n%%EOF\n";
 }
@@ -127,7 +127,7 @@ bool WriteEps(const Document& doc, const std::string& path, std::string* error,
     try {
         eps::Out nowhere;
         eps::Extent extent;
-        eps::PaintDocument(nowhere, doc, inks, &extent, options.outline_text);
+        eps::PaintDocument(nowhere, doc, inks, &extent, options);
         box = Rounded(extent);
     } catch (const EpsError& e) {
         return fail(e.message);
@@ -143,7 +143,7 @@ bool WriteEps(const Document& doc, const std::string& path, std::string* error,
     {
         eps::Out out(fd);
         try {
-            WriteFile(out, doc, target.filename().string(), box, inks, options.outline_text);
+            WriteFile(out, doc, target.filename().string(), box, inks, options);
         } catch (const EpsError& e) {
             reason = e.message;
         } catch (const std::bad_alloc&) {

@@ -24,8 +24,17 @@ using TextOutliner = bool (*)(const qmdoc::TextData& text,
                               std::vector<std::vector<qmdoc::Segment>>* contours,
                               std::string* error);
 
+// A picture of a page area as the page shows it once art has painted (the printed art behind
+// it there, then art), on white: RGB at 8 bits a component, rows from the top, resolution
+// pixels an inch. False with a reason.
+using AreaPainter = bool (*)(const qmdoc::Document& doc, qmdoc::ArtRef art, const qmdoc::Rect& area,
+                             double resolution, qmdoc::RasterInfo* info,
+                             std::vector<uint8_t>* pixels, std::string* error);
+
 struct EpsOptions {
     TextOutliner outline_text = nullptr; // null: text that is not empty is refused
+    AreaPainter paint_area = nullptr;    // null: transparency that needs a picture is refused
+    double picture_resolution = 300;     // of those pictures, pixels an inch
 };
 
 // Writes the art as it is walked into a temporary file beside path, renamed over path when

@@ -132,15 +132,15 @@ void Reader::ReadDocumentData(pugi::xml_node node) {
 }
 
 PathStyle Reader::BuildStyle(pugi::xml_node node, const Attributes& a, const Context& ctx,
-                             const Box* bounds, bool object_space) {
+                             const Box* bounds, bool object_space, PaintAlpha* alpha) {
     const SvgStyle& st = ctx.style;
     PathStyle s;
     // Paths that clip in other programs' files carry no paint of their own here.
     bool unpainted = ctx.in_clip && !own_file_;
-    s.fill_paint =
-        !unpainted && Paint(node, a, st.fill, st.fill_opacity, "fill", ctx, bounds, &s.fill.color);
+    s.fill_paint = !unpainted && Paint(node, a, st.fill, st.fill_opacity, "fill", ctx, bounds,
+                                       &s.fill.color, alpha ? &alpha->fill : nullptr);
     s.stroke_paint = !unpainted && Paint(node, a, st.stroke, st.stroke_opacity, "stroke", ctx,
-                                         bounds, &s.stroke.color);
+                                         bounds, &s.stroke.color, alpha ? &alpha->stroke : nullptr);
     s.fill.overprint = a.True(Ns::Qm, "fill-overprint");
     s.stroke.overprint = a.True(Ns::Qm, "stroke-overprint");
     s.even_odd = ctx.in_clip ? st.clip_even_odd : st.fill_even_odd;
@@ -183,17 +183,20 @@ PathStyle Reader::BuildStyle(pugi::xml_node node, const Attributes& a, const Con
     return s;
 }
 
-bool Reader::Solid(pugi::xml_node node, Rgb rgb, double alpha, std::string_view which,
-                   Color* color) const {
+bool Reader::Solid(pugi::xml_node node, Rgb rgb, double alpha, std::string_view which, Color* color,
+                   double* alpha_out) const {
     if (alpha == 0) return false;
-    if (alpha != 1) Fail(node, "semi-transparent " + std::string(which) + "s are not supported");
+    if (alpha != 1 && !alpha_out)
+        Fail(node, "semi-transparent " + std::string(which) + "s are not supported");
+    if (alpha_out) *alpha_out = alpha;
     color->kind = ColorKind::Three;
     color->red = rgb.red, color->green = rgb.green, color->blue = rgb.blue;
     return true;
 }
 
 bool Reader::Paint(pugi::xml_node node, const Attributes& a, const SvgPaint& paint, double opacity,
-                   std::string_view which, const Context& ctx, const Box* bounds, Color* color) {
+                   std::string_view which, const Context& ctx, const Box* bounds, Color* color,
+                   double* alpha_out) {
     if (paint.kind == SvgPaint::None) return false;
     if (ReadQmColor(node, a, Ns::Qm, std::string(which) + "-", color)) return true;
     SvgPaint::Kind kind = paint.kind;
@@ -203,7 +206,8 @@ bool Reader::Paint(pugi::xml_node node, const Attributes& a, const SvgPaint& pai
         auto it = ids_.find(paint.url);
         if (it != ids_.end()) {
             if (IsSvg(it->second, "linearGradient") || IsSvg(it->second, "radialGradient"))
-                return GradientPaint(node, it->second, opacity, which, ctx, bounds, color);
+                return GradientPaint(node, it->second, opacity, which, ctx, bounds, color,
+                                     alpha_out);
             if (IsSvg(it->second, "pattern")) Fail(node, "pattern fills are not supported");
         }
         kind = paint.fallback; // what SVG paints where the reference is missing
@@ -215,7 +219,7 @@ bool Reader::Paint(pugi::xml_node node, const Attributes& a, const SvgPaint& pai
         rgb = ctx.style.color;
         alpha = ctx.style.color_alpha;
     }
-    return Solid(node, rgb, alpha * opacity, which, color);
+    return Solid(node, rgb, alpha * opacity, which, color, alpha_out);
 }
 
 std::vector<GradientStop> Reader::ReadStops(const std::vector<pugi::xml_node>& chain) {
@@ -247,7 +251,7 @@ std::vector<GradientStop> Reader::ReadStops(const std::vector<pugi::xml_node>& c
 
 bool Reader::GradientPaint(pugi::xml_node node, pugi::xml_node gradient, double opacity,
                            std::string_view which, const Context& ctx, const Box* bounds,
-                           Color* color) {
+                           Color* color, double* alpha_out) {
     // The element and those it takes attributes and stops from through href.
     std::vector<pugi::xml_node> chain;
     std::vector<Attributes> attrs;
@@ -280,10 +284,12 @@ bool Reader::GradientPaint(pugi::xml_node node, pugi::xml_node gradient, double 
         read = gradient_stops_.emplace(gradient.internal_object(), ReadStops(chain)).first;
     const std::vector<GradientStop>& stops = read->second;
     if (opacity == 0 || stops.empty()) return false;
-    if (opacity != 1) Fail(node, "semi-transparent " + std::string(which) + "s are not supported");
+    if (opacity != 1 && !alpha_out)
+        Fail(node, "semi-transparent " + std::string(which) + "s are not supported");
+    if (alpha_out) *alpha_out = opacity;
     auto solid = [&](const GradientStop& s) {
         Rgb rgb{s.color.red, s.color.green, s.color.blue};
-        return Solid(node, rgb, s.opacity, which, color);
+        return Solid(node, rgb, s.opacity * opacity, which, color, alpha_out);
     };
     if (stops.size() == 1) return solid(stops[0]);
 

@@ -140,13 +140,17 @@ void Reader::Text(pugi::xml_node node, const Attributes& a, ArtRef parent, const
     data->matrix = Multiply(ctx.ctm, Multiply(Translation(px, py), Scaling(1, -1)));
     CheckMatrix(data->matrix, node);
     if (!(data->font_size > 0) || data->font_size > kMaxCoordinate) Fail(node, "a bad font size");
-    PathStyle style = BuildStyle(node, a, look, nullptr, true);
+    PaintAlpha alpha;
+    PathStyle style = BuildStyle(node, a, look, nullptr, true, &alpha);
+    if (style.fill_paint && style.stroke_paint && (alpha.fill != 1 || alpha.stroke != 1))
+        Fail(node, "semi-transparent text that is both filled and stroked is not supported");
     const char* type = a.Get(Ns::Qm, "type");
     if (type && std::string_view(type) != "legacy-text") Fail(node, "an unknown qm:type on text");
     ArtRef art = NewArtIn(type ? ArtType::LegacyText : ArtType::TextFrame, parent, node);
     EditArt(*doc_, art)->text = data;
     Check(SetStyle(*doc_, art, style), node, "paint values out of range");
     Common(art, node, a, ctx.style, ctx.ns, true);
+    EditArt(*doc_, art)->opacity *= style.fill_paint ? alpha.fill : alpha.stroke;
 }
 
 } // namespace qmio::svgread

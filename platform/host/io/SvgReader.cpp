@@ -990,7 +990,8 @@ void Reader::Shape(pugi::xml_node node, const Attributes& a, std::string_view lo
             sp.segments.back().out = Page(ctx.ctm, {v[2], v[3]}, node);
         }
     }
-    PathStyle style = BuildStyle(node, a, ctx, has_bounds ? &bounds : nullptr);
+    PaintAlpha alpha;
+    PathStyle style = BuildStyle(node, a, ctx, has_bounds ? &bounds : nullptr, false, &alpha);
     bool compound = subpaths.size() > 1 || a.Text(Ns::Qm, "type") == "compound-path";
     if (!compound && a.Get(Ns::Qm, "type")) Fail(node, "an unknown qm:type on a path");
     auto fill_path = [&](ArtRef path, const Subpath& sp) {
@@ -998,17 +999,35 @@ void Reader::Shape(pugi::xml_node node, const Attributes& a, std::string_view lo
               "a bad path");
         SetClosed(*doc_, path, sp.closed);
     };
-    ArtRef art;
-    if (!compound) {
-        art = NewArtIn(ArtType::Path, parent, node);
-        if (!subpaths.empty()) fill_path(art, subpaths[0]);
-    } else {
-        art = NewArtIn(ArtType::CompoundPath, parent, node);
-        for (const Subpath& sp : subpaths)
-            fill_path(NewArtIn(ArtType::Path, art, node, PaintOrder::InsideOnBottom), sp);
+    auto make = [&](ArtRef into, const PathStyle& s, const SvgStyle& look, double opacity) {
+        ArtRef art;
+        if (!compound) {
+            art = NewArtIn(ArtType::Path, into, node);
+            if (!subpaths.empty()) fill_path(art, subpaths[0]);
+        } else {
+            art = NewArtIn(ArtType::CompoundPath, into, node);
+            for (const Subpath& sp : subpaths)
+                fill_path(NewArtIn(ArtType::Path, art, node, PaintOrder::InsideOnBottom), sp);
+        }
+        Check(SetStyle(*doc_, art, s), node, "paint values out of range");
+        Common(art, node, a, look, ctx.ns, true);
+        EditArt(*doc_, art)->opacity *= opacity;
+    };
+    // The document holds transparency as objects' opacity: a fill and a stroke of their own
+    // opacities become two objects in a group, which keeps the element's own opacity.
+    if (!style.fill_paint || !style.stroke_paint || (alpha.fill == 1 && alpha.stroke == 1)) {
+        make(parent, style, ctx.style, style.fill_paint ? alpha.fill : alpha.stroke);
+        return;
     }
-    Check(SetStyle(*doc_, art, style), node, "paint values out of range");
-    Common(art, node, a, ctx.style, ctx.ns, true);
+    ArtRef group = NewArtIn(ArtType::Group, parent, node);
+    Common(group, node, a, ctx.style, ctx.ns, true);
+    SvgStyle plain = ctx.style;
+    plain.opacity = 1;
+    PathStyle fill = style, stroke = style;
+    fill.stroke_paint = false;
+    stroke.fill_paint = false;
+    make(group, fill, plain, alpha.fill);
+    make(group, stroke, plain, alpha.stroke);
 }
 
 // ---- The whole file -----------------------------------------------------------------------

@@ -98,6 +98,11 @@ struct Context {
     int symbol = -1; // the symbol whose art is being read
 };
 
+// The opacity of a fill and of a stroke, 1 where unpainted.
+struct PaintAlpha {
+    double fill = 1, stroke = 1;
+};
+
 // One text frame being gathered from a text element and its spans.
 struct TextGather {
     std::vector<std::string> lines;
@@ -187,15 +192,20 @@ class Reader {
                           const Context& ctx) const;
     // object_space: widths stay as given (text, whose matrix scales them), else are scaled
     // onto the page.
+    // alpha: where the fill's and the stroke's opacities go (the caller makes them the
+    // opacity of objects); null: paint that is not opaque is refused.
     PathStyle BuildStyle(pugi::xml_node node, const Attributes& a, const Context& ctx,
-                         const Box* bounds, bool object_space = false);
+                         const Box* bounds, bool object_space = false,
+                         PaintAlpha* alpha = nullptr);
     bool Paint(pugi::xml_node node, const Attributes& a, const SvgPaint& paint, double opacity,
-               std::string_view which, const Context& ctx, const Box* bounds, Color* color);
-    bool Solid(pugi::xml_node node, Rgb rgb, double alpha, std::string_view which,
-               Color* color) const;
+               std::string_view which, const Context& ctx, const Box* bounds, Color* color,
+               double* alpha);
+    bool Solid(pugi::xml_node node, Rgb rgb, double alpha, std::string_view which, Color* color,
+               double* alpha_out) const;
     std::vector<GradientStop> ReadStops(const std::vector<pugi::xml_node>& chain);
     bool GradientPaint(pugi::xml_node node, pugi::xml_node gradient, double opacity,
-                       std::string_view which, const Context& ctx, const Box* bounds, Color* color);
+                       std::string_view which, const Context& ctx, const Box* bounds, Color* color,
+                       double* alpha);
     void Text(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
     void GatherText(pugi::xml_node node, const Context& ctx, TextGather& text);
     void TextChars(pugi::xml_node node, std::string_view raw, const Context& ctx, TextGather& text);
