@@ -1,7 +1,9 @@
 // SVG features as customers' files use them, each in a small file of its own under
-// svg-features/: qmhost opens it, renders it and exports it to EPS, and both pictures must look
-// as rsvg-convert draws the file. A file whose comment says "refused: REASON" must be refused
-// with a line holding that reason instead, and nothing written.
+// svg-features/, and a corpus of whole drawings of the kinds customers send under svg-corpus/
+// (flags, icons, cards, design programs' exports): qmhost opens each, renders it, exports it
+// to EPS and saves it, and both pictures must look as rsvg-convert draws the file. A file whose
+// comment says "refused: REASON" must be refused with a line holding that reason instead, and
+// nothing written.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -114,7 +116,7 @@ class SvgFeature : public testing::TestWithParam<std::string> {
 };
 
 TEST_P(SvgFeature, PrintsAsItShowsOrIsRefusedWithItsReason) {
-    std::string svg = std::string(QM_SVG_FEATURES) + "/" + GetParam();
+    std::string svg = GetParam();
     std::string text = ReadFile(svg);
     std::string refusal = Comment(text, "refused");
     std::string eps = folder_ / "out.eps", render = folder_ / "render.png";
@@ -159,20 +161,23 @@ TEST_P(SvgFeature, PrintsAsItShowsOrIsRefusedWithItsReason) {
     EXPECT_LT(Rmse(paper, want), kMaxRmse) << "the EPS differs from rsvg-convert's picture";
 }
 
-std::vector<std::string> Features() {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(QM_SVG_FEATURES))
-        if (e.path().extension() == ".svg") names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+std::vector<std::string> SvgFiles(const std::string& folder) {
+    std::vector<std::string> paths;
+    for (const auto& e : fs::directory_iterator(std::string(QM_SVG_FIXTURES) + "/" + folder))
+        if (e.path().extension() == ".svg") paths.push_back(e.path().string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SvgFeature, testing::ValuesIn(Features()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param.substr(0, info.param.size() - 4);
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+std::string TestName(const testing::TestParamInfo<std::string>& info) {
+    std::string name = fs::path(info.param).stem().string();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Features, SvgFeature, testing::ValuesIn(SvgFiles("svg-features")),
+                         TestName);
+INSTANTIATE_TEST_SUITE_P(Corpus, SvgFeature, testing::ValuesIn(SvgFiles("svg-corpus")), TestName);
 
 } // namespace

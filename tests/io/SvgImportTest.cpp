@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -405,6 +406,44 @@ TEST(PaintImport, FillAndStrokeOpacityBecomeObjectsOpacity) {
     EXPECT_EQ(GetStyle(*doc, kids[1]).stroke.color.blue, 1);
     EXPECT_DOUBLE_EQ(GetArt(*doc, kids[2])->opacity, 0.25);
     EXPECT_EQ(GetArt(*doc, kids[2])->type, ArtType::Path);
+}
+
+// The document's gradients pad: one that repeats or reflects is laid out in as many cycles as
+// its shape needs, from the cycle its shape starts in.
+TEST(PaintImport, RepeatingGradientsBecomeCyclesOverTheShape) {
+    for (const char* spread : {"repeat", "reflect"}) {
+        std::string error;
+        auto doc = ReadBody(std::string("<linearGradient id='g' gradientUnits='userSpaceOnUse' "
+                                        "x1='10' x2='20' spreadMethod='") +
+                                spread +
+                                "'><stop offset='0.2' stop-color='#000'/><stop offset='1' "
+                                "stop-color='#fff'/></linearGradient>"
+                                "<rect x='5' width='30' height='5' fill='url(#g)'/>",
+                            &error);
+        ASSERT_TRUE(doc) << error;
+        const Color& c = GetStyle(*doc, Front(*doc)).fill.color;
+        ASSERT_EQ(c.kind, ColorKind::Gradient);
+        EXPECT_DOUBLE_EQ(c.gradient.length, 40); // cycles -1 to 2: from x 0 to 40
+        EXPECT_NEAR(c.gradient.origin.h, 0, 1e-9);
+        const Gradient* g = GetGradient(*doc, c.gradient.gradient);
+        ASSERT_EQ(g->stops.size(), 8u);
+        std::vector<double> ramps, whites;
+        for (const GradientStop& s : g->stops) {
+            ramps.push_back(s.ramp_point);
+            whites.push_back(s.color.red);
+        }
+        if (std::string(spread) == "repeat") {
+            EXPECT_THAT(ramps,
+                        testing::Pointwise(testing::DoubleNear(1e-9),
+                                           std::vector<double>{5, 25, 30, 50, 55, 75, 80, 100}));
+            EXPECT_EQ(whites, (std::vector<double>{0, 1, 0, 1, 0, 1, 0, 1}));
+        } else { // cycle -1 runs backwards
+            EXPECT_THAT(ramps,
+                        testing::Pointwise(testing::DoubleNear(1e-9),
+                                           std::vector<double>{0, 20, 30, 50, 50, 70, 80, 100}));
+            EXPECT_EQ(whites, (std::vector<double>{1, 0, 0, 1, 1, 0, 0, 1}));
+        }
+    }
 }
 
 TEST(PaintImport, ZeroWidthStrokesPaintNothingNearUniformScalesStroke) {

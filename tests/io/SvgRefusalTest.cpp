@@ -84,13 +84,18 @@ const Refusal kRefusals[] = {
      "pattern fills are not supported"},
     {"foreignObject", Body("<foreignObject width='5' height='5'/>"), "foreignObject"},
     {"nested svg", Body("<svg width='5' height='5'/>"), "nested svg elements"},
+    {"flowed text",
+     Body("<flowRoot><flowRegion><rect width='50' height='50'/></flowRegion><flowPara>Hi"
+          "</flowPara></flowRoot>"),
+     "flowed text (flowRoot) is not supported (flowRoot)"},
     {"filled and stroked text, see-through",
      Body("<text fill-opacity='0.5' stroke='#000'>a</text>"),
      "semi-transparent text that is both filled and stroked"},
-    {"repeating gradient",
-     Body("<linearGradient id='g' spreadMethod='repeat'><stop offset='0'/><stop offset='1' "
-          "stop-color='#fff'/></linearGradient><rect width='1' height='1' fill='url(#g)'/>"),
-     "repeating gradients are not supported"},
+    {"repeating gradient with a focus",
+     Body("<radialGradient id='g' spreadMethod='repeat' fx='0.6'><stop offset='0'/><stop "
+          "offset='1' stop-color='#fff'/></radialGradient><rect width='1' height='1' "
+          "fill='url(#g)'/>"),
+     "repeating gradients with a focal point are not supported"},
     {"non-uniform stroke",
      Body("<rect width='1' height='1' stroke='#000' "
           "transform='scale(1,2)'/>"),

@@ -270,8 +270,8 @@ bool Reader::GradientPaint(pugi::xml_node node, pugi::xml_node gradient, double 
             if (const char* v = at.Get(Ns::None, name)) return v;
         return nullptr;
     };
-    if (const char* spread = get("spreadMethod"); spread && std::string_view(spread) != "pad")
-        Fail(node, "repeating gradients are not supported");
+    std::string_view spread = get("spreadMethod") ? Trim(get("spreadMethod")) : "pad";
+    if (spread != "pad" && spread != "repeat" && spread != "reflect") spread = "pad";
     bool bbox_units =
         !get("gradientUnits") || std::string_view(get("gradientUnits")) != "userSpaceOnUse";
     Matrix transform;
@@ -343,6 +343,50 @@ bool Reader::GradientPaint(pugi::xml_node node, pugi::xml_node gradient, double 
         paint.angle = std::atan2(y2 - y1, x2 - x1) * kDegrees;
     }
     std::string_view id = gradient.attribute("id").value();
+    if (spread != "pad") {
+        // The document's gradients pad: a repeating one becomes as many cycles of its stops as
+        // cover the shape, laid along a longer ramp.
+        if (!bounds) Fail(node, "repeating gradients on text are not supported");
+        if (radial && paint.highlight_length != 0)
+            Fail(node, "repeating gradients with a focal point are not supported");
+        Matrix to_gradient;
+        if (!Invert(Multiply(units, transform), &to_gradient)) return false;
+        double low = radial ? 0 : 1e300, high = -1e300;
+        double ux = std::cos(paint.angle / kDegrees), uy = std::sin(paint.angle / kDegrees);
+        for (Point corner : {Point{bounds->x0, bounds->y0}, Point{bounds->x1, bounds->y0},
+                             Point{bounds->x0, bounds->y1}, Point{bounds->x1, bounds->y1}}) {
+            Point g = Apply(to_gradient, corner);
+            double dx = g.h - paint.origin.h, dy = g.v - paint.origin.v;
+            double t = (radial ? std::hypot(dx, dy) : dx * ux + dy * uy) / paint.length;
+            low = std::min(low, t), high = std::max(high, t);
+        }
+        double first = std::floor(low), cycles = std::max(1.0, std::ceil(high) - first);
+        if (!(cycles * double(stops.size()) <= 1000))
+            Fail(node, "a repeating gradient of more than 1000 stops over its shape");
+        std::vector<GradientStop> laid;
+        for (int k = 0; k < int(cycles); ++k) {
+            bool reversed = spread == "reflect" && (long(first) + k) % 2 != 0;
+            for (size_t i = 0; i < stops.size(); ++i) {
+                GradientStop s = stops[reversed ? stops.size() - 1 - i : i];
+                double at = reversed ? 100 - s.ramp_point : s.ramp_point;
+                s.ramp_point = (k + at / 100) / cycles * 100;
+                laid.push_back(s);
+            }
+        }
+        if (!radial) {
+            paint.origin.h += first * paint.length * ux;
+            paint.origin.v += first * paint.length * uy;
+        }
+        paint.length *= cycles;
+        Gradient g;
+        g.name = std::string(id);
+        g.type = radial ? GradientType::Radial : GradientType::Linear;
+        g.stops = std::move(laid);
+        Check(NewGradient(*doc_, g, &paint.gradient), gradient, "a bad gradient");
+        color->kind = ColorKind::Gradient;
+        color->gradient = paint;
+        return true;
+    }
     auto known = svg_gradients_.find(id);
     if (known == svg_gradients_.end()) {
         Gradient g;

@@ -50,6 +50,7 @@ struct Refusal {
 };
 constexpr Refusal kRefusals[] = {
     {"svg", "nested svg elements are not supported"},
+    {"flowRoot", "flowed text (flowRoot) is not supported"},
     {"foreignObject", "foreignObject content is not supported"},
     {"video", "video is not supported"},
     {"audio", "audio is not supported"},
