@@ -142,11 +142,12 @@ AIArtHandle NextAfterSubtree(AIArtHandle root, AIArtHandle art) {
     return nullptr;
 }
 
-// The layered file name: base, the count, the time stamp, the 1-based index and the ink code.
+// The layered file name: base, the count, the time stamp, the 1-based index, the ink code and
+// the tail (the relief file's settings; else empty).
 void LayerFileName(char* name, const char* base, int32_t count, const char* stamp, int32_t index,
-                   const char* code) {
-    int length = std::snprintf(name, kEpsNameSize, "%s_QM_LAYER_%02d_%s_%02d_%s.eps", base, count,
-                               stamp, index, code);
+                   const char* code, const char* tail) {
+    int length = std::snprintf(name, kEpsNameSize, "%s_QM_LAYER_%02d_%s_%02d_%s%s.eps", base, count,
+                               stamp, index, code, tail);
     if (length < 0 || static_cast<size_t>(length) >= kEpsNameSize) {
         name[0] = '\0';
         RaiseError(kFileNameTooLongError);
@@ -200,13 +201,15 @@ struct LayerStates {
 };
 
 void WriteInkFiles(InkTable* table, const AIRealRect& bounds, const char* base, const char* stamp,
-                   const LayerStates& layers) {
+                   const LayerStates& layers, const ReliefFile* relief) {
     for (int32_t j = 1; j <= table->count; ++j) {
         const InkLayerEntry& entry = table->entries[static_cast<size_t>(j - 1)];
-        char name[kEpsNameSize];
-        LayerFileName(name, base, table->count, stamp, j, entry.code);
+        const bool isRelief = relief != nullptr && entry.kind == kReliefInk;
+        char name[kEpsNameSize], tail[kEpsNameSize] = "";
+        if (isRelief) RaiseError(relief->nameTail(tail, sizeof tail));
+        LayerFileName(name, base, table->count, stamp, j, entry.code, tail);
         AddBoundsLayer(bounds);
-        RaiseError(PrepareInkLayer(entry.kind, table));
+        RaiseError(isRelief ? relief->prepare() : PrepareInkLayer(entry.kind, table));
         WriteEps(name);
         // A failed undo would leave this ink's picture in the next file.
         RaiseError(sAIUndo->UndoChanges());
@@ -392,6 +395,11 @@ int32_t ExportWholeDocument() {
 
 int32_t ExportInkLayers() {
     InkTable table;
+    return ExportLayeredFiles(&table, nullptr);
+}
+
+int32_t ExportLayeredFiles(InkTable* tableIn, const ReliefFile* relief) {
+    InkTable& table = *tableIn;
     ResetInkTable(&table);
     int32_t result = RunGuarded([&]() -> int32_t {
         LayerStates layers;
@@ -405,12 +413,12 @@ int32_t ExportInkLayers() {
         GetTimeOfDay(&hour, &minute, &second);
         char stamp[8];
         std::snprintf(stamp, sizeof stamp, "%02d%02d%02d", hour % 100, minute % 100, second % 100);
-        RaiseError(ScanDocumentInks(&table, 0));
+        RaiseError(ScanDocumentInks(&table, relief != nullptr ? relief->pathCount : 0));
         char chosen[kEpsNameSize] = "";
         if (!ChooseEpsFile(base, chosen)) return 0;
         CutEpsExtension(chosen);
         SelectEpsFormat();
-        WriteInkFiles(&table, bounds, chosen, stamp, layers);
+        WriteInkFiles(&table, bounds, chosen, stamp, layers, relief);
         return 0;
     });
     ReportUnlessSilent(result);

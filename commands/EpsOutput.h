@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "AITypes.h"
+#include "InkClassification.h"
 
 // One file of the whole document, under the name chosen in the save dialog. Reports its own
 // errors and returns 0.
@@ -13,6 +15,17 @@ int32_t ExportWholeDocument();
 // One file per ink, named after the chosen name, the number of files, the time and the ink.
 // Reports its own errors and returns 0.
 int32_t ExportInkLayers();
+
+// What the 2.5D export adds to the layered export: its relief file, placed in the list by the
+// scan, prepared by its own function and named with a tail after the ink code.
+struct ReliefFile {
+    size_t pathCount;
+    std::function<int32_t()> prepare;
+    std::function<int32_t(char* tail, size_t size)> nameTail;
+};
+// The layered export on table (reset first, and again at the end), with the relief file when
+// relief is not null. Reports its own errors, undoes every change and returns 0.
+int32_t ExportLayeredFiles(InkTable* table, const ReliefFile* relief);
 
 // The save dialog, opened on the stored folder with defaultName; chosen (kEpsNameSize bytes)
 // gets its answer, and the folder of that answer is stored. True when a name was chosen.

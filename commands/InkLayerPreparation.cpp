@@ -146,6 +146,8 @@ bool IsClipPath(AIArtHandle art) {
     return clip;
 }
 
+} // namespace
+
 // Keeps in copy, the copy of group, only the copy of object with the groups and clipping paths
 // around it, and answers it. Object's siblings of other inks would print in this file, and
 // every one of them that belongs here is copied for itself.
@@ -168,6 +170,8 @@ AIArtHandle IsolateInCopy(AIArtHandle copy, AIArtHandle group, AIArtHandle objec
     }
     return at;
 }
+
+namespace {
 
 void EditStyle(AIArtHandle art, const std::function<void(AIPathStyle*)>& edit) {
     AIPathStyle style = StyleOf(art);

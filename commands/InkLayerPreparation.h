@@ -18,3 +18,6 @@ int32_t FindOutputArt(AIArtHandle object, AIArtHandle* output);
 // even-odd and resolution fields and the colours to convert from source.
 int32_t ConvertStyleToEmbossSwatch(AIPathStyle* newStyle, const AIPathStyle& source, bool fillOn,
                                    bool strokeOn, const char* swatch);
+// In copy, the copy of group, keeps only the copy of object with the groups and clipping paths
+// around it, and answers that copy of object.
+AIArtHandle IsolateInCopy(AIArtHandle copy, AIArtHandle group, AIArtHandle object);

@@ -31,6 +31,7 @@ const ErrorMessageEntry kErrorMessages[] = {
     {kToolkitStartError, "<kToolkitStartErrMsg>"},
     {kCommandNotAvailableError, "<kCommandNotAvailableMsg>"},
     {kFileNameTooLongError, "<kFileNameTooLongMsg>"},
+    {kLayerTitleTooLongError, "<kLayerTitleTooLongMsg>"},
     {0, nullptr},
 };
 

@@ -60,10 +60,11 @@ TEST(QuillmarchRun, MenuTextsFollowTheLocale) {
     }
 }
 
-TEST(QuillmarchRun, CommandNotYetBuiltSaysSo) {
+TEST(QuillmarchRun, CommandWithoutADocumentSaysSo) {
     QmhostResult run = RunQmhost({"--menu", "Quillmarch Braille"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("alert: This command is not available in this version of Quillmarch."),
+    EXPECT_NE(run.err.find("alert: No document is open, or it has fewer than the two visible "
+                           "layers this command needs."),
               std::string::npos)
         << run.err;
 }

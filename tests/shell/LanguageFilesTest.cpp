@@ -55,6 +55,7 @@ const char* const kKeys[] = {
     "<kInverseMaskLayerName>",
     "<kLauncherDlgCaption>",
     "<kLayerNotSelectMag>",
+    "<kLayerTitleTooLongMsg>",
     "<kMaskLayerName>",
     "<kMiterJoinType>",
     "<kNoDataError2Msg>",

@@ -21,7 +21,8 @@ namespace {
 
 constexpr const char* kPanelId = "QuillmarchTools Launcher Dialog";
 // No language table is loaded: texts show as their keys.
-constexpr const char* kNotAvailable = "<kCommandNotAvailableMsg>";
+// What a command run without a document shows (no language table is read here).
+constexpr const char* kNoDocument = "<kNoDocumentErrMsg>";
 
 PluginGlobals gTestGlobals{};
 Host* gHost = nullptr;
@@ -71,7 +72,7 @@ struct Launcher : ::testing::Test {
         ASSERT_TRUE(wxEntryStart(argc, argv));
         wxTheApp->CallOnInit();
         ASSERT_NE(gTestGlobals.hostWindow, nullptr);
-        // Of the commands only Subtract has an item here; it reports that it is not available.
+        // Of the commands only Subtract has an item here; without a document it says so.
         gTestGlobals.menuItems[kMenuSlotSubtract] = reinterpret_cast<AIMenuItemHandle>(0x1004);
     }
 
@@ -103,7 +104,7 @@ TEST_F(Launcher, PanelHoldsElevenButtonsAndTakesTheWindowProcedure) {
 TEST_F(Launcher, ClickRunsTheCommandAndIsNotPassedOn) {
     gTestGlobals.previousPanelProc = reinterpret_cast<void*>(PreviousProc);
     ASSERT_TRUE(Click(7));
-    EXPECT_EQ(Alerts(), std::vector<std::string>{kNotAvailable});
+    EXPECT_EQ(Alerts(), std::vector<std::string>{kNoDocument});
     EXPECT_TRUE(gPrevious.empty());
     // Items of plug-ins that are not there: nothing happens, nothing is shown.
     host_clear_alerts(gHost);
@@ -161,7 +162,7 @@ TEST_F(Launcher, ClickAfterAReloadStillRunsTheCommand) {
     sAIUser = nullptr;
     sSPAccess = nullptr;
     EXPECT_TRUE(Click(7));
-    EXPECT_EQ(Alerts(), std::vector<std::string>{kNotAvailable});
+    EXPECT_EQ(Alerts(), std::vector<std::string>{kNoDocument});
     EXPECT_EQ(SuiteNestingCount(), 0);
     AcquireSuites(const_cast<SPBasicSuite*>(gTestGlobals.basic));
 }

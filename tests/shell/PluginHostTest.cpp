@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kNotAvailable[] = "This command is not available in this version of Quillmarch.";
+// What a command run without a document shows.
+const char kNoDocument[] =
+    "No document is open, or it has fewer than the two visible layers this command needs.";
 
 struct HostOptions {
     int hostVersion = 23;
@@ -262,8 +264,8 @@ TEST_F(PluginHostTest, TextsComeFromTheLoadedFile) {
     ASSERT_EQ(host_startup(host), 0);
     ASSERT_EQ(Menu("Quillmarch Subtract"), 0);
     EXPECT_EQ(ErrorAlerts(),
-              std::vector<std::string>{
-                  "このコマンドは、このバージョンの Quillmarch では使用できません。"});
+              std::vector<std::string>{"ドキュメントが開かれていないか、このコマンドに必要な 2 "
+                                       "つ以上の表示レイヤーがありません。"});
 }
 
 TEST_F(PluginHostTest, OldHostStopsStartupSilently) {
@@ -368,7 +370,7 @@ TEST_F(PluginHostTest, SuiteFoundOnlyOneVersionLowerIsUsed) {
     EXPECT_GT(host_suite_acquisitions(host, "AI User Suite"), 0);
     // Alerts reach the host through the suite found at version 15.
     ASSERT_EQ(Menu("Quillmarch Braille"), 0);
-    EXPECT_EQ(ErrorAlerts(), std::vector<std::string>{kNotAvailable});
+    EXPECT_EQ(ErrorAlerts(), std::vector<std::string>{kNoDocument});
 }
 
 namespace {
@@ -387,7 +389,7 @@ TEST_F(PluginHostTest, PluginsOwnDialogManagerTablesWin) {
     ASSERT_EQ(host_startup(host), 0);
     ASSERT_EQ(Menu("Quillmarch Braille"), 0);
     EXPECT_EQ(gHostsAdmAlerts, 0);
-    EXPECT_EQ(ErrorAlerts(), std::vector<std::string>{kNotAvailable});
+    EXPECT_EQ(ErrorAlerts(), std::vector<std::string>{kNoDocument});
 }
 
 TEST_F(PluginHostTest, GlobalsSurviveUnloadAndReload) {
@@ -400,12 +402,12 @@ TEST_F(PluginHostTest, GlobalsSurviveUnloadAndReload) {
     EXPECT_TRUE(host_plugin_loaded(host, 0));
     // The menu handles and the language table came back with the globals.
     ASSERT_EQ(Menu("Quillmarch Braille"), 0);
-    EXPECT_EQ(ErrorAlerts(), std::vector<std::string>{kNotAvailable});
+    EXPECT_EQ(ErrorAlerts(), std::vector<std::string>{kNoDocument});
     ASSERT_EQ(host_shutdown(host), 0);
     EXPECT_EQ(host_plugin_globals(host, 0), nullptr);
 }
 
-TEST_F(PluginHostTest, CommandsNotYetBuiltReportThatTheyAreNotAvailable) {
+TEST_F(PluginHostTest, CommandsWithoutADocumentSaySo) {
     Create();
     ASSERT_EQ(host_startup(host), 0);
     ASSERT_EQ(host_application_started(host), 0);
@@ -414,7 +416,7 @@ TEST_F(PluginHostTest, CommandsNotYetBuiltReportThatTheyAreNotAvailable) {
     for (const char* command : commands) {
         host_clear_alerts(host);
         EXPECT_EQ(Menu(command), 0) << command;
-        EXPECT_EQ(ErrorAlerts(), std::vector<std::string>{kNotAvailable}) << command;
+        EXPECT_EQ(ErrorAlerts(), std::vector<std::string>{kNoDocument}) << command;
     }
     EXPECT_EQ(host_update_menus(host), 0);
     EXPECT_FALSE(Item("Quillmarch Launcher")->checked);

@@ -41,8 +41,8 @@ TEST(ToolkitAdoption, RunningToolkitIsAdoptedAndLeftRunning) {
     std::vector<std::string> alerts;
     for (const HostAlert& alert : host_alerts(host))
         alerts.push_back(alert.text);
-    EXPECT_EQ(alerts, std::vector<std::string>{
-                          "This command is not available in this version of Quillmarch."});
+    EXPECT_EQ(alerts, std::vector<std::string>{"No document is open, or it has fewer than the two "
+                                               "visible layers this command needs."});
     ASSERT_EQ(host_shutdown(host), 0);
     EXPECT_EQ(wxApp::GetInstance(), other);
     wxEntryCleanup();

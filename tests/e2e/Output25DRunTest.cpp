@@ -1,0 +1,178 @@
+// "Quillmarch 2.5D QM Output" run through qmhost with its dialog answered OK: the ink files and
+// the relief file in their order and names, each ink on its own plates, the document left as it
+// was, and a failure injected over the export's host calls.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <numeric>
+
+#include "DocumentFiles.h"
+#include "EpsTestSupport.h"
+#include "FailureSweep.h"
+#include "QmhostRun.h"
+
+namespace {
+
+using epstest::Plane;
+
+// Process colours only: a square at the origin (so the EPS page starts there) and, in a
+// clipping group, a square of which the clip shows only the lower half.
+const char kRelief[] = R"(<svg xmlns='http://www.w3.org/2000/svg'
+  xmlns:inkscape='http://www.inkscape.org/namespaces/inkscape'
+  width='200pt' height='200pt' viewBox='0 -200 200 200'>
+  <g inkscape:groupmode='layer' inkscape:label='Art'>
+    <path d='M0 0 h100 v-100 h-100 Z' fill='#e33'/>
+    <clipPath id='c'><rect x='110' y='-70' width='60' height='30' fill='none'/></clipPath>
+    <g clip-path='url(#c)'><path d='M110 -40 h60 v-60 h-60 Z' fill='#36c'/></g>
+  </g></svg>)";
+
+double Ink(const Plane& plane) {
+    return std::accumulate(plane.values.begin(), plane.values.end(), 0.0);
+}
+
+struct Output25DRun : ::testing::Test {
+    epstest::TempFolder temp;
+    std::string input = temp / "relief.svg";
+    std::filesystem::path out = temp.path() / "out";
+    void SetUp() override {
+        epstest::WriteFile(input, kRelief);
+        std::filesystem::create_directory(out);
+    }
+    std::vector<std::string> Written() {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(out))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::vector<std::string> Base(std::vector<std::string> prefs, const char* answer = "ok") {
+        std::vector<std::string> args = {
+            "--prefs", temp / "prefs.json", "--pref",    "Quillmarch.OnlineInfoCheck=false",
+            "--clock", "09:05:07",          "--dialogs", answer};
+        for (const std::string& p : prefs)
+            args.insert(args.end(), {"--pref", "Quillmarch." + p});
+        args.insert(args.end(), {"--open", input, "--save", temp / "before.svg", "--select-all"});
+        return args;
+    }
+    QmhostResult Export(std::vector<std::string> prefs, const std::string& chosen) {
+        std::vector<std::string> args = Base(prefs);
+        if (!chosen.empty()) args.insert(args.end(), {"--save-file", chosen});
+        args.insert(args.end(),
+                    {"--menu", "Quillmarch 2.5D QM Output", "--save", temp / "after.svg"});
+        QmhostResult run = RunQmhost(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(epstest::ReadFile(temp / "before.svg"), epstest::ReadFile(temp / "after.svg"))
+            << "the document changed";
+        return run;
+    }
+};
+
+TEST_F(Output25DRun, InkFilesAndTheReliefFileInTheirOrder) {
+    const struct {
+        std::vector<std::string> prefs;
+        std::vector<std::string> files;
+        const char* spot;
+        size_t relief; // index of the relief file
+    } cases[] = {
+        // Standard mode: the relief after the (absent) top white, so after process.
+        {{},
+         {"relief_QM_LAYER_02_090507_01_05.eps", "relief_QM_LAYER_02_090507_02_300311.eps"},
+         "OrvEmboss_Clear",
+         1},
+        // High speed: after the (absent) silver, so first.
+        {{"25DQMOutputMode=2", "25DQMOutputLayer=5", "25DQMOutputShape=2", "25DQMOutputOrder=2"},
+         {"relief_QM_LAYER_02_090507_01_300522.eps", "relief_QM_LAYER_02_090507_02_05.eps"},
+         "OrvEmboss_Color",
+         0},
+        // Stored values outside their ranges read as the defaults (10 layers is too many in
+        // high speed, shape 4 and order 0 do not exist).
+        {{"25DQMOutputMode=2", "25DQMOutputLayer=10", "25DQMOutputShape=4", "25DQMOutputOrder=0"},
+         {"relief_QM_LAYER_02_090507_01_300311.eps", "relief_QM_LAYER_02_090507_02_05.eps"},
+         "OrvEmboss_Color",
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.files[c.relief]);
+        for (const auto& entry : std::filesystem::directory_iterator(out))
+            std::filesystem::remove(entry.path());
+        QmhostResult run = Export(c.prefs, (out / "relief.eps").string());
+        EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
+        ASSERT_EQ(Written(), c.files);
+        for (size_t i = 0; i < c.files.size(); ++i) {
+            std::map<std::string, Plane> plates = epstest::Separate((out / c.files[i]).string());
+            double process = 0;
+            for (const char* ink : {"Cyan", "Magenta", "Yellow", "Black"})
+                process += Ink(plates[ink]);
+            if (i != c.relief) {
+                EXPECT_GT(process, 0);
+                EXPECT_EQ(plates.count(c.spot), 0u);
+                continue;
+            }
+            // The relief plate alone, where the selected paths show: the square, and of the
+            // clipped square only what the clip shows.
+            EXPECT_EQ(process, 0);
+            ASSERT_EQ(plates.count(c.spot), 1u);
+            const Plane& relief = plates[c.spot];
+            EXPECT_GT(relief.At(50, 50), 0.9);
+            EXPECT_GT(relief.At(140, 55), 0.9);
+            EXPECT_EQ(relief.At(140, 90), 0) << "outside the clip";
+            EXPECT_EQ(relief.At(105, 50), 0) << "between the shapes";
+        }
+    }
+}
+
+TEST_F(Output25DRun, ACancelledSaveDialogWritesAndReportsNothing) {
+    QmhostResult run = Export({}, "");
+    EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
+    EXPECT_TRUE(Written().empty());
+}
+
+// A failure over the export's counted host calls (the first and last call of each host
+// function and sixty more spread over the rest, as the files repeat the same calls): never a
+// crash, and the document always saves as it was, the export's changes undone; except where
+// the failing call is an undo, which leaves what it could not undo.
+TEST_F(Output25DRun, AFailureAnywhereLeavesTheDocumentAsItWas) {
+    std::vector<std::string> logged = Base({});
+    logged.insert(logged.end(), {"--save-file", (out / "relief.eps").string(), "--log-calls",
+                                 temp / "calls.log", "--menu", "Quillmarch 2.5D QM Output"});
+    ASSERT_EQ(RunQmhost(logged).status, 0);
+    std::string log = epstest::ReadFile(temp / "calls.log");
+    const std::string before = epstest::ReadFile(temp / "before.svg");
+    std::set<long> positions = SweepPositions(log, 150, 60);
+    std::printf("%zu positions\n", positions.size());
+    SweepFailures(
+        positions,
+        [&](long n) {
+            std::string folder = temp / ("f" + std::to_string(n));
+            std::filesystem::create_directory(folder);
+            std::vector<std::string> args = {"--prefs",
+                                             temp / "prefs.json",
+                                             "--pref",
+                                             "Quillmarch.OnlineInfoCheck=false",
+                                             "--clock",
+                                             "09:05:07",
+                                             "--dialogs",
+                                             "ok",
+                                             "--open",
+                                             input,
+                                             "--select-all",
+                                             "--save-file",
+                                             folder + "/relief.eps",
+                                             "--fail-call",
+                                             std::to_string(n),
+                                             "--menu",
+                                             "Quillmarch 2.5D QM Output",
+                                             "--save",
+                                             folder + "/after.svg"};
+            return RunQmhost(args);
+        },
+        [&](long n, const QmhostResult& run) {
+            std::string function = FunctionAt(log, n);
+            ASSERT_EQ(run.status, 0) << "call " << n << " " << function << ": " << run.err;
+            if (function == "AI Undo Suite\tUndoChanges") return;
+            EXPECT_EQ(epstest::ReadFile(temp / ("f" + std::to_string(n)) + "/after.svg"), before)
+                << "call " << n << " " << function << ": " << run.err;
+        });
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+// "Quillmarch Subtract" run through qmhost: the mask and inverse-mask layers it adds on top of
+// the document, read back from the saved document, and a failure injected at its host calls.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DocumentFiles.h"
+#include "EpsTestSupport.h"
+#include "FailureSweep.h"
+#include "QmhostRun.h"
+
+namespace {
+
+using namespace qmdoc;
+
+// Two layers: the top one holds two squares and a group with a triangle (the source of the
+// outline), the bottom one a large square (the selection layer, since Select All reaches it).
+const char kTwoLayers[] = R"(<svg xmlns='http://www.w3.org/2000/svg'
+  xmlns:inkscape='http://www.inkscape.org/namespaces/inkscape'
+  width='200pt' height='200pt' viewBox='0 -200 200 200'>
+  <g inkscape:groupmode='layer' inkscape:label='Bottom'>
+    <path d='M0 0 h150 v-150 h-150 Z' fill='#39f'/>
+  </g>
+  <g inkscape:groupmode='layer' inkscape:label='Top'>
+    <path d='M20 -20 h50 v-50 h-50 Z' fill='#e33'/>
+    <path d='M90 -90 h40 v-40 h-40 Z' fill='#3a3'/>
+    <g><path d='M100 -20 h40 l-20 -40 Z' fill='#fc0'/></g>
+  </g></svg>)";
+
+Rect BoundsOf(const Document& doc, ArtRef art) {
+    Rect r;
+    EXPECT_TRUE(ArtBounds(doc, art, &r));
+    return r;
+}
+
+bool Near(const Rect& a, const Rect& b) {
+    return std::abs(a.left - b.left) < 0.02 && std::abs(a.top - b.top) < 0.02 &&
+           std::abs(a.right - b.right) < 0.02 && std::abs(a.bottom - b.bottom) < 0.02;
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    return {std::min(a.left, b.left), std::max(a.top, b.top), std::max(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+std::vector<ArtRef> Children(const Document& doc, ArtRef group) {
+    std::vector<ArtRef> children;
+    for (ArtRef k = FirstChild(doc, group); k; k = NextSibling(doc, k))
+        children.push_back(k);
+    return children;
+}
+
+std::vector<ArtRef> LayerChildren(const Document& doc, int index) {
+    return Children(doc, FirstArtOfLayer(doc, NthLayer(doc, index)));
+}
+
+bool IsWhiteFill(const PathStyle& style) {
+    const Color& c = style.fill.color;
+    return style.fill_paint && !style.stroke_paint && c.kind == ColorKind::Four && c.cyan == 0 &&
+           c.magenta == 0 && c.yellow == 0 && c.black == 0;
+}
+
+// The same shape and paint as the original object.
+void ExpectCopyOf(const Document& doc, ArtRef copy, const Document& original, ArtRef art) {
+    EXPECT_EQ(GetArt(doc, copy)->type, GetArt(original, art)->type);
+    EXPECT_TRUE(Near(BoundsOf(doc, copy), BoundsOf(original, art)));
+    EXPECT_EQ(GetStyle(doc, copy).fill.color.kind, GetStyle(original, art).fill.color.kind);
+}
+
+struct SubtractRun : ::testing::Test {
+    epstest::TempFolder temp;
+    std::string input = temp / "two.svg";
+    void SetUp() override { epstest::WriteFile(input, kTwoLayers); }
+    std::vector<std::string> Base() {
+        return {
+            "--prefs", temp / "prefs.json", "--pref", "Quillmarch.OnlineInfoCheck=false", "--open",
+            input,     "--select-all"};
+    }
+    std::unique_ptr<Document> Read(const std::string& path) {
+        std::string error;
+        auto doc = qmio::OpenDocument(path, &error);
+        EXPECT_NE(doc, nullptr) << error;
+        return doc;
+    }
+};
+
+TEST_F(SubtractRun, MaskAndInverseMaskOnTopOfTheDocument) {
+    std::vector<std::string> args = Base();
+    args.insert(args.end(), {"--menu", "Quillmarch Subtract", "--save", temp / "out.svg"});
+    QmhostResult run = RunQmhost(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
+    auto original = Read(input);
+    auto doc = Read(temp / "out.svg");
+    ASSERT_TRUE(original && doc);
+
+    ASSERT_EQ(CountLayers(*doc), 4);
+    EXPECT_EQ(GetLayer(*doc, NthLayer(*doc, 0))->title, "Mask1");
+    EXPECT_EQ(GetLayer(*doc, NthLayer(*doc, 1))->title, "Inverse Mask1");
+    EXPECT_EQ(GetLayer(*doc, NthLayer(*doc, 2))->title, "Top");
+    EXPECT_EQ(GetLayer(*doc, NthLayer(*doc, 3))->title, "Bottom");
+    // The document's own layers are as they were.
+    for (int i = 0; i < 2; ++i) {
+        std::vector<ArtRef> now = LayerChildren(*doc, i + 2), was = LayerChildren(*original, i);
+        ASSERT_EQ(now.size(), was.size()) << i;
+        for (size_t k = 0; k < now.size(); ++k)
+            ExpectCopyOf(*doc, now[k], *original, was[k]);
+    }
+    Rect outline{};
+    for (ArtRef art : LayerChildren(*original, 0))
+        outline = outline.right == 0 ? BoundsOf(*original, art)
+                                     : Union(outline, BoundsOf(*original, art));
+    ArtRef bottomSquare = LayerChildren(*original, 1)[0];
+
+    // Mask: the white outline of the top layer's art, above a copy of the selection layer's.
+    std::vector<ArtRef> mask = LayerChildren(*doc, 0);
+    ASSERT_EQ(mask.size(), 2u);
+    EXPECT_TRUE(IsWhiteFill(GetStyle(*doc, mask[0])));
+    EXPECT_TRUE(Near(BoundsOf(*doc, mask[0]), outline));
+    // Three separate shapes: the outline keeps them apart.
+    EXPECT_EQ(GetArt(*doc, mask[0])->type, ArtType::CompoundPath);
+    EXPECT_EQ(Children(*doc, mask[0]).size(), 3u);
+    ExpectCopyOf(*doc, mask[1], *original, bottomSquare);
+
+    // Inverse mask: white over the union of the outline and the selection layer's art, with
+    // the three shapes cut out, above another copy.
+    std::vector<ArtRef> inverse = LayerChildren(*doc, 1);
+    ASSERT_EQ(inverse.size(), 2u);
+    EXPECT_TRUE(IsWhiteFill(GetStyle(*doc, inverse[0])));
+    EXPECT_TRUE(
+        Near(BoundsOf(*doc, inverse[0]), Union(outline, BoundsOf(*original, bottomSquare))));
+    std::vector<ArtRef> contours = Children(*doc, inverse[0]);
+    ASSERT_EQ(contours.size(), 4u);
+    std::vector<ArtRef> shapes = Children(*doc, mask[0]);
+    for (ArtRef shape : shapes) {
+        bool cut = false;
+        for (ArtRef contour : contours)
+            cut = cut || Near(BoundsOf(*doc, contour), BoundsOf(*doc, shape));
+        EXPECT_TRUE(cut);
+    }
+    ExpectCopyOf(*doc, inverse[1], *original, bottomSquare);
+}
+
+TEST_F(SubtractRun, ASecondRunNumbersItsLayersTwo) {
+    std::vector<std::string> args = Base();
+    args.insert(args.end(), {"--menu", "Quillmarch Subtract", "--select-all", "--menu",
+                             "Quillmarch Subtract", "--save", temp / "out.svg"});
+    QmhostResult run = RunQmhost(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto doc = Read(temp / "out.svg");
+    ASSERT_NE(doc, nullptr);
+    std::vector<std::string> titles;
+    for (int i = 0; i < CountLayers(*doc); ++i)
+        titles.push_back(GetLayer(*doc, NthLayer(*doc, i))->title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Mask2", "Inverse Mask2", "Mask1", "Inverse Mask1",
+                                                "Top", "Bottom"}));
+}
+
+// A failure at each counted host call: never a crash; the document is either as it was
+// (the failure reported and everything undone) or as a run without the failure leaves it
+// (the failing call's answer passed over), except where the rules keep a change on purpose:
+// a temporary layer the host fails to delete stays (its deletion is not checked), and a
+// failing undo leaves what it could not undo.
+TEST_F(SubtractRun, AFailureAtEveryHostCallIsUndoneOrPassedOver) {
+    std::vector<std::string> logged = Base(), plain = Base();
+    logged.insert(logged.end(), {"--log-calls", temp / "calls.log", "--menu", "Quillmarch Subtract",
+                                 "--save", temp / "done.svg"});
+    plain.insert(plain.end(), {"--log-calls", temp / "none.log", "--save", temp / "before.svg"});
+    ASSERT_EQ(RunQmhost(logged).status, 0);
+    ASSERT_EQ(RunQmhost(plain).status, 0);
+    std::string log = epstest::ReadFile(temp / "calls.log");
+    const long last = LastCommandCall(log, epstest::ReadFile(temp / "none.log"));
+    const std::string before = epstest::ReadFile(temp / "before.svg");
+    const std::string done = epstest::ReadFile(temp / "done.svg");
+    std::set<long> positions = SweepPositions(log);
+    std::printf("%zu positions of %ld\n", positions.size(), last);
+    const std::set<std::string> kept = {"AI Layer Suite\tDeleteLayer",
+                                        "AI Undo Suite\tUndoChanges"};
+    SweepFailures(
+        positions,
+        [&](long n) {
+            std::vector<std::string> args = Base();
+            args.insert(args.end(),
+                        {"--fail-call", std::to_string(n), "--menu", "Quillmarch Subtract",
+                         "--save", temp / ("f" + std::to_string(n) + ".svg")});
+            return RunQmhost(args);
+        },
+        [&](long n, const QmhostResult& run) {
+            std::string function = FunctionAt(log, n);
+            ASSERT_EQ(run.status, 0) << "call " << n << " " << function << ": " << run.err;
+            std::string after = epstest::ReadFile(temp / ("f" + std::to_string(n) + ".svg"));
+            if (kept.count(function)) return;
+            bool alert = run.err.find("alert:") != std::string::npos;
+            if (after == before) {
+                EXPECT_TRUE(n > last || alert) << "call " << n << " " << function;
+            } else {
+                EXPECT_EQ(after, done) << "call " << n << " " << function << ": " << run.err;
+            }
+        });
+}
+
+} // namespace
