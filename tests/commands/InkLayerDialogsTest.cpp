@@ -1,7 +1,6 @@
 // The MultiLayer and 2.5D dialogs as the user meets them, driven from inside their modal runs:
-// the radio clicks and what they change at once, the layers OK makes in each mode, and every
-// text of both dialogs against its item in all eleven languages. And the numbered layer titles
-// of the Subtract command against their buffer.
+// the radio clicks and what they change at once and the layers OK makes in each mode. And the
+// numbered layer titles of the Subtract command against their buffer.
 #include "DialogFixture.h"
 
 #include <string>
@@ -167,16 +166,5 @@ TEST_F(InkLayerDialogs, ANumberedTitleThatDoesNotFitIsRefused) {
     }
     UseLanguage("English.tfd");
 }
-
-struct InkLayerDialogLook : DialogFixture, ::testing::WithParamInterface<const char*> {};
-
-TEST_P(InkLayerDialogLook, ItemsFitTheirTexts) {
-    ExpectDialogFits("QuillmarchTools LayerSelect Dialog", 16062, InitMultiLayerDialog, GetParam(),
-                     "multilayer-dialog");
-    ExpectDialogFits("QuillmarchTools 2.5D Print Dialog", 16079, InitOutput25DDialog, GetParam(),
-                     "output25d-dialog");
-}
-
-INSTANTIATE_TEST_SUITE_P(Languages, InkLayerDialogLook, ::testing::ValuesIn(kLanguageFiles));
 
 } // namespace

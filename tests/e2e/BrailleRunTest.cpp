@@ -170,8 +170,8 @@ TEST_F(BrailleRun, AFailureAtEveryHostCallIsReportedOrPassedOver) {
     std::string log = epstest::ReadFile(temp / "calls.log");
     std::set<long> positions = SweepPositions(log);
     ASSERT_GT(positions.size(), 10u);
-    // Failures the command reports, and those whose answer it passes over: a failed look-up
-    // counts as absence, a swatch count as none, a release as done. Calls outside the command
+    // Failures the command reports, and those whose answer it passes over: a failed swatch
+    // look-up counts as absence, a swatch count as none, a release as done. Calls outside the command
     // (its dispatch, the host's shutdown) are only required not to crash.
     const std::set<std::string> reported = {"AI Art Set Suite\tNewArtSet",
                                             "AI Art Set Suite\tMatchingArtSet",
@@ -186,7 +186,7 @@ TEST_F(BrailleRun, AFailureAtEveryHostCallIsReportedOrPassedOver) {
                                             "AI Tag Suite\tSetTag",
                                             "AI Unicode String Suite\tNewFromPlatform"};
     const std::set<std::string> passed_over = {
-        "AI Custom Color Suite\tGetCustomColorByName", "AI Swatch List Suite\tGetSwatchByName",
+        "AI Swatch List Suite\tGetSwatchByName",
         "AI Swatch List Suite\tCountSwatches", "AI Unicode String Suite\tDispose"};
     SweepFailures(
         positions,
