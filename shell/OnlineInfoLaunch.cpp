@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ErrorCodes.h"
 #include "ErrorTrap.h"
+#include "MemoryBlocks.h"
 #include "OnlineInfo.h"
 #include "PluginGlobals.h"
 #include "SuitePointers.h"
@@ -16,19 +18,12 @@
 #include "folder_chain.h"
 #include "process_start.h"
 
-#ifndef QM_NEWS_PROGRAM_PATH
-#define QM_NEWS_PROGRAM_PATH "/usr/local/bin/Heraldix"
-#endif
-
 namespace {
 
 constexpr const char* kProductCode = "3001";
 constexpr const char* kNewsProgramVersion = "1.9.0.0";
 constexpr size_t kPathSize = 304;
 constexpr size_t kArgumentsSize = 336;
-
-// The path is fixed when the plug-in is built, so a path that does not fit stops the build.
-static_assert(sizeof(QM_NEWS_PROGRAM_PATH) <= kPathSize, "the news program's path is too long");
 
 // $XDG_CONFIG_HOME, else ~/.config. A relative setting is not a folder of the user's: it would
 // put the data wherever the host was started.
@@ -77,11 +72,28 @@ const char* SystemMessageText(int code) {
     return strerrordesc_np(code);
 }
 
+// The news program lies in bin/ beside the plug-ins' folder, in the build as where it is
+// installed, so a plug-in never starts another build's or install's program.
+void NewsProgramPath(char* buffer, size_t size) {
+    SPPlatformFileSpecification file{};
+    RaiseError(sSPPlugins->GetPluginFileSpecification(gPluginGlobals->pluginRef, &file));
+    file.path[kSPMaxPathLength - 1] = L'\0';
+    char plugin[kSPMaxPathLength * 4] = "";
+    RaiseError(WideToMultiByte(file.path, plugin, sizeof plugin));
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(plugin, ec);
+    if (ec) RaiseError(ec.value());
+    const std::filesystem::path top = absolute.lexically_normal().parent_path().parent_path();
+    FormatWhole(buffer, size, "%s", (top / "bin" / "Heraldix").c_str());
+}
+
 } // namespace
 
 int32_t LaunchOnlineInfo(int32_t notify) {
     return RunGuarded([&]() -> int32_t {
         const char* format = notify ? "-N -P:%s -S:%s -V:%s" : "-P:%s -S:%s -V:%s";
+        char program[kPathSize];
+        NewsProgramPath(program, sizeof program);
         std::string appData;
         RaiseError(ApplicationDataFolder(&appData));
         const PluginGlobals& g = *gPluginGlobals;
@@ -94,7 +106,7 @@ int32_t LaunchOnlineInfo(int32_t notify) {
         // A folder that cannot be made is left to the program, which makes it again before it
         // writes there.
         CreateFolderChain(dataFolder);
-        RaiseError(OpenWithShell(QM_NEWS_PROGRAM_PATH, arguments));
+        RaiseError(OpenWithShell(program, arguments));
         return 0;
     });
 }

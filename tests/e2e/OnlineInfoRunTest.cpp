@@ -3,6 +3,8 @@
 // host's script, its settings kept in the preference file.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,20 +80,50 @@ TEST_F(OnlineInfoRun, FirstDocumentStartsTheNewsProgramOnce) {
         const fs::path folder = config / "Orvane/QuillmarchPlugin" / c.hostFolder;
         std::vector<StartedProgram> starts = Starts();
         ASSERT_EQ(starts.size(), 1u);
-        EXPECT_EQ(starts[0].program, QM_NEWS_PROGRAM_PATH);
+        // The build's own, beside qmhost, as the plug-ins lie beside it.
+        std::error_code ec;
+        EXPECT_TRUE(fs::equivalent(starts[0].program,
+                                   fs::path(QM_QMHOST).parent_path() / "Heraldix", ec))
+            << starts[0].program;
         EXPECT_EQ(starts[0].args, (std::vector<std::string>{
                                       "-N", "-P:3001", "-S:" + folder.string(), "-V:1.9.0.0"}));
         EXPECT_TRUE(fs::is_directory(folder));
     }
 }
 
-// Not installed where the build put it: the system's text, and the run goes on.
-TEST_F(OnlineInfoRun, MissingNewsProgramIsShown) {
-    if (fs::exists(QM_NEWS_PROGRAM_PATH)) GTEST_SKIP() << "the news program is installed";
-    setenv(kProcessStartRecordVariable, "", 1); // a real start
-    QmhostResult run = RunQmhost({"--open", document, "--select-all"});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("alert: No such file or directory\n"), std::string::npos) << run.err;
+// Run by hand from a layout of its own, the plug-ins start the news program in bin/ beside
+// their folder, and say so when there is none.
+TEST_F(OnlineInfoRun, NewsProgramIsStartedFromBesideThePlugins) {
+    const fs::path top = temp / "layout";
+    fs::create_directories(top / "plugins");
+    const fs::path built = fs::path(QM_QMHOST).parent_path().parent_path() / "plugins";
+    for (const auto& entry : fs::directory_iterator(built))
+        fs::create_symlink(entry.path(), top / "plugins" / entry.path().filename());
+    setenv(kProcessStartRecordVariable, "", 1); // real starts
+    const std::vector<std::string> args = {"--plugins", (top / "plugins").string(), "--open",
+                                           document};
+
+    QmhostResult missing = RunQmhost(args);
+    EXPECT_EQ(missing.status, 0) << missing.err;
+    EXPECT_NE(missing.err.find("alert: No such file or directory\n"), std::string::npos)
+        << missing.err;
+
+    // A stand-in program that writes down its arguments.
+    const fs::path ran = temp / "ran.txt";
+    fs::create_directories(top / "bin");
+    const std::string part = "'" + ran.string() + ".part'";
+    std::ofstream(top / "bin/Heraldix")
+        << "#!/bin/sh\necho \"$@\" > " << part << " && mv " << part << " '" << ran.string() << "'\n";
+    fs::permissions(top / "bin/Heraldix", fs::perms::owner_all);
+    QmhostResult started = RunQmhost(args);
+    EXPECT_EQ(started.status, 0) << started.err;
+    EXPECT_EQ(started.err.find("alert:"), std::string::npos) << started.err;
+    // The host does not wait for the program.
+    for (int i = 0; i < 200 && !fs::exists(ran); ++i) usleep(50000);
+    std::ifstream in(ran);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line.rfind("-N -P:3001 -S:", 0), 0u) << line;
 }
 
 // The news button is the About box's topmost control; Return still ends the box through OK,

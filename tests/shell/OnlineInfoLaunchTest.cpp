@@ -62,6 +62,7 @@ struct OnlineInfoLaunch : ::testing::Test {
         home.Set((base / "home").c_str());
         record.Set((base / "starts.jsonl").c_str());
         fake = &InstallFakeHost();
+        fake->pluginFile = (base / "plugins/QuillmarchAI23.so").string();
         fake->globals.hostVersion = 23.0f;
         std::strcpy(fake->globals.languageName, "ENGLISH");
     }
@@ -103,7 +104,7 @@ TEST_F(OnlineInfoLaunch, CommandLineCarriesModeProductFolderAndVersion) {
         std::vector<std::string> expected = c.head;
         expected.push_back("-S:" + folder.string());
         expected.push_back("-V:1.9.0.0");
-        EXPECT_EQ(starts.back().program, QM_NEWS_PROGRAM_PATH);
+        EXPECT_EQ(starts.back().program, (base / "bin/Heraldix").string());
         EXPECT_EQ(starts.back().args, expected);
         // Made, with every folder above it, before the program starts.
         EXPECT_TRUE(fs::is_directory(folder));
@@ -192,9 +193,38 @@ TEST_F(OnlineInfoLaunch, FailedStartShowsTheSystemText) {
     }
 }
 
-// Not installed where the build put it: the system's file-not-found text, and 0.
+// The program is looked for in bin/ beside the plug-ins' folder, wherever that lies; a path
+// that does not fit its buffer is refused before anything is made or started.
+TEST_F(OnlineInfoLaunch, NewsProgramIsBesideThePluginsFolder) {
+    // The program's path holds 303 characters: "/bin/Heraldix" after a folder of 290.
+    const std::string longFolder = "/" + std::string(250, 'p') + "/" + std::string(60, 'q');
+    const struct {
+        std::string pluginFile;
+        std::string program; // empty: refused
+    } cases[] = {
+        {"/opt/qm/plugins/QuillmarchAI23.so", "/opt/qm/bin/Heraldix"},
+        {"/opt/qm/./plugins/../plugins/QuillmarchAI23.so", "/opt/qm/bin/Heraldix"},
+        {"relative/plugins/QuillmarchAI23.so",
+         (fs::current_path() / "relative/bin/Heraldix").string()},
+        {longFolder.substr(0, 290) + "/plugins/Q.so", longFolder.substr(0, 290) + "/bin/Heraldix"},
+        {longFolder.substr(0, 291) + "/plugins/Q.so", ""},
+    };
+    size_t started = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pluginFile);
+        fake->pluginFile = c.pluginFile;
+        EXPECT_EQ(LaunchOnlineInfo(1), c.program.empty() ? kFileNameTooLongError : 0);
+        started += !c.program.empty();
+        ASSERT_EQ(Starts().size(), started);
+        if (!c.program.empty()) {
+            EXPECT_EQ(Starts().back().program, c.program);
+        }
+    }
+    EXPECT_TRUE(fake->errorAlerts.empty());
+}
+
+// Not where the plug-in looks: the system's file-not-found text, and 0.
 TEST_F(OnlineInfoLaunch, MissingNewsProgramShowsFileNotFound) {
-    if (fs::exists(QM_NEWS_PROGRAM_PATH)) GTEST_SKIP() << "the news program is installed";
     record.Set(nullptr);
     EXPECT_EQ(LaunchOnlineInfo(1), 0);
     EXPECT_EQ(fake->errorAlerts, std::vector<std::string>{"No such file or directory"});

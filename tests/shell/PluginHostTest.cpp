@@ -430,7 +430,8 @@ TEST_F(PluginHostTest, FirstDocumentAsksForTheNewsProgramOnce) {
     ASSERT_EQ(host_open_document(host, "two"), 0);
     std::vector<HostStartedProcess> started = host_started_processes(host);
     ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(fs::path(started[0].program).filename(), "Heraldix");
+    // In bin/ beside the plug-ins' folder.
+    EXPECT_EQ(started[0].program, (folder.parent_path() / "bin/Heraldix").string());
     ASSERT_EQ(started[0].args.size(), 4u);
     EXPECT_EQ(started[0].args[0], "-N");
     EXPECT_EQ(started[0].args[1], "-P:3001");

@@ -1,5 +1,6 @@
 #include "ShellFakes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +63,16 @@ void FakeMessageAlert(const char* text) {
 
 ADMBasicSuite gBasicSuite{};
 
+SPErr FakePluginFile(SPPluginRef, SPPlatformFileSpecification* file) {
+    const std::string& path = gFake->pluginFile;
+    if (path.size() >= kSPMaxPathLength) return kSPBadParameterError;
+    std::copy(path.begin(), path.end(), file->path);
+    file->path[path.size()] = L'\0';
+    return 0;
+}
+
+SPPluginsSuite gPluginsSuite{};
+
 } // namespace
 
 FakeHost& InstallFakeHost() {
@@ -70,6 +81,8 @@ FakeHost& InstallFakeHost() {
     gBasicSuite.MessageAlert = FakeMessageAlert;
     sAIBlock = &gBlockSuite;
     sADMBasic = &gBasicSuite;
+    gPluginsSuite.GetPluginFileSpecification = FakePluginFile;
+    sSPPlugins = &gPluginsSuite;
     gPluginGlobals = &gFake->globals;
     return *gFake;
 }
@@ -83,6 +96,7 @@ void UninstallFakeHost() {
     gPluginGlobals = nullptr;
     sAIBlock = nullptr;
     sADMBasic = nullptr;
+    sSPPlugins = nullptr;
 }
 
 void LoadLanguageText(const std::string& text) {
