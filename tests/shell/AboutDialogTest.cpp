@@ -2,6 +2,7 @@
 // starts the news program at the first document, and the button that starts it at once.
 #include "DialogFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -27,12 +28,29 @@ std::string Text(AdmDialogHandle dialog, int32_t id) {
     return text;
 }
 
+// No plug-in file is loaded here: the plug-in's file is said to lie in plugins/ under the
+// test's folder.
+fs::path gPluginFile;
+SPErr PluginFile(SPPluginRef, SPPlatformFileSpecification* file) {
+    const std::wstring path = gPluginFile.wstring();
+    path.copy(file->path, kSPMaxPathLength - 1);
+    file->path[std::min<size_t>(path.size(), kSPMaxPathLength - 1)] = L'\0';
+    return 0;
+}
+
 struct AboutDialog : DialogFixture {
     fs::path config;
+    SPPluginsSuite* hostPlugins = nullptr;
+    SPPluginsSuite plugins{};
     void SetUp() override {
         char folder[] = "/tmp/qm-about-XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         config = folder;
+        gPluginFile = config / "plugins/QuillmarchAI23.so";
+        hostPlugins = sSPPlugins;
+        plugins = *sSPPlugins;
+        plugins.GetPluginFileSpecification = PluginFile;
+        sSPPlugins = &plugins;
         setenv("XDG_CONFIG_HOME", folder, 1);
         gPluginGlobals->hostVersion = 23.0f;
         std::strcpy(gPluginGlobals->languageName, "ENGLISH");
@@ -42,6 +60,7 @@ struct AboutDialog : DialogFixture {
         host_set_dialog_script(host, HostDialogAnswer::Ok);
     }
     void TearDown() override {
+        sSPPlugins = hostPlugins;
         host_set_dialog_script(host, HostDialogAnswer::None);
         host_record_process_starts(host, false);
         unsetenv("XDG_CONFIG_HOME");
@@ -113,7 +132,7 @@ TEST_F(AboutDialog, NewsButtonStartsTheProgramEachTime) {
     std::vector<HostStartedProcess> started = host_started_processes(host);
     ASSERT_EQ(started.size(), 3u);
     for (const HostStartedProcess& start : started) {
-        EXPECT_EQ(fs::path(start.program).filename(), "Heraldix");
+        EXPECT_EQ(start.program, config / "bin/Heraldix");
         EXPECT_EQ(start.args, (std::vector<std::string>{"-P:3001", "-S:" + folder, "-V:1.9.0.0"}));
     }
     EXPECT_TRUE(fs::is_directory(folder));
