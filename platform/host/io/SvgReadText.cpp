@@ -144,6 +144,8 @@ void Reader::Text(pugi::xml_node node, const Attributes& a, ArtRef parent, const
     PathStyle style = BuildStyle(node, a, look, nullptr, true, &alpha);
     if (style.fill_paint && style.stroke_paint && (alpha.fill != 1 || alpha.stroke != 1))
         Fail(node, "semi-transparent text that is both filled and stroked is not supported");
+    if (style.fill_paint && style.stroke_paint && look.style.stroke_under_fill)
+        Fail(node, "text with its stroke painted under its fill is not supported");
     const char* type = a.Get(Ns::Qm, "type");
     if (type && std::string_view(type) != "legacy-text") Fail(node, "an unknown qm:type on text");
     ArtRef art = NewArtIn(type ? ArtType::LegacyText : ArtType::TextFrame, parent, node);

@@ -939,8 +939,6 @@ std::string Reader::ShapeData(pugi::xml_node node, const Attributes& a, std::str
 void Reader::Shape(pugi::xml_node node, const Attributes& a, std::string_view local, ArtRef parent,
                    const Context& ctx) {
     if (!ctx.style.marker.empty()) Fail(node, "markers are not supported");
-    if (!ctx.style.paint_order.empty() && !ctx.style.paint_order.starts_with("fill"))
-        Fail(node, "strokes painted under fills are not supported");
     std::string made; // the other shapes' path data
     std::string_view d = local == "path" ? a.Text(Ns::None, "d")
                                          : std::string_view(made = ShapeData(node, a, local, ctx));
@@ -1039,7 +1037,8 @@ void Reader::Shape(pugi::xml_node node, const Attributes& a, std::string_view lo
     // The document holds transparency as objects' opacity: a fill and a stroke of their own
     // opacities become two objects in a group, which keeps the element's own opacity; so do
     // a fill and its outlined stroke.
-    bool apart = stroked != &subpaths || alpha.fill != 1 || alpha.stroke != 1;
+    bool under = ctx.style.stroke_under_fill;
+    bool apart = stroked != &subpaths || alpha.fill != 1 || alpha.stroke != 1 || under;
     if (!style.fill_paint || !style.stroke_paint || !apart) {
         if (style.stroke_paint && !style.fill_paint)
             make(parent, *stroked, several, stroke, ctx.style, alpha.stroke);
@@ -1052,8 +1051,9 @@ void Reader::Shape(pugi::xml_node node, const Attributes& a, std::string_view lo
     Common(group, node, a, ctx.style, ctx.ns, true);
     SvgStyle plain = ctx.style;
     plain.opacity = 1;
+    if (under) make(group, *stroked, several, stroke, plain, alpha.stroke);
     make(group, subpaths, compound, fill, plain, alpha.fill);
-    make(group, *stroked, several, stroke, plain, alpha.stroke);
+    if (!under) make(group, *stroked, several, stroke, plain, alpha.stroke);
 }
 
 // ---- The whole file -----------------------------------------------------------------------

@@ -200,6 +200,21 @@ void ApplyNonInherited(SvgStyle& s, const SvgStyle& parent, std::string_view nam
     }
 }
 
+// paint-order names what paints first; the keywords it leaves out follow in their usual order
+// (fill, stroke, markers), so the stroke goes under only when it is named before the fill.
+bool StrokeUnderFill(std::string_view order) {
+    size_t at = 0;
+    while (at < order.size()) {
+        size_t end = order.find_first_of(" \t\r\n", at);
+        std::string_view word = order.substr(at, end == std::string_view::npos ? end : end - at);
+        if (EqualsNoCase(word, "fill")) return false;
+        if (EqualsNoCase(word, "stroke")) return true;
+        if (end == std::string_view::npos) break;
+        at = end + 1;
+    }
+    return false;
+}
+
 void ApplyInherited(SvgStyle& s, const SvgStyle& parent, std::string_view name, std::string_view v,
                     const Viewport& vp) {
     if (name == "fill") {
@@ -276,7 +291,7 @@ void ApplyInherited(SvgStyle& s, const SvgStyle& parent, std::string_view name, 
                name == "marker-end") {
         s.marker = IsNone(v) ? std::string() : std::string(v);
     } else if (name == "paint-order") {
-        s.paint_order = EqualsNoCase(v, "normal") ? std::string() : std::string(v);
+        s.stroke_under_fill = StrokeUnderFill(v);
     }
 }
 

@@ -46,7 +46,7 @@ struct SvgStyle {
     double font_size = 16; // user units
     std::string font_weight = "normal", font_style = "normal", text_anchor = "start";
     std::string marker;      // a marker property other than none, for the refusal
-    std::string paint_order; // other than normal
+    bool stroke_under_fill = false; // paint-order names the stroke before the fill
     bool preserve_space = false;
 
     // Not inherited
