@@ -183,3 +183,42 @@ int host_dialogs_answered(Host* host) {
 int host_dialog_failures(Host* host) {
     return host->dialog_failures;
 }
+
+namespace {
+
+// The shown top-level window of that title, other than the main window.
+GtkWidget* ShownWindow(Host& host, const std::string& title) {
+    GList* windows = gtk_window_list_toplevels();
+    GtkWidget* found = nullptr;
+    for (GList* it = windows; it != nullptr && found == nullptr; it = it->next) {
+        GtkWidget* window = GTK_WIDGET(it->data);
+        const char* text = gtk_window_get_title(GTK_WINDOW(window));
+        if (window != host.main_window && text != nullptr && title == text &&
+            gtk_widget_get_visible(window))
+            found = window;
+    }
+    g_list_free(windows);
+    return found;
+}
+
+} // namespace
+
+bool host_window_shown(Host* host, const std::string& title) {
+    return host->gui && ShownWindow(*host, title) != nullptr;
+}
+
+bool host_press_window_item(Host* host, const std::string& title, int item_id, std::string* error) {
+    error->clear();
+    GtkWidget* window = host->gui ? ShownWindow(*host, title) : nullptr;
+    if (window == nullptr) {
+        *error = "no window \"" + title + "\" is shown";
+        return false;
+    }
+    std::string why;
+    if (!PressItem(window, item_id, &why)) {
+        *error = "the window " + why;
+        return false;
+    }
+    host_run_pending(host);
+    return true;
+}

@@ -16,7 +16,7 @@
 struct Host;
 
 struct HostConfig {
-    int host_version = 23;  // reported by AI Runtime; chooses the suite versions served
+    int host_version = 23; // reported by AI Runtime; chooses the suite versions served
     // The major version AI Runtime reports instead, while the suites stay host_version's
     // (0: host_version), so a plug-in's own version gate can be tried.
     int reported_version = 0;
@@ -209,6 +209,11 @@ size_t host_dialog_presses_left(Host* host);
 int host_dialogs_answered(Host* host);
 int host_dialog_failures(Host* host);
 void* host_main_window(Host* host); // GtkWidget*, null without GUI
+// A plug-in's modeless windows (palettes) by title: whether one is shown, and a click on its
+// item of that id as the user's click arrives, handled before it returns. An item that is
+// missing, hidden or disabled is not pressed: false, and error says why.
+bool host_window_shown(Host* host, const std::string& title);
+bool host_press_window_item(Host* host, const std::string& title, int item_id, std::string* error);
 
 // The host's file dialogs answer path (empty: as if the user cancelled), in order; with no
 // answer queued they cancel.

@@ -117,6 +117,22 @@ struct Event {
 
 constexpr uint16_t kShift = kHostShiftModifier, kAlt = kHostAltModifier;
 
+constexpr const char* kPalette = "Line Edit"; // the palette's caption
+// The palette's mode radios and marker check boxes.
+enum {
+    kEndBox = 1,
+    kStartBox = 2,
+    kCurveRadio = 4,
+    kStraightRadio = 5,
+    kHorizontalVerticalRadio = 6,
+    kDeleteAddRadio = 7,
+    kMoveRadio = 8,
+    kSmoothRadio = 9,
+    kBothHandlesRadio = 10,
+    kOneHandleRadio = 11,
+    kShortcutRadio = 12,
+};
+
 // A press and release at one point.
 std::vector<Event> Click(double x, double y, uint16_t modifiers = 0) {
     return {{HostToolEvent::Down, x, y, modifiers}, {HostToolEvent::Up, x, y, modifiers}};
@@ -135,6 +151,13 @@ std::vector<Event> Join(std::initializer_list<std::vector<Event>> parts) {
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }
+
+struct EditCase {
+    const char* name;
+    std::vector<Event> events;
+    std::vector<FixturePath> want;
+    int radio = 0; // the palette's radio pressed first, 0 for none
+};
 
 class LineEditTool : public ::testing::Test {
   protected:
@@ -165,6 +188,12 @@ class LineEditTool : public ::testing::Test {
         ASSERT_EQ(host_select_tool(host, 0, &error), 0) << error;
     }
 
+    // Presses an item of the line-edit palette as the user clicks it.
+    void Press(int item) {
+        std::string error;
+        ASSERT_TRUE(host_press_window_item(host, kPalette, item, &error)) << error;
+    }
+
     void Replay(const std::vector<Event>& events) {
         for (const Event& e : events) {
             std::string error;
@@ -173,14 +202,11 @@ class LineEditTool : public ::testing::Test {
         }
     }
 
+    // Each case in a host of its own: the edit, then every step undone.
+    void RunEdits(const std::vector<EditCase>& cases);
+
     Host* host = nullptr;
     fs::path folder;
-};
-
-struct EditCase {
-    const char* name;
-    std::vector<Event> events;
-    std::vector<FixturePath> want;
 };
 
 // The fixture with one path replaced.
@@ -254,9 +280,72 @@ TEST_F(LineEditTool, ShortcutKeyEditsReshapeThePathsAsTheirRulesSay) {
          Join({Click(550, 180), Click(550, 180), Click(450, 260, kShift)}), Fixture()},
         {"a closed path keeps its last two anchors", Click(400, 600, kAlt), Fixture()},
     };
+    RunEdits(cases);
+}
+
+// The palette's radios choose what the mouse does, whatever keys are held.
+TEST_F(LineEditTool, EachModeOfThePaletteEditsAsItsRulesSay) {
+    const double r = std::hypot(30, 30);
+    const double bx = 0.125 * 100 + 0.375 * 100 + 0.375 * 170 + 0.125 * 200;
+    const double by = 0.125 * 400 + 0.375 * 400 + 0.375 * 420 + 0.125 * 400;
+    const std::vector<Event> b_handle = {{HostToolEvent::Track, 200, 400}};
+    const std::vector<EditCase> cases = {
+        {"curve: a drag bends the curve", Drag(150, 200, 150, 230),
+         With(A, {Handles(100, 200, 100, 200, 125, 215), Handles(200, 200, 175, 215, 200, 200),
+                  Corner(300, 300)}),
+         kCurveRadio},
+        {"curve: an anchor does not move", Drag(100, 200, 110, 205), Fixture(), kCurveRadio},
+        {"straight: a click straightens the curve", Click(bx, by),
+         With(B, {Corner(100, 400), Smooth(200, 400, 200, 400, 230, 380), Corner(300, 400)}),
+         kStraightRadio},
+        {"straight: a drag does nothing", Drag(150, 200, 150, 230), Fixture(), kStraightRadio},
+        {"horizontal/vertical: a click turns a level line vertical", Click(150, 605),
+         With(D, {Corner(150, 600), Corner(150, 610)}), kHorizontalVerticalRadio},
+        {"both handles: the other handle turns with the one dragged",
+         Join({b_handle, Drag(230, 380, 250, 390)}),
+         With(B, {Corner(100, 400), Smooth(200, 400, 150, 410, 250, 390), Corner(300, 400)}),
+         kBothHandlesRadio},
+        {"both handles: a click on a handle does not smooth", Join({b_handle, Click(230, 380)}),
+         Fixture(), kBothHandlesRadio},
+        {"one handle: the dragged handle alone, the anchor a corner",
+         Join({b_handle, Drag(230, 380, 250, 390)}),
+         With(B, {Corner(100, 400), Handles(200, 400, 170, 420, 250, 390), Corner(300, 400)}),
+         kOneHandleRadio},
+        {"smooth: a click on the out handle lines it up",
+         Join({{{HostToolEvent::Track, 500, 400}}, Click(530, 430)}),
+         With(E, {Corner(400, 400), Smooth(500, 400, 470, 400, 500 + r, 400), Corner(600, 400)}),
+         kSmoothRadio},
+        {"smooth: a drag of a handle does nothing", Join({b_handle, Drag(230, 380, 250, 390)}),
+         Fixture(), kSmoothRadio},
+        {"delete/add: a click on an anchor deletes it", Click(200, 200),
+         With(A, {Corner(100, 200), Corner(300, 300)}), kDeleteAddRadio},
+        {"delete/add: a click on a curve adds an anchor", Click(150, 200),
+         With(A, {Corner(100, 200), Smooth(150, 200, 125, 200, 175, 200), Corner(200, 200),
+                  Corner(300, 300)}),
+         kDeleteAddRadio},
+        {"delete/add: Alt changes nothing", Click(150, 200, kAlt | kShift),
+         With(A, {Corner(100, 200), Smooth(150, 200, 125, 200, 175, 200), Corner(200, 200),
+                  Corner(300, 300)}),
+         kDeleteAddRadio},
+        {"move: a drag moves an anchor", Drag(100, 200, 110, 205),
+         With(A, {Corner(110, 205), Corner(200, 200), Corner(300, 300)}), kMoveRadio},
+        {"move: a drag of a curve moves both its anchors", Drag(150, 200, 160, 210),
+         With(A, {Corner(110, 210), Corner(210, 210), Corner(300, 300)}), kMoveRadio},
+        {"move: Alt does not bend", Drag(150, 200, 160, 210, kAlt),
+         With(A, {Corner(110, 210), Corner(210, 210), Corner(300, 300)}), kMoveRadio},
+        {"shortcut keys again: Alt bends", Drag(150, 200, 150, 230, kAlt),
+         With(A, {Handles(100, 200, 100, 200, 125, 215), Handles(200, 200, 175, 215, 200, 200),
+                  Corner(300, 300)}),
+         kShortcutRadio},
+    };
+    RunEdits(cases);
+}
+
+void LineEditTool::RunEdits(const std::vector<EditCase>& cases) {
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
         Start();
+        if (c.radio) Press(c.radio);
         Replay(c.events);
         ExpectPaths(PathsOf(*host_document(host)), c.want);
         // The edit is one step per press: undoing them all gives the fixture back.
@@ -310,6 +399,95 @@ TEST_F(LineEditTool, CursorsFollowTheHitTheKeysAndTheMarkers) {
     Replay({{HostToolEvent::Track, 100, 200, kHostCapsLockModifier}});
     ASSERT_EQ(host_alerts(host).size(), 1u);
     EXPECT_EQ(host_alerts(host)[0].text, "Please cancel Caps Look");
+}
+
+// In the palette's modes the keys count for nothing: each mode shows its cursor by the hit.
+TEST_F(LineEditTool, EachModeShowsTheCursorsOfItsHits) {
+    Start();
+    const struct {
+        int radio;
+        int anchor, handle, curve;
+    } modes[] = {
+        {kCurveRadio, 16001, 16000, 16008},
+        {kStraightRadio, 16001, 16000, 16006},
+        {kHorizontalVerticalRadio, 16001, 16000, 16006},
+        {kBothHandlesRadio, 16000, 16007, 16000},
+        {kOneHandleRadio, 16000, 16007, 16000},
+        {kSmoothRadio, 16000, 16007, 16000},
+        {kDeleteAddRadio, 16005, 16000, 16004},
+        {kMoveRadio, 16001, 16000, 16000},
+    };
+    const struct {
+        const char* name;
+        double x, y;
+        int which; // 0 anchor, 1 handle, 2 curve, 3 nothing
+    } spots[] = {{"anchor", 100, 200, 0},
+                 {"handle", 230, 380, 1},
+                 {"curve", 150, 200, 2},
+                 {"nothing", 50, 50, 3}};
+    for (const auto& mode : modes) {
+        Press(mode.radio);
+        for (const auto& spot : spots)
+            for (uint16_t keys : {uint16_t(0), uint16_t(0x0800), uint16_t(0x0A00), uint16_t(0x0200),
+                                  kHostCapsLockModifier}) {
+                SCOPED_TRACE("radio " + std::to_string(mode.radio) + ", " + spot.name + ", keys " +
+                             std::to_string(keys));
+                // The track over B's smooth anchor shows its handles.
+                Replay({{HostToolEvent::Track, 200, 400},
+                        {HostToolEvent::Track, spot.x, spot.y, keys}});
+                const int want[] = {mode.anchor, mode.handle, mode.curve, 16000};
+                EXPECT_EQ(host_cursor(host), want[spot.which]);
+            }
+    }
+    // Caps lock is asked to be let go of only in shortcut-key mode.
+    EXPECT_TRUE(host_alerts(host).empty());
+    // The anchor cursor tells whether the start marker is set, in every mode that marks.
+    for (int radio : {kCurveRadio, kStraightRadio, kHorizontalVerticalRadio, kMoveRadio}) {
+        SCOPED_TRACE("radio " + std::to_string(radio));
+        Press(radio);
+        Replay(Click(300, 300));
+        Replay({{HostToolEvent::Track, 100, 200}});
+        EXPECT_EQ(host_cursor(host), 16002);
+        Replay({{HostToolEvent::Deselect, 0, 0}, {HostToolEvent::Select, 0, 0}});
+    }
+}
+
+// The palette stands beside the tool: shown while it is current, and its marker boxes take the
+// markers away.
+TEST_F(LineEditTool, ThePaletteComesWithTheToolAndItsBoxesClearTheMarkers) {
+    Start();
+    EXPECT_TRUE(host_window_shown(host, kPalette));
+    Replay({{HostToolEvent::Deselect, 0, 0}});
+    EXPECT_FALSE(host_window_shown(host, kPalette));
+    std::string error;
+    EXPECT_FALSE(host_press_window_item(host, kPalette, kCurveRadio, &error));
+    EXPECT_EQ(error, "no window \"Line Edit\" is shown");
+    Replay({{HostToolEvent::Select, 0, 0}});
+    EXPECT_TRUE(host_window_shown(host, kPalette));
+    Replay({{HostToolEvent::Reselect, 0, 0}});
+    EXPECT_TRUE(host_window_shown(host, kPalette));
+    auto anchor_cursor = [&] {
+        Replay({{HostToolEvent::Track, 100, 200}});
+        return host_cursor(host);
+    };
+    // Start and end marker on C's anchors 2 and 5; the start box takes the start marker away,
+    // and the next anchor click sets it again.
+    Replay(Join({Click(550, 180), Click(350, 180)}));
+    EXPECT_EQ(anchor_cursor(), 16000); // with both markers set
+    Press(kStartBox);
+    EXPECT_EQ(anchor_cursor(), 16001);
+    // Pressing the box again sets no marker.
+    Press(kStartBox);
+    EXPECT_EQ(anchor_cursor(), 16001);
+    // The end box takes the end marker away: a drag of curve 3 then moves its own two anchors,
+    // not the run from anchor 3 to 4 between the markers.
+    Replay(Join({Click(550, 180), Click(350, 180)}));
+    Press(kEndBox);
+    EXPECT_EQ(anchor_cursor(), 16002);
+    Replay(Drag(525, 220, 535, 230));
+    ExpectPaths(PathsOf(*host_document(host)),
+                With(C, {Corner(400, 100), Corner(500, 100), Corner(560, 190), Corner(510, 270),
+                         Corner(400, 260), Corner(350, 180)}));
 }
 
 TEST_F(LineEditTool, AClickOnEmptyCanvasDeselectsAllAndKeepsTheMarkers) {

@@ -234,4 +234,116 @@ TEST_F(HostFixture, HitTestFindsAnchorsShownHandlesCurvesAndFillsFrontToBack) {
     EXPECT_EQ(suite->HitTest(nullptr, &on_line, unknown_request, &hit), kSPUnimplementedError);
 }
 
+// Paths inside groups and compound paths are hit as themselves; other art only by its area, and
+// only when fills are asked for. HitTestEx reaches as far as its tolerance, within its root.
+TEST_F(HostFixture, HitTestReachesIntoGroupsAndFindsOtherArtByItsArea) {
+    Create();
+    ASSERT_EQ(host_open_document(host, "doc"), kSPNoError);
+    qmdoc::Document& doc = *host_document(host);
+    auto add = [&](qmdoc::ArtType type, qmdoc::ArtRef parent = {}) {
+        qmdoc::ArtRef art;
+        EXPECT_EQ(
+            qmdoc::NewArt(doc, type,
+                          parent ? qmdoc::PaintOrder::InsideOnTop : qmdoc::PaintOrder::AboveAll,
+                          parent, &art),
+            qmdoc::Status::Ok);
+        return art;
+    };
+    auto shape = [&](qmdoc::ArtRef art, std::vector<qmdoc::Segment> segments, bool closed) {
+        qmdoc::SetSegments(doc, art, 0, int(segments.size()), segments.data());
+        qmdoc::SetClosed(doc, art, closed);
+    };
+    // From back to front: a raster 0..100 x 0..50, placed art 200..260 x 0..40, a group with a
+    // line from (0, 200) to (100, 200) and a hidden line below it in a group of its own, a compound
+    // path of two filled squares.
+    qmdoc::ArtRef raster = add(qmdoc::ArtType::Raster);
+    qmdoc::EditArt(doc, raster)->raster_info = {100, 50, 0, 8, 100};
+    qmdoc::ArtRef placed = add(qmdoc::ArtType::Placed);
+    qmdoc::EditArt(doc, placed)->size = {60, 40};
+    qmdoc::EditArt(doc, placed)->matrix.tx = 200;
+    qmdoc::ArtRef group = add(qmdoc::ArtType::Group);
+    qmdoc::ArtRef subgroup = add(qmdoc::ArtType::Group, group);
+    qmdoc::ArtRef hidden = add(qmdoc::ArtType::Path, subgroup);
+    shape(hidden, {Corner(0, 190), Corner(100, 190)}, false);
+    qmdoc::EditArt(doc, hidden)->attributes |= qmdoc::kHidden;
+    qmdoc::ArtRef line = add(qmdoc::ArtType::Path, subgroup);
+    shape(line, {Corner(0, 200), Corner(100, 200)}, false);
+    qmdoc::ArtRef compound = add(qmdoc::ArtType::CompoundPath);
+    qmdoc::ArtRef outer = add(qmdoc::ArtType::Path, compound);
+    shape(outer, {Corner(300, 300), Corner(400, 300), Corner(400, 400), Corner(300, 400)}, true);
+    qmdoc::ArtRef inner = add(qmdoc::ArtType::Path, compound);
+    shape(inner, {Corner(320, 320), Corner(340, 320), Corner(340, 340), Corner(320, 340)}, true);
+    qmdoc::PathStyle filled;
+    filled.fill_paint = true;
+    qmdoc::SetStyle(doc, outer, filled);
+    qmdoc::SetStyle(doc, inner, filled);
+    const struct {
+        const char* name;
+        AIRealPoint where;
+        ASInt32 request;
+        double tolerance;
+        qmdoc::ArtRef root, want; // want null: no hit
+        ASInt16 type;
+        qmdoc::ArtRef group;
+    } cases[] = {
+        {"a line in a group", {50, 201}, kAllNsSegmentHitRequest, 3, {}, line, 3, group},
+        {"not the hidden line beside it", {50, 191}, kAllNsSegmentHitRequest, 3, {}, {}, 0, {}},
+        {"a member's anchor", {341, 341}, kAllNsSegmentHitRequest, 3, {}, inner, 0, compound},
+        {"a member's fill", {380, 380}, kAllHitRequest, 3, {}, outer, 4, compound},
+        {"a raster by its area", {50, 25}, kAllHitRequest, 3, {}, raster, 5, {}},
+        {"placed art by its area", {250, 30}, kAllHitRequest, 3, {}, placed, 5, {}},
+        {"no area without fills asked", {50, 25}, kAllNsSegmentHitRequest, 3, {}, {}, 0, {}},
+        {"an anchor out of reach", {-5, 200}, kAllNsSegmentHitRequest, 3, {}, {}, 0, {}},
+        {"an anchor within a wider tolerance",
+         {-5, 200},
+         kAllNsSegmentHitRequest,
+         6,
+         {},
+         line,
+         0,
+         group},
+        {"nothing within no tolerance", {50, 200.01}, kAllNsSegmentHitRequest, 0, {}, {}, 0, {}},
+        {"exactly on the line with none",
+         {50, 200},
+         kAllNsSegmentHitRequest,
+         0,
+         {},
+         line,
+         3,
+         group},
+        {"only below the root", {341, 341}, kAllNsSegmentHitRequest, 3, outer, {}, 0, {}},
+        {"the root's own art", {301, 301}, kAllNsSegmentHitRequest, 3, outer, outer, 0, compound},
+    };
+    auto* suite = Get<AIHitTestSuite>(kAIHitTestSuite, kAIHitTestSuiteVersion);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AIHitRef hit = nullptr;
+        ASSERT_EQ(suite->HitTestEx(static_cast<AIArtHandle>(qmdoc::ToPointer(c.root)), &c.where,
+                                   c.request, c.tolerance, &hit),
+                  kSPNoError);
+        AIToolHitData data{};
+        ASSERT_EQ(suite->GetHitData(hit, &data), kSPNoError);
+        EXPECT_EQ(bool(data.hit), bool(c.want));
+        if (c.want && data.hit) {
+            EXPECT_EQ(data.object, qmdoc::ToPointer(c.want));
+            EXPECT_EQ(data.type, c.type);
+            AIArtHandle outermost = nullptr;
+            EXPECT_EQ(suite->GetGroup(hit, &outermost), kSPNoError);
+            EXPECT_EQ(outermost, qmdoc::ToPointer(c.group));
+        }
+        suite->Release(hit);
+    }
+    const AIRealPoint anywhere{0, 0};
+    AIHitRef hit = nullptr;
+    EXPECT_EQ(suite->HitTestEx(nullptr, &anywhere, kAllHitRequest, -1, &hit), kSPBadParameterError);
+    // A locked group hides what is inside it from the hit test.
+    qmdoc::EditArt(doc, group)->attributes |= qmdoc::kLocked;
+    const AIRealPoint on_line{50, 200};
+    ASSERT_EQ(suite->HitTest(nullptr, &on_line, kAllNsSegmentHitRequest, &hit), kSPNoError);
+    AIBoolean is_hit = true;
+    EXPECT_EQ(suite->IsHit(hit, &is_hit), kSPNoError);
+    EXPECT_FALSE(is_hit);
+    suite->Release(hit);
+}
+
 } // namespace
