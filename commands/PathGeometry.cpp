@@ -1,6 +1,8 @@
 #include "PathGeometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -77,6 +79,49 @@ double AbsoluteHostArea(AIArtHandle path) {
     return std::fabs(area);
 }
 
+double AngleSum(const std::vector<AIRealPoint>& points, AIRealPoint p);
+
+// A closed outline flattened as the inside tests take it, with the bounds of its points. A
+// point outside those bounds winds no angle around it, so it is outside without the sum.
+struct FlatOutline {
+    std::vector<AIRealPoint> points;
+    AIReal left = 0, top = 0, right = 0, bottom = 0;
+
+    explicit FlatOutline(AIArtHandle path) {
+        FlatPoints flat = FlattenClosed(path);
+        points.reserve(static_cast<size_t>(std::max(flat.count, 0)));
+        for (int32_t i = 0; i < flat.count; ++i)
+            points.push_back(flat.points[i].point);
+        for (size_t i = 0; i < points.size(); ++i) {
+            const AIRealPoint& q = points[i];
+            if (i == 0 || q.h < left) left = q.h;
+            if (i == 0 || q.h > right) right = q.h;
+            if (i == 0 || q.v < bottom) bottom = q.v;
+            if (i == 0 || q.v > top) top = q.v;
+        }
+    }
+    bool Holds(AIRealPoint p) const {
+        if (points.empty() || p.h < left || p.h > right || p.v < bottom || p.v > top) return false;
+        return std::fabs(AngleSum(points, p)) > kPi;
+    }
+    // Every point of inner but its closing repeat lies inside; an outline of fewer than two
+    // points does not count as inside.
+    bool HoldsOutline(const FlatOutline& inner) const {
+        if (inner.points.size() < 2) return false;
+        for (size_t i = 0; i + 1 < inner.points.size(); ++i)
+            if (!Holds(inner.points[i])) return false;
+        return true;
+    }
+};
+
+// One selected path in the nesting pass; its orientation is asked of the host when needed.
+struct PathShape {
+    AIArtHandle path;
+    FlatOutline outline;
+    std::optional<bool> clockwise;
+    bool Clockwise();
+};
+
 } // namespace
 
 int16_t NextSegmentIndex(int16_t i, int16_t count) {
@@ -140,15 +185,26 @@ double AngleAtPoint(AIRealPoint a, AIRealPoint p, AIRealPoint b) {
     return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
 }
 
+namespace {
+
+double AngleSum(const std::vector<AIRealPoint>& points, AIRealPoint p) {
+    double sum = 0.0;
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+        sum += AngleAtPoint(points[i], p, points[i + 1]);
+    return sum;
+}
+
+bool PathShape::Clockwise() {
+    if (!clockwise) clockwise = IsPathClockwise(path);
+    return *clockwise;
+}
+
+} // namespace
+
 int32_t IsPointInPath(AIArtHandle path, AIRealPoint point, int32_t* inside) {
     return RunGuarded([&]() -> int32_t {
         *inside = 0;
-        FlatPoints flat = FlattenClosed(path);
-        double sum = 0.0;
-        for (int32_t i = 0; i + 1 < flat.count; ++i) {
-            sum += AngleAtPoint(flat.points[i].point, point, flat.points[i + 1].point);
-        }
-        *inside = std::fabs(sum) > kPi ? 1 : 0;
+        *inside = FlatOutline(path).Holds(point) ? 1 : 0;
         return 0;
     });
 }
@@ -156,11 +212,7 @@ int32_t IsPointInPath(AIArtHandle path, AIRealPoint point, int32_t* inside) {
 int32_t IsPathInsidePath(AIArtHandle inner, AIArtHandle outer, int32_t* inside) {
     return RunGuarded([&]() -> int32_t {
         *inside = 0;
-        FlatPoints flat = FlattenClosed(inner);
-        for (int32_t i = 0; i + 1 < flat.count; ++i) {
-            RaiseError(IsPointInPath(outer, flat.points[i].point, inside));
-            if (*inside == 0) break;
-        }
+        *inside = FlatOutline(outer).HoldsOutline(FlatOutline(inner)) ? 1 : 0;
         return 0;
     });
 }
@@ -176,19 +228,23 @@ int32_t NormalizeNestedOrientation(int32_t direction) {
             }
         }
         // Largest first; equal areas keep their selection order.
-        for (size_t i = 0; i + 1 < paths.size(); ++i) {
-            for (size_t k = paths.size() - 1; k > i; --k) {
-                if (AbsoluteHostArea(paths[k]) > AbsoluteHostArea(paths[k - 1])) {
-                    std::swap(paths[k], paths[k - 1]);
-                }
-            }
-        }
-        for (size_t i = 0; i < paths.size(); ++i) {
-            for (size_t k = i + 1; k < paths.size(); ++k) {
-                int32_t nested = 0;
-                RaiseError(IsPathInsidePath(paths[k], paths[i], &nested));
-                if (nested != 0 && IsPathClockwise(paths[i]) == IsPathClockwise(paths[k])) {
-                    RaiseError(ReversePathKeepStart(paths[k]));
+        std::vector<std::pair<double, AIArtHandle>> byArea;
+        for (AIArtHandle path : paths)
+            byArea.emplace_back(AbsoluteHostArea(path), path);
+        std::stable_sort(byArea.begin(), byArea.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        // Each path is flattened and its orientation found once, and again only when it is
+        // reversed: the pairwise pass asks for them n² times.
+        std::vector<PathShape> shapes;
+        shapes.reserve(byArea.size());
+        for (const auto& [area, path] : byArea)
+            shapes.push_back({path, FlatOutline(path), std::nullopt});
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            for (size_t k = i + 1; k < shapes.size(); ++k) {
+                if (shapes[i].outline.HoldsOutline(shapes[k].outline) &&
+                    shapes[i].Clockwise() == shapes[k].Clockwise()) {
+                    RaiseError(ReversePathKeepStart(shapes[k].path));
+                    shapes[k] = {shapes[k].path, FlatOutline(shapes[k].path), std::nullopt};
                 }
             }
         }

@@ -153,6 +153,27 @@ TEST_F(PathGeometryTest, NestedCirclesAlternateFromAClockwiseOutside) {
     EXPECT_FALSE(IsPathClockwise(paths[3]));                       // r 30, middle
 }
 
+// Many shapes side by side: each path is flattened a few times, not again for every other path
+// (nor for every point tested against it), and each still gets the outer orientation.
+TEST_F(PathGeometryTest, NestingFlattensEachPathAFewTimes) {
+    const int n = 30;
+    std::vector<std::string> shapes;
+    for (int i = 0; i < n; ++i)
+        shapes.push_back(Circle(30 * i, 0, 10, false));
+    Open(Page(Layer(shapes)));
+    SelectAll();
+    host_record_calls(host, true);
+    ASSERT_EQ(NormalizeNestedOrientation(0), 0);
+    size_t flattenings = 0;
+    for (const HostCall& call : host_calls(host))
+        flattenings += call.function == "CurvesToPoints";
+    host_record_calls(host, false);
+    // Its orientation (four segment pairs) and its outline.
+    EXPECT_LE(flattenings, size_t(n) * 5) << flattenings;
+    for (AIArtHandle path : OfType(qmdoc::ArtType::Path))
+        EXPECT_TRUE(IsPathClockwise(path));
+}
+
 TEST_F(PathGeometryTest, ASingleSelectedPathKeepsItsOrientation) {
     AIArtHandle path = OpenPath(Circle(0, 0, 30, false));
     SelectAll();
