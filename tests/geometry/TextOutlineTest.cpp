@@ -77,6 +77,47 @@ TEST(TextOutline, GlyphsAdvanceAlongTheLineAndLinesStepDownByTheLeading) {
     EXPECT_NEAR(below.top, first.top - qmgeo::kLeading * 50, 1e-9);
 }
 
+// Each line ends at x = 0 or is centred on it, by the anchor.
+TEST(TextOutline, AnchorsPlaceEachLineAgainstTheStartPoint) {
+    qmdoc::TextData data;
+    data.text = "IL\nI";
+    data.font_size = 50;
+    std::vector<GlyphOutline> start, middle, end;
+    std::string error;
+    ASSERT_TRUE(qmgeo::OutlineText(data, &start, &error)) << error;
+    data.anchor = qmdoc::TextAnchor::Middle;
+    ASSERT_TRUE(qmgeo::OutlineText(data, &middle, &error)) << error;
+    data.anchor = qmdoc::TextAnchor::End;
+    ASSERT_TRUE(qmgeo::OutlineText(data, &end, &error)) << error;
+    ASSERT_EQ(end.size(), 3u);
+    double line = Bounds(start[1]).right - Bounds(end[1]).right; // the first line's advance
+    EXPECT_GT(line, Bounds(start[1]).right - 10);
+    EXPECT_LT(Bounds(end[1]).right, 0);
+    EXPECT_NEAR(Bounds(middle[0]).left, Bounds(start[0]).left - line / 2, 1e-9);
+    // The second line, one letter I, is moved by its own width.
+    EXPECT_LT(Bounds(end[2]).right, 0);
+    EXPECT_GT(Bounds(end[2]).left, Bounds(end[0]).left);
+}
+
+// Bold and italic take the family's bold and slanted faces (or faces made so from the regular
+// one): a bold I is wider, an italic I leans to the right.
+TEST(TextOutline, WeightAndSlantChooseTheFace) {
+    auto outline = [](int weight, bool italic) {
+        qmdoc::TextData data;
+        data.text = "I";
+        data.font_size = 100;
+        data.font_weight = weight;
+        data.italic = italic;
+        std::vector<GlyphOutline> glyphs;
+        std::string error;
+        EXPECT_TRUE(qmgeo::OutlineText(data, &glyphs, &error)) << error;
+        return glyphs.size() == 1 ? Bounds(glyphs[0]) : Extent{};
+    };
+    Extent regular = outline(400, false), bold = outline(700, false), italic = outline(400, true);
+    EXPECT_GT(bold.right - bold.left, (regular.right - regular.left) * 1.2);
+    EXPECT_GT(italic.right - italic.left, (regular.right - regular.left) * 1.5);
+}
+
 TEST(TextOutline, SpacesAndControlCharactersGiveNoGlyphButStillAdvance) {
     EXPECT_TRUE(Outline("").empty());
     EXPECT_TRUE(Outline(" \t\r").empty());

@@ -772,6 +772,31 @@ TEST(TextImport, WhiteSpaceFollowsSvgRules) {
     EXPECT_EQ(GetArt(*doc, kids[1])->text->text, "two words here");
 }
 
+TEST(TextImport, WeightSlantAndAnchorAreKept) {
+    struct Case {
+        std::string attributes;
+        int weight;
+        bool italic;
+        TextAnchor anchor;
+    } cases[] = {
+        {"", 400, false, TextAnchor::Start},
+        {"font-weight='bold' text-anchor='middle'", 700, false, TextAnchor::Middle},
+        {"style='font-weight:300;font-style:oblique'", 300, true, TextAnchor::Start},
+        {"font-style='italic' text-anchor='end' font-weight='bolder'", 700, true,
+         TextAnchor::End},
+        {"font-weight='heavy' text-anchor='left'", 400, false, TextAnchor::Start}, // not CSS
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto doc = ReadBody("<g " + c.attributes + "><text><tspan>x</tspan></text></g>", &error);
+        ASSERT_TRUE(doc) << c.attributes << ": " << error;
+        const Art* t = GetArt(*doc, Kids(*doc, Front(*doc))[0]);
+        EXPECT_EQ(t->text->font_weight, c.weight) << c.attributes;
+        EXPECT_EQ(t->text->italic, c.italic) << c.attributes;
+        EXPECT_EQ(t->text->anchor, c.anchor) << c.attributes;
+    }
+}
+
 TEST(TextImport, SizeAndPositionComeThroughTransforms) {
     auto doc = ReadBody("<g transform='translate(10,10) scale(2)'><text font-size='6pt' "
                         "dy='1'>x</text></g>");

@@ -259,7 +259,12 @@ std::unique_ptr<Document> ObjectsDocument(const std::string& placed_file) {
     };
     text(ArtType::TextFrame, "One line", "DejaVu Sans");
     text(ArtType::TextFrame, "  Lines\n\nwith <gaps> & \"tabs\"\there \n", "Font, with comma");
-    text(ArtType::TextFrame, "", "DejaVu Serif");
+    ArtRef styled = text(ArtType::TextFrame, "", "DejaVu Serif");
+    auto bold = std::make_shared<TextData>(*GetArt(*doc, styled)->text);
+    bold->font_weight = 700;
+    bold->italic = true;
+    bold->anchor = TextAnchor::End;
+    EditArt(*doc, styled)->text = bold;
     text(ArtType::LegacyText, "Old\ntext", "DejaVu Sans Mono");
 
     auto raster = [&](int16_t space, int bpp, int width, int byte_width,
@@ -462,6 +467,9 @@ class Comparer {
             EXPECT_EQ(x->text->text, y->text->text);
             EXPECT_EQ(x->text->font_family, y->text->font_family);
             EXPECT_EQ(x->text->font_size, y->text->font_size);
+            EXPECT_EQ(x->text->font_weight, y->text->font_weight);
+            EXPECT_EQ(x->text->italic, y->text->italic);
+            EXPECT_EQ(x->text->anchor, y->text->anchor);
             EXPECT_EQ(x->text->matrix, y->text->matrix);
         }
         if (x->type == ArtType::Raster) {

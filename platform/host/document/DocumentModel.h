@@ -290,10 +290,16 @@ struct RasterInfo {
     int32_t byte_width = 0; // bytes a row
 };
 
+// Where each line of text stands against its start point.
+enum class TextAnchor { Start, Middle, End };
+
 struct TextData {
     std::string text; // UTF-8, lines separated by '\n'
     std::string font_family = "DejaVu Sans";
     double font_size = 12;
+    int font_weight = 400; // 1 to 1000, as CSS numbers weights
+    bool italic = false;
+    TextAnchor anchor = TextAnchor::Start;
     Matrix matrix; // places the baseline start of the first line at (tx, ty)
 };
 

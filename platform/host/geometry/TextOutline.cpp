@@ -17,12 +17,21 @@ namespace {
 using qmdoc::Point;
 using qmdoc::Segment;
 
+// A face as fontconfig offers it for a family, weight and slant: where no face of the weight or
+// slant exists, fontconfig asks for one made bolder or slanted from another, as the renderers
+// that use it draw it.
+struct Face {
+    FT_Face face = nullptr;
+    bool embolden = false;
+    FcMatrix matrix{1, 0, 0, 1}; // on the glyphs' outlines, in font units
+};
+
 // Faces stay open for the life of the process: looking a family up through fontconfig and
 // opening its file costs far more than outlining a line of text.
 struct FontCache {
     std::mutex mutex;
     FT_Library library = nullptr;
-    std::map<std::string, FT_Face> faces; // by family as asked for
+    std::map<std::string, Face> faces; // by family, weight and slant as asked for
 };
 
 FontCache& Fonts() {
@@ -30,11 +39,23 @@ FontCache& Fonts() {
     return cache;
 }
 
-// The file and face index fontconfig chooses for family (its default font when none has it).
-bool FindFontFile(const std::string& family, std::string* file, int* index) {
+struct FontFile {
+    std::string path;
+    int index = 0;
+    bool embolden = false;
+    FcMatrix matrix{1, 0, 0, 1};
+};
+
+// The file and face index fontconfig chooses for the text's family, weight and slant (its
+// default font when none has the family).
+bool FindFontFile(const qmdoc::TextData& text, FontFile* file) {
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return false;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddString(pattern, FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(text.font_family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT,
+                        FcWeightFromOpenType(std::clamp(text.font_weight, 1, 1000)));
+    FcPatternAddInteger(pattern, FC_SLANT, text.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -44,39 +65,45 @@ bool FindFontFile(const std::string& family, std::string* file, int* index) {
     if (!match) return false;
     FcChar8* path = nullptr;
     bool found = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path;
-    if (found) *file = reinterpret_cast<const char*>(path);
-    if (FcPatternGetInteger(match, FC_INDEX, 0, index) != FcResultMatch) *index = 0;
+    if (found) file->path = reinterpret_cast<const char*>(path);
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &file->index) != FcResultMatch) file->index = 0;
+    FcBool embolden = FcFalse;
+    if (FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
+        file->embolden = embolden;
+    FcMatrix* matrix = nullptr;
+    if (FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix)
+        file->matrix = *matrix;
     FcPatternDestroy(match);
     return found;
 }
 
 // Called with the cache locked.
-FT_Face FaceFor(FontCache& cache, const std::string& family, std::string* error) {
-    auto known = cache.faces.find(family);
-    if (known != cache.faces.end()) return known->second;
+const Face* FaceFor(FontCache& cache, const qmdoc::TextData& text, std::string* error) {
+    std::string key = text.font_family + '\n' + std::to_string(text.font_weight) +
+                      (text.italic ? " italic" : "");
+    auto known = cache.faces.find(key);
+    if (known != cache.faces.end()) return &known->second;
     if (!cache.library && FT_Init_FreeType(&cache.library) != 0) {
         cache.library = nullptr;
         *error = "the font library cannot start";
         return nullptr;
     }
-    std::string file;
-    int index = 0;
-    if (!FindFontFile(family, &file, &index)) {
-        *error = "no font for the family \"" + family + "\"";
+    FontFile file;
+    if (!FindFontFile(text, &file)) {
+        *error = "no font for the family \"" + text.font_family + "\"";
         return nullptr;
     }
     FT_Face face = nullptr;
-    if (FT_New_Face(cache.library, file.c_str(), index, &face) != 0) {
-        *error = file + ": the font cannot be read";
+    if (FT_New_Face(cache.library, file.path.c_str(), file.index, &face) != 0) {
+        *error = file.path + ": the font cannot be read";
         return nullptr;
     }
     if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
         FT_Done_Face(face);
-        *error = file + ": the font has no outlines";
+        *error = file.path + ": the font has no outlines";
         return nullptr;
     }
-    cache.faces[family] = face;
-    return face;
+    return &(cache.faces[key] = Face{face, file.embolden, file.matrix});
 }
 
 // Code points of UTF-8 text; a byte that starts no valid sequence reads as U+FFFD.
@@ -104,10 +131,13 @@ std::vector<char32_t> CodePoints(const std::string& text) {
 // Collects the contours FreeType walks, placed and scaled into text space.
 struct Walk {
     double scale, x, y; // font units to text space: (x + u scale, y + v scale)
+    FcMatrix matrix;    // applied to (u, v) first
     std::vector<Contour> contours;
 
     Point At(const FT_Vector* v) const {
-        return {x + double(v->x) * scale, y + double(v->y) * scale};
+        double u = double(v->x), w = double(v->y);
+        return {x + (matrix.xx * u + matrix.xy * w) * scale,
+                y + (matrix.yx * u + matrix.yy * w) * scale};
     }
     Segment& Last() { return contours.back().back(); }
     void Add(Point in, Point p) { contours.back().push_back({p, in, p, true}); }
@@ -156,9 +186,10 @@ void CloseContour(Contour& c) {
 }
 
 // The glyph's contours in text space, outer ones clockwise; its advance in font units.
-GlyphOutline OutlineGlyph(FT_Face face, FT_UInt glyph, double scale, double x, double y,
+GlyphOutline OutlineGlyph(const Face& font, FT_UInt glyph, double scale, double x, double y,
                           FT_Pos* advance) {
     GlyphOutline result;
+    FT_Face face = font.face;
     *advance = 0;
     if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP))
         return result;
@@ -166,8 +197,14 @@ GlyphOutline OutlineGlyph(FT_Face face, FT_UInt glyph, double scale, double x, d
     *advance = face->glyph->advance.x;
     if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return result;
     FT_Outline& outline = face->glyph->outline;
+    if (font.embolden) {
+        // As FreeType's own emboldening of a glyph slot: a 24th of the em, the advance with it.
+        FT_Pos strength = FT_Pos(face->units_per_EM) / 24;
+        FT_Outline_Embolden(&outline, strength);
+        *advance += strength;
+    }
     static const FT_Outline_Funcs kFuncs = {MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
-    Walk walk{scale, x, y, {}};
+    Walk walk{scale, x, y, font.matrix, {}};
     if (FT_Outline_Decompose(&outline, &kFuncs, &walk) != 0) return result;
     bool reverse = FT_Outline_Get_Orientation(&outline) == FT_ORIENTATION_POSTSCRIPT;
     for (Contour& c : walk.contours) {
@@ -178,9 +215,11 @@ GlyphOutline OutlineGlyph(FT_Face face, FT_UInt glyph, double scale, double x, d
     return result;
 }
 
-// The glyphs of one line, starting at (0, y).
-void OutlineLine(FT_Face face, const std::vector<char32_t>& line, double scale, double y,
-                 std::vector<GlyphOutline>* glyphs) {
+// The glyphs of one line, starting at (0, y) and then moved by its anchor.
+void OutlineLine(const Face& font, const std::vector<char32_t>& line, double scale, double y,
+                 qmdoc::TextAnchor anchor, std::vector<GlyphOutline>* glyphs) {
+    FT_Face face = font.face;
+    size_t first = glyphs->size();
     double x = 0;
     FT_UInt previous = 0;
     for (char32_t c : line) {
@@ -191,11 +230,20 @@ void OutlineLine(FT_Face face, const std::vector<char32_t>& line, double scale, 
             FT_Get_Kerning(face, previous, glyph, FT_KERNING_UNSCALED, &kern);
         x += double(kern.x) * scale;
         FT_Pos advance;
-        GlyphOutline outline = OutlineGlyph(face, glyph, scale, x, y, &advance);
+        GlyphOutline outline = OutlineGlyph(font, glyph, scale, x, y, &advance);
         if (!outline.contours.empty()) glyphs->push_back(std::move(outline));
         x += double(advance) * scale;
         previous = glyph;
     }
+    double shift = anchor == qmdoc::TextAnchor::End      ? -x
+                   : anchor == qmdoc::TextAnchor::Middle ? -x / 2
+                                                         : 0;
+    if (shift == 0) return;
+    for (size_t i = first; i < glyphs->size(); ++i)
+        for (Contour& contour : (*glyphs)[i].contours)
+            for (Segment& s : contour)
+                for (Point* p : {&s.p, &s.in, &s.out})
+                    p->h += shift;
 }
 
 } // namespace
@@ -216,9 +264,9 @@ bool OutlineText(const qmdoc::TextData& text, std::vector<GlyphOutline>* glyphs,
     }
     FontCache& cache = Fonts();
     std::lock_guard lock(cache.mutex);
-    FT_Face face = FaceFor(cache, text.font_family, error);
-    if (!face) return false;
-    double scale = text.font_size / face->units_per_EM;
+    const Face* font = FaceFor(cache, text, error);
+    if (!font) return false;
+    double scale = text.font_size / font->face->units_per_EM;
     std::vector<char32_t> line;
     double y = 0;
     for (char32_t c : CodePoints(text.text + "\n")) {
@@ -226,7 +274,7 @@ bool OutlineText(const qmdoc::TextData& text, std::vector<GlyphOutline>* glyphs,
             line.push_back(c);
             continue;
         }
-        OutlineLine(face, line, scale, y, glyphs);
+        OutlineLine(*font, line, scale, y, text.anchor, glyphs);
         line.clear();
         y -= kLeading * text.font_size;
     }

@@ -22,7 +22,9 @@ struct GlyphOutline {
 };
 
 // The glyphs of text in text space (text.matrix not applied): the first baseline on y = 0 from
-// x = 0, each further line kLeading font sizes below. Outer contours run clockwise with y up,
+// x = 0 (ending there, or centred on it, by the anchor), each further line kLeading font sizes
+// below. The face is fontconfig's choice for the family, weight and slant, made bolder or
+// slanted as fontconfig asks where the family has no such face. Outer contours run clockwise with y up,
 // counters counter-clockwise. Characters without an outline (spaces, control characters) give
 // no glyph. False with a reason when the size is not a positive number or no usable font is
 // found.

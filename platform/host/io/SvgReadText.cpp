@@ -22,7 +22,26 @@ bool SameTextLook(const SvgStyle& a, const SvgStyle& b) {
     return paint(a.fill, b.fill) && paint(a.stroke, b.stroke) && same_stroke &&
            a.fill_opacity == b.fill_opacity && a.color == b.color &&
            a.font_family == b.font_family && a.font_size == b.font_size &&
-           a.font_weight == b.font_weight && a.font_style == b.font_style;
+           a.font_weight == b.font_weight && a.font_style == b.font_style &&
+           a.text_anchor == b.text_anchor;
+}
+
+// CSS weights: the keywords, or a number from 1 to 1000; bolder and lighter step from normal.
+// A value CSS would not take leaves the weight normal.
+int FontWeight(std::string_view value) {
+    value = Trim(value);
+    if (EqualsNoCase(value, "bold") || EqualsNoCase(value, "bolder")) return 700;
+    if (EqualsNoCase(value, "lighter")) return 100;
+    double n;
+    if (ParseNumber(value, &n) && n >= 1 && n <= 1000) return int(std::lround(n));
+    return 400;
+}
+
+TextAnchor Anchor(std::string_view value) {
+    value = Trim(value);
+    if (EqualsNoCase(value, "middle")) return TextAnchor::Middle;
+    if (EqualsNoCase(value, "end")) return TextAnchor::End;
+    return TextAnchor::Start;
 }
 
 } // namespace
@@ -59,11 +78,6 @@ void Reader::TextChars(pugi::xml_node node, std::string_view raw, const Context&
         text.started = true;
         text.lines.emplace_back();
     }
-    if (!EqualsNoCase(st.text_anchor, "start"))
-        Fail(node, "text that is centred or set to the right is not supported");
-    if (!EqualsNoCase(st.font_weight, "normal") && st.font_weight != "400")
-        Fail(node, "bold text is not supported");
-    if (!EqualsNoCase(st.font_style, "normal")) Fail(node, "italic text is not supported");
     if (!text.have_look) {
         text.look = st;
         text.have_look = true;
@@ -136,6 +150,10 @@ void Reader::Text(pugi::xml_node node, const Attributes& a, ArtRef parent, const
     const char* family = a.Get(Ns::Qm, "font-family");
     data->font_family = family ? family : look.style.font_family;
     data->font_size = look.style.font_size;
+    data->font_weight = FontWeight(look.style.font_weight);
+    std::string_view slant = Trim(look.style.font_style);
+    data->italic = EqualsNoCase(slant, "italic") || EqualsNoCase(slant, "oblique");
+    data->anchor = Anchor(look.style.text_anchor);
     // Text space is y-up like the page; SVG's is y-down.
     data->matrix = Multiply(ctx.ctm, Multiply(Translation(px, py), Scaling(1, -1)));
     CheckMatrix(data->matrix, node);

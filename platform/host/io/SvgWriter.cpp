@@ -444,6 +444,10 @@ void Writer::WriteText(XmlWriter& x, const Art& art, const std::string& id, bool
     x.Attr("font-family", family);
     if (FirstFamily(family) != t.font_family) x.Attr("qm:font-family", t.font_family);
     x.Attr("font-size", FormatNumber(t.font_size));
+    if (t.font_weight != 400) x.Attr("font-weight", std::to_string(t.font_weight));
+    if (t.italic) x.Attr("font-style", "italic");
+    if (t.anchor != TextAnchor::Start)
+        x.Attr("text-anchor", t.anchor == TextAnchor::Middle ? "middle" : "end");
     x.Attr("xml:space", "preserve");
     WriteStyle(x, art.style, id, in_clip, true);
     WriteCommon(x, art, false);
