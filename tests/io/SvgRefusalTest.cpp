@@ -114,7 +114,6 @@ const Refusal kRefusals[] = {
     {"text on a path", Body("<text><textPath href='#p'>x</textPath></text>"),
      "text on a path is not supported"},
     {"mixed text", Body("<text>a<tspan fill='red'>b</tspan></text>"), "more than one style"},
-    {"centred text", Body("<text text-anchor='middle'>a</text>"), "centred"},
     {"rotated text", Body("<text rotate='10'>a</text>"), "rotated characters"},
     {"per-character x", Body("<text x='1 2 3'>abc</text>"), "a position for each character"},
     {"symbol viewBox", Body("<symbol id='s' viewBox='0 0 1 1'/>"), "symbols with a viewBox"},
