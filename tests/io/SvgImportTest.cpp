@@ -772,6 +772,17 @@ TEST(TextImport, WhiteSpaceFollowsSvgRules) {
     EXPECT_EQ(GetArt(*doc, kids[1])->text->text, "two words here");
 }
 
+// A tref stands for every character of the element it names, spans too, taking the white space
+// rules where it stands.
+TEST(TextImport, TextReferencesBringTheNamedText) {
+    auto doc = ReadBody("<defs><text id='w'>Hello\n  <tspan>there</tspan></text></defs>"
+                        "<text x='0' y='10'>Say <tref xlink:href='#w'/>!</text>");
+    ASSERT_TRUE(doc);
+    std::vector<ArtRef> kids = Kids(*doc, FirstArtOfLayer(*doc, NthLayer(*doc, 0)));
+    ASSERT_EQ(kids.size(), 1u);
+    EXPECT_EQ(GetArt(*doc, kids[0])->text->text, "Say Hello there!");
+}
+
 TEST(TextImport, WeightSlantAndAnchorAreKept) {
     struct Case {
         std::string attributes;

@@ -113,6 +113,8 @@ const Refusal kRefusals[] = {
      "bounding-box units"},
     {"text on a path", Body("<text><textPath href='#p'>x</textPath></text>"),
      "text on a path is not supported"},
+    {"text reference to nothing", Body("<text><tref xlink:href='#gone'/></text>"),
+     "tref refers to #gone, which is not there"},
     {"mixed text", Body("<text>a<tspan fill='red'>b</tspan></text>"), "more than one style"},
     {"rotated text", Body("<text rotate='10'>a</text>"), "rotated characters"},
     {"per-character x", Body("<text x='1 2 3'>abc</text>"), "a position for each character"},

@@ -102,8 +102,7 @@ void Reader::GatherText(pugi::xml_node node, const Context& ctx, TextGather& tex
         Name name = Split(n.name(), *ns, true);
         if (name.ns != Ns::Svg) continue;
         if (name.local == "textPath") Fail(n, "text on a path is not supported");
-        if (name.local == "tref") Fail(n, "text references (tref) are not supported");
-        if (name.local != "tspan" && name.local != "a") continue;
+        if (name.local != "tspan" && name.local != "a" && name.local != "tref") continue;
         Attributes a(n, *ns);
         Context c = Child(n, a, ctx, ns);
         if (a.Get(Ns::None, "rotate")) Fail(n, "rotated characters are not supported");
@@ -122,8 +121,32 @@ void Reader::GatherText(pugi::xml_node node, const Context& ctx, TextGather& tex
         } else if (placed) {
             text.lines.emplace_back();
         }
-        GatherText(n, c, text);
+        if (name.local == "tref")
+            TextChars(n, ReferencedText(n, a), c, text);
+        else
+            GatherText(n, c, text);
     }
+}
+
+// The characters of the element a tref names, at any depth, as the tref's own.
+std::string Reader::ReferencedText(pugi::xml_node node, const Attributes& a) const {
+    std::string_view href = Trim(a.Href());
+    auto target = href.starts_with("#") ? ids_.find(href.substr(1)) : ids_.end();
+    if (target == ids_.end())
+        Fail(node, "tref refers to " + std::string(href) + ", which is not there");
+    std::string chars;
+    pugi::xml_node top = target->second;
+    for (pugi::xml_node n = top.first_child(); n;) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) chars += n.value();
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n != top && !n.next_sibling())
+            n = n.parent();
+        n = n == top ? pugi::xml_node() : n.next_sibling();
+    }
+    return chars;
 }
 
 void Reader::Text(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx) {

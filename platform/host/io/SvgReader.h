@@ -220,6 +220,7 @@ class Reader {
     void Text(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
     void GatherText(pugi::xml_node node, const Context& ctx, TextGather& text);
     void TextChars(pugi::xml_node node, std::string_view raw, const Context& ctx, TextGather& text);
+    std::string ReferencedText(pugi::xml_node node, const Attributes& a) const;
     void Image(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
     std::string LinkedPath(pugi::xml_node node, std::string_view href) const;
     void Use(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
