@@ -4,6 +4,7 @@
 #include "TraceErrors.h"
 #include "TraceFrame.h"
 #include "TraceGlobals.h"
+#include "TraceOutput.h"
 #include "TraceSession.h"
 #include "TraceSuites.h"
 
@@ -33,7 +34,9 @@ int32_t InitTraceDialog(AdmDialogHandle dialog) {
         // Enter presses nothing: tracing runs only from the OK button.
         sADMDialog->SetDefaultItemID(dialog, 0);
         sADMItem->SetNotifyProc(sADMDialog->GetItem(dialog, kCancelItem), OnTraceCancel);
+        sADMItem->SetNotifyProc(sADMDialog->GetItem(dialog, kOkItem), OnTraceOk);
         RaiseError(PrepareTraceCapture());
+        g.applyFlag = 1;
         return 0;
     });
     if (result != 0 && result != kTraceCanceledError) ReportError(result);

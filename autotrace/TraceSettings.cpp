@@ -62,6 +62,15 @@ void LoadTraceSettings() {
     g.cornerRadius = fine ? 49.0f : 50.0f;
 }
 
+namespace {
+
+AIErr RemovedOrAbsent(const char* key) {
+    const AIErr error = sAIPreference->RemovePreference(kPrefix, key);
+    return error == kAIPreferenceNotFoundErr ? 0 : error;
+}
+
+} // namespace
+
 int32_t StoreTraceSettings() {
     const TraceGlobals& g = *gTraceGlobals;
     const AIErr results[] = {
@@ -77,6 +86,9 @@ int32_t StoreTraceSettings() {
         sAIPreference->PutRealPreference(kPrefix, "ConerRadiusPara", g.cornerRadius),
         sAIPreference->PutIntegerPreference(kPrefix, "ManageMode", g.manageMode),
         sAIPreference->PutStringPreference(kPrefix, "RecommendMode", g.recommendMode),
+        // The colour blocks are written anew; a first store finds none to remove.
+        RemovedOrAbsent("kSLColor"),
+        RemovedOrAbsent("kTLColor"),
         sAIPreference->PutBlockPreference(kPrefix, "kSLColor", &g.selectionLineColor,
                                           sizeof g.selectionLineColor),
         sAIPreference->PutBlockPreference(kPrefix, "kTLColor", &g.traceLineColor,

@@ -189,8 +189,15 @@ int32_t GetCancelItemID(AdmDialogHandle dialog) {
     return dialog->GetEscapeId();
 }
 
+// A dialog ended again before its modal run returns (a procedure that fails after ending it)
+// ends with the later item.
 int32_t EndModal(AdmDialogHandle dialog, int32_t itemID) {
-    AdmGuardVoid("ADM Dialog EndModal", [&] { dialog->EndModal(itemID); });
+    AdmGuardVoid("ADM Dialog EndModal", [&] {
+        if (dialog->IsModal())
+            dialog->EndModal(itemID);
+        else
+            dialog->SetReturnCode(itemID);
+    });
     return 1;
 }
 

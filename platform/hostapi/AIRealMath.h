@@ -34,6 +34,11 @@ typedef struct AIRealMathSuite {
     AIBoolean (*AIRealMatrixInvert)(AIRealMatrix* m);
     /* out may be in. */
     void (*AIRealMatrixXformPoint)(const AIRealMatrix* m, const AIRealPoint* in, AIRealPoint* out);
+    /* The matrix read as a scale, then a rotation, then a translation: the angle of its x axis
+     * (-pi to pi), and the lengths of its two axes, the vertical one negative when the matrix
+     * mirrors. */
+    void (*AIRealMatrixGetRotate)(const AIRealMatrix* m, AIReal* angle);
+    void (*AIRealMatrixGetScale)(const AIRealMatrix* m, AIReal* h, AIReal* v);
 } AIRealMathSuite;
 
 #endif

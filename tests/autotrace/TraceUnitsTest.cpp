@@ -26,7 +26,9 @@
 #include "TraceLibrary.h"
 #include "TracePipelines.h"
 #include "TraceSession.h"
+#include "TraceOutput.h"
 #include "TraceSuites.h"
+#include "TraceView.h"
 #include "WxADMItem.h"
 
 namespace fs = std::filesystem;
@@ -529,4 +531,391 @@ TEST_F(TraceUnits, ItsDialogLayerServesNoFileDialogsAndSeventeenItemTypes) {
     EXPECT_TRUE(AdmItemKindOf(kADMTextStaticType, &kind));
     EXPECT_TRUE(AdmGetLayerOptions().createUnderSavedLocale);
     EXPECT_TRUE(AdmGetLayerOptions().deleteModalAtOnce);
+}
+
+// ---- Traced paths as document art -------------------------------------------------------------
+
+namespace {
+
+// Anchor and handles of a traced point, pixels.
+TracePoint Point(double x, double y, double inX, double inY, double outX, double outY) {
+    return {x, y, inX, inY, outX, outY};
+}
+TracePoint Corner(double x, double y) {
+    return {x, y, x, y, x, y};
+}
+
+std::vector<AIArtHandle> Children(AIArtHandle art) {
+    std::vector<AIArtHandle> children;
+    AIArtHandle child = nullptr;
+    sAIArt->GetArtFirstChild(art, &child);
+    for (; child != nullptr; sAIArt->GetArtSibling(child, &child)) children.push_back(child);
+    return children;
+}
+
+std::vector<AIPathSegment> Segments(AIArtHandle path) {
+    ASInt16 count = 0;
+    EXPECT_EQ(sAIPath->GetPathSegmentCount(path, &count), 0);
+    std::vector<AIPathSegment> segments(static_cast<size_t>(count));
+    if (count > 0) {
+        EXPECT_EQ(sAIPath->GetPathSegments(path, 0, count, segments.data()), 0);
+    }
+    return segments;
+}
+
+std::string LayerTitle(AILayerHandle layer) {
+    AIUnicodeStringRef title = nullptr;
+    EXPECT_EQ(sAILayer->GetLayerTitle(layer, &title), 0);
+    char text[256] = "";
+    sAIUnicodeString->GetPlatformString(title, text, sizeof text);
+    sAIUnicodeString->Dispose(title);
+    return text;
+}
+
+std::vector<std::string> LayerTitles() {
+    ASInt32 count = 0;
+    sAILayer->CountLayers(&count);
+    std::vector<std::string> titles;
+    for (ASInt32 i = 0; i < count; ++i) {
+        AILayerHandle layer = nullptr;
+        sAILayer->GetNthLayer(i, &layer);
+        titles.push_back(LayerTitle(layer));
+    }
+    return titles;
+}
+
+} // namespace
+
+class TraceOutput : public TraceUnits {
+  protected:
+    void SetUp() override {
+        TraceUnits::SetUp();
+        LoadTexts("QMTrace-English.tfd");
+        Open(WritePicture(8, 8));
+    }
+
+    AIArtHandle FrameLayerGroup() {
+        AILayerHandle layer = nullptr;
+        EXPECT_EQ(GetFrameLayer(&layer), 0);
+        AIArtHandle group = nullptr;
+        EXPECT_EQ(sAIArt->GetFirstArtOfLayer(layer, &group), 0);
+        return group;
+    }
+};
+
+TEST_F(TraceOutput, EachTracedPathBecomesAClosedStrokedPathThroughTheRasterMatrix) {
+    const TracePathList list = {
+        {Corner(3, 2), Point(10, 2, 9, 1, 11, 3), Point(10, 8, 10, 8, 11, 9)},
+        {Corner(0, 0), Corner(4, 0), Corner(0, 4)},
+    };
+    struct Case {
+        const char* name;
+        AIRealMatrix matrix;
+        double zoom;
+        AIRealPoint firstAnchor; // where pixel (3, 2) lands
+    };
+    const Case cases[] = {
+        {"identity", {1, 0, 0, 1, 0, 0}, 1, {3.5, -2.5}},
+        {"two points a pixel, moved", {2, 0, 0, 2, 100, 50}, 4, {107, 45}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        globals.zoom = c.zoom;
+        AIArtHandle group = nullptr;
+        ASSERT_EQ(BuildPathArt(&group, c.matrix, list, {65535, 0, 32768}), 0);
+        // The new group stands on top of the frame layer.
+        EXPECT_EQ(Children(FrameLayerGroup()).front(), group);
+        const std::vector<AIArtHandle> paths = Children(group);
+        ASSERT_EQ(paths.size(), 2u);
+        // Later paths lie above earlier ones: the first traced path is the backmost.
+        const std::vector<AIPathSegment> first = Segments(paths[1]);
+        const std::vector<AIPathSegment> second = Segments(paths[0]);
+        ASSERT_EQ(first.size(), 3u);
+        EXPECT_EQ(second.size(), 3u);
+        EXPECT_DOUBLE_EQ(first[0].p.h, c.firstAnchor.h);
+        EXPECT_DOUBLE_EQ(first[0].p.v, c.firstAnchor.v);
+        // A corner has a handle on its anchor; a smooth point has neither.
+        EXPECT_TRUE(first[0].corner);
+        EXPECT_FALSE(first[1].corner);
+        EXPECT_TRUE(first[2].corner);
+        EXPECT_DOUBLE_EQ(first[1].in.h - first[1].p.h, -c.matrix.a);
+        for (AIArtHandle path : paths) {
+            AIBoolean closed = false;
+            EXPECT_EQ(sAIPath->GetPathClosed(path, &closed), 0);
+            EXPECT_TRUE(closed);
+            AIPathStyle style{};
+            AIBoolean advanced = false;
+            ASSERT_EQ(sAIPathStyle->GetPathStyle(path, &style, &advanced), 0);
+            EXPECT_FALSE(style.fillPaint);
+            EXPECT_TRUE(style.strokePaint);
+            EXPECT_DOUBLE_EQ(style.stroke.width, 0.5 / c.zoom);
+            EXPECT_EQ(style.stroke.color.kind, kThreeColor);
+            EXPECT_DOUBLE_EQ(style.stroke.color.c.rgb.red, 1.0);
+            EXPECT_DOUBLE_EQ(style.stroke.color.c.rgb.blue, double(32768.0f / 65535.0f));
+        }
+    }
+}
+
+TEST_F(TraceOutput, AnEmptyListGivesAnEmptyGroupAndAnOverlongPathIsRefused) {
+    AIArtHandle group = nullptr;
+    ASSERT_EQ(BuildPathArt(&group, {1, 0, 0, 1, 0, 0}, {}, {0, 0, 0}), 0);
+    EXPECT_TRUE(Children(group).empty());
+
+    // More points than a host path counts: refused whole, not wrapped into a short path.
+    const size_t before = Children(FrameLayerGroup()).size();
+    TracePath longPath;
+    for (int i = 0; i < 32768; ++i) longPath.push_back(Corner(i % 200, i / 200));
+    const TracePathList list = {{Corner(0, 0), Corner(1, 0), Corner(1, 1)}, longPath};
+    AIArtHandle refused = nullptr;
+    EXPECT_EQ(BuildPathArt(&refused, {1, 0, 0, 1, 0, 0}, list, {0, 0, 0}), kTraceOverflowError);
+    EXPECT_EQ(Children(FrameLayerGroup()).size(), before);
+    EXPECT_STREQ(TraceErrorText(kTraceOverflowError), "A number is out of range.");
+}
+
+TEST_F(TraceOutput, EachRenameTakesTheNextFreeNumber) {
+    // A user's layer already holds the first number.
+    AILayerHandle users = nullptr;
+    ASSERT_EQ(sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &users), 0);
+    AIUnicodeStringRef title = nullptr;
+    ASSERT_EQ(sAIUnicodeString->NewFromPlatform("Trace1", &title), 0);
+    ASSERT_EQ(sAILayer->SetLayerTitle(users, title), 0);
+    sAIUnicodeString->Dispose(title);
+    for (const char* expected : {"Trace2", "Trace3"}) {
+        AILayerHandle frame = nullptr;
+        ASSERT_EQ(GetFrameLayer(&frame), 0); // a new frame layer after each rename
+        EXPECT_EQ(LayerTitle(frame), "<kFrameLayerName>");
+        ASSERT_EQ(RenameFrameLayer(), 0);
+        EXPECT_EQ(LayerTitle(frame), expected);
+        AIBoolean printed = true;
+        EXPECT_EQ(sAILayer->GetLayerPrinted(frame, &printed), 0);
+        EXPECT_FALSE(printed);
+    }
+    const std::vector<std::string> titles = LayerTitles();
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "<kFrameLayerName>"), 0);
+    // The frame layers go below all others, the latest lowest.
+    EXPECT_EQ(titles.back(), "Trace3");
+}
+
+TEST_F(TraceOutput, OutlineModeUnitesOverlappingPathsAndKeepsThePreviewArtsOut) {
+    globals.zoom = 1;
+    // Two overlapping squares, and one apart.
+    auto square = [](double x, double y, double size) {
+        return TracePath{Corner(x, y), Corner(x + size, y), Corner(x + size, y + size),
+                         Corner(x, y + size)};
+    };
+    AIArtHandle selectionLines = nullptr;
+    ASSERT_EQ(BuildPathArt(&selectionLines, {1, 0, 0, 1, 0, 0}, {square(0, 0, 4)}, {0, 0, 0}), 0);
+    globals.selectionLineArt = selectionLines;
+    AIArtHandle art = nullptr;
+    const TracePathList list = {square(0, 0, 10), square(5, 5, 10), square(40, 0, 5)};
+    ASSERT_EQ(BuildPathArt(&art, {1, 0, 0, 1, 0, 0}, list, {0, 0, 0}), 0);
+    const AIArtHandle group = art;
+    OutlineModePass(&art);
+    ASSERT_TRUE(sAIArt->ValidArt(art, true));
+    // Three paths became two: the union of the overlapping pair, and the one apart.
+    size_t paths = 0;
+    AIRealRect widest{};
+    AIArtSet set = nullptr;
+    ASSERT_EQ(sAIArtSet->NewArtSet(&set), 0);
+    ASSERT_EQ(sAIArtSet->SelectedArtSet(set), 0);
+    size_t count = 0;
+    sAIArtSet->CountArtSet(set, &count);
+    for (size_t i = 0; i < count; ++i) {
+        AIArtHandle selected = nullptr;
+        sAIArtSet->IndexArtSet(set, i, &selected);
+        ASInt16 type = 0;
+        sAIArt->GetArtType(selected, &type);
+        if (type != kPathArt) continue;
+        ++paths;
+        AIRealRect bounds{};
+        sAIArt->GetArtBounds(selected, &bounds);
+        if (bounds.right - bounds.left > widest.right - widest.left) widest = bounds;
+        // Nothing of the selection lines was taken into the union.
+        AIArtHandle parent = nullptr;
+        sAIArt->GetArtParent(selected, &parent);
+        EXPECT_NE(parent, selectionLines);
+    }
+    sAIArtSet->DisposeArtSet(&set);
+    EXPECT_EQ(paths, 2u);
+    // The union runs through the pixel centres, 0.5 to 15.5; the host's bounds take in the
+    // 0.5-point stroke.
+    EXPECT_DOUBLE_EQ(widest.left, 0.25);
+    EXPECT_DOUBLE_EQ(widest.right, 15.75);
+    EXPECT_EQ(Children(selectionLines).size(), 1u);
+    EXPECT_NE(art, selectionLines);
+    (void)group;
+    globals.selectionLineArt = nullptr;
+}
+
+// ---- The preview's view arithmetic ------------------------------------------------------------
+
+class TraceView : public TraceUnits {
+  protected:
+    // A picture of 200 x 100 points whose top-left corner is at (50, 300), in the dialog's items.
+    void SetUpView() {
+        SetUpTraceView(globals, {50, 300, 250, 200}, {10, 30, 430, 530}, {442, 30, 784, 180});
+        globals.rasterWidth = 200;
+        globals.rasterHeight = 100;
+        globals.rasterMatrix = {1, 0, 0, 1, 50, 300};
+    }
+};
+
+TEST_F(TraceView, AtTheFitZoomTheWholePictureShowsWithFivePixelsToSpare) {
+    SetUpView();
+    // (420 - 10) / 200 across is tighter than (500 - 10) / 100 down.
+    EXPECT_DOUBLE_EQ(globals.zoom, 410.0 / 200);
+    EXPECT_DOUBLE_EQ(globals.minZoom, globals.zoom);
+    EXPECT_DOUBLE_EQ(globals.overviewScale, std::min(332.0 / 200, 140.0 / 100));
+    AIRealMatrix view = PreviewViewMatrix(globals);
+    const AIRealPoint corners[] = {{0, 0}, {200, 100}};
+    AIRealPoint shown[2];
+    for (int i = 0; i < 2; ++i) sAIRealMath->AIRealMatrixXformPoint(&view, &corners[i], &shown[i]);
+    EXPECT_NEAR(shown[0].h, 5, 1e-9);
+    EXPECT_NEAR(shown[1].h, 415, 1e-9);
+    EXPECT_NEAR(shown[0].v + shown[1].v, 500, 1e-9); // centred down
+    // Item points map back to the same art points.
+    const AIRealPoint back = PreviewToArt(globals, shown[1].h, shown[1].v);
+    EXPECT_NEAR(back.h, 200, 1e-9);
+    EXPECT_NEAR(back.v, 100, 1e-9);
+    // The overview: centred, and its mapping back undoes its matrix.
+    view = OverviewViewMatrix(globals);
+    const AIRealPoint middle{100, 50};
+    AIRealPoint onOverview{};
+    sAIRealMath->AIRealMatrixXformPoint(&view, &middle, &onOverview);
+    EXPECT_DOUBLE_EQ(onOverview.h, 171);
+    EXPECT_DOUBLE_EQ(onOverview.v, 75);
+    const AIRealPoint art = OverviewToArt(globals, onOverview.h, onOverview.v);
+    EXPECT_NEAR(art.h, 100, 1e-9);
+    EXPECT_NEAR(art.v, 50, 1e-9);
+    // What the overview frames: the preview's visible part, in document points.
+    const AIRealRect part = VisiblePart(globals);
+    EXPECT_NEAR(part.left, 50 - 5 / globals.zoom, 1e-9);
+    EXPECT_NEAR(part.right, 250 + 5 / globals.zoom, 1e-9);
+    EXPECT_NEAR((part.top + part.bottom) / 2, 250, 1e-9);
+}
+
+TEST_F(TraceView, ZoomStepsStayWithinTheFitZoomAnd64) {
+    SetUpView();
+    const double fit = globals.zoom;
+    struct Case {
+        const char* name;
+        double zoom;
+        bool zoomIn;
+        AdmPoint press, release;
+        bool changes;
+        double expected;
+    };
+    const Case cases[] = {
+        {"click in at 40 gives 64, not 80", 40, true, {100, 100}, {100, 100}, true, 64},
+        {"click in at 64 changes nothing", 64, true, {100, 100}, {100, 100}, false, 64},
+        {"click out below twice the fit zoom stops at it", fit * 1.5, false, {5, 5}, {5, 5}, true,
+         fit},
+        {"click out at 8 halves", 8, false, {5, 5}, {5, 5}, true, 4},
+        {"a dragged rectangle out is a click", 8, false, {5, 5}, {90, 70}, true, 4},
+        {"rectangle 10 wide and 40 high", 3, true, {100, 100}, {110, 140}, true,
+         3 * std::min(420.0 / 10, 500.0 / 40)},
+        {"rectangle drawn backwards", 3, true, {110, 140}, {100, 100}, true,
+         3 * std::min(420.0 / 10, 500.0 / 40)},
+        {"rectangle capped at 64", 20, true, {100, 100}, {110, 140}, true, 64},
+        {"rectangle flat across", 1, true, {100, 100}, {300, 100}, true, 420.0 / 200},
+        {"out at the lowest zoom changes nothing", double(0.002f), false, {5, 5}, {5, 5}, false,
+         double(0.002f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        globals.zoom = c.zoom;
+        EXPECT_EQ(ZoomRelease(globals, c.zoomIn, c.press, c.release), c.changes);
+        EXPECT_DOUBLE_EQ(globals.zoom, c.expected);
+    }
+    // The buttons and the slider hold the fit zoom and 64 too.
+    globals.zoom = 40;
+    ZoomInStep(globals);
+    EXPECT_EQ(globals.zoom, 64);
+    globals.zoom = fit * 1.2;
+    ZoomOutStep(globals);
+    EXPECT_EQ(globals.zoom, fit);
+    ZoomToSlider(globals, fit / 3);
+    EXPECT_EQ(globals.zoom, fit);
+    // A press rounds halves up.
+    const AdmPoint rounded = RoundedPoint(10.5, 3.49);
+    EXPECT_EQ(rounded.x, 11);
+    EXPECT_EQ(rounded.y, 3);
+}
+
+TEST_F(TraceView, ZoomingCentresOnTheClickAndPanningFollowsTheHand) {
+    SetUpView();
+    globals.zoom = 2;
+    // A click 40 pixels right of the preview's middle moves the centre 20 points right.
+    const double cx = globals.previewCenterX, cy = globals.previewCenterY;
+    ASSERT_TRUE(ZoomRelease(globals, true, {250, 250}, {250, 250}));
+    EXPECT_DOUBLE_EQ(globals.previewCenterX, cx + 20);
+    EXPECT_DOUBLE_EQ(globals.previewCenterY, cy);
+    EXPECT_EQ(globals.zoom, 4);
+    // Dragging the hand 40 pixels left and 8 down shows what lay right and above.
+    PanView(globals, 100, 50, {200, 200}, {160, 208});
+    EXPECT_DOUBLE_EQ(globals.previewCenterX, 110);
+    EXPECT_DOUBLE_EQ(globals.previewCenterY, 48);
+}
+
+TEST_F(TraceView, APickFindsThePixelUnderThePointerOrNone) {
+    SetUpView();
+    globals.zoom = 2; // the centre (100, 50) shows at the preview's middle (210, 250)
+    struct Case {
+        const char* name;
+        AIRealMatrix matrix;
+        double x, y;
+        bool found;
+        int32_t column, row;
+    };
+    const Case cases[] = {
+        {"the middle pixel", {1, 0, 0, 1, 50, 300}, 210.5, 250.5, true, 100, 50},
+        {"just left of the middle", {1, 0, 0, 1, 50, 300}, 209.5, 249.5, true, 99, 49},
+        {"the top-left pixel", {1, 0, 0, 1, 50, 300}, 10.5, 150.5, true, 0, 0},
+        {"the bottom-right pixel", {1, 0, 0, 1, 50, 300}, 409.5, 349.5, true, 199, 99},
+        {"left of the picture", {1, 0, 0, 1, 50, 300}, 9.5, 250, false, 0, 0},
+        {"below the picture", {1, 0, 0, 1, 50, 300}, 210, 350.5, false, 0, 0},
+        {"a picture without width", {0, 0, 0, 1, 50, 300}, 210.5, 250.5, false, 0, 0},
+        {"a picture without height", {1, 0, 0, 0, 50, 300}, 210.5, 250.5, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        globals.rasterMatrix = c.matrix;
+        int32_t column = -7, row = -7;
+        EXPECT_EQ(PixelAtPreviewPoint(globals, c.x, c.y, &column, &row), c.found);
+        if (c.found) {
+            EXPECT_EQ(column, c.column);
+            EXPECT_EQ(row, c.row);
+        }
+    }
+}
+
+TEST_F(TraceView, DashesTabsAndRectanglesAreLaidOutAsDrawn) {
+    const AdmRect r = NormalizeRect({30, 40, 10, 20});
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.top, 20);
+    EXPECT_EQ(r.right, 30);
+    EXPECT_EQ(r.bottom, 40);
+    // 20 across with dashes of 2: five dashes on top and bottom, the same down each side.
+    const std::vector<DashLine> lines = DashedRectLines(r, 2);
+    EXPECT_EQ(lines.size(), 20u);
+    EXPECT_EQ(lines[0].x1, 10);
+    EXPECT_EQ(lines[0].x2, 12);
+    EXPECT_EQ(lines[2].x1, 14);
+    // A short last dash ends at the corner.
+    const std::vector<DashLine> odd = DashedRectLines({0, 0, 5, 0}, 2);
+    ASSERT_EQ(odd.size(), 4u);
+    EXPECT_EQ(odd[2].x1, 4);
+    EXPECT_EQ(odd[2].x2, 5);
+    EXPECT_TRUE(DashedRectLines({7, 7, 7, 7}, 2).empty());
+    EXPECT_TRUE(DashedRectLines({0, 0, 9, 9}, 0).empty());
+
+    // Tabs from x = 5: the current one its width + 20, the others + 15.
+    const std::vector<int32_t> edges = TabEdges({40, 60}, 1);
+    EXPECT_EQ(edges, (std::vector<int32_t>{5, 60, 140}));
+    EXPECT_EQ(TabEdges({}, 0), std::vector<int32_t>{5});
+    EXPECT_EQ(TabAt(edges, 5), 0);
+    EXPECT_EQ(TabAt(edges, 59), 0);
+    EXPECT_EQ(TabAt(edges, 60), 1);
+    EXPECT_EQ(TabAt(edges, 140), -1);
+    EXPECT_EQ(TabAt(edges, 4), -1);
 }

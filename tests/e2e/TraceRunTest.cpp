@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "DocumentFiles.h"
 #include "Png.h"
+#include "geometry/Render.h"
 #include "QmhostRun.h"
 
 namespace fs = std::filesystem;
@@ -134,4 +136,136 @@ TEST_F(TraceRun, ASelectionWithoutAPictureIsReported) {
         << run.err;
     QmhostResult plain = Run({"--open", svg.string(), "--save", (folder / "plain.svg").string()});
     EXPECT_EQ(ReadFile(folder / "after.svg"), ReadFile(folder / "plain.svg"));
+}
+
+namespace {
+
+// A white picture with black ink: a disk, and a frame with a hole, as a scanned logo might be.
+constexpr int kInkWidth = 90, kInkHeight = 60;
+bool Ink(int x, int y) {
+    const double dx = x + 0.5 - 24, dy = y + 0.5 - 30;
+    const bool disk = dx * dx + dy * dy <= 16.5 * 16.5;
+    const bool frame = x >= 50 && x < 84 && y >= 8 && y < 52 && !(x >= 60 && x < 74 && y >= 20 && y < 40);
+    return disk || frame;
+}
+
+std::string InkPicture(const fs::path& folder) {
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < kInkHeight; ++y)
+        for (int x = 0; x < kInkWidth; ++x) {
+            const uint8_t v = Ink(x, y) ? 0 : 255;
+            rgb.insert(rgb.end(), {v, v, v});
+        }
+    const fs::path path = folder / "ink.png";
+    std::ofstream(path, std::ios::binary)
+        << qmio::EncodePng({kInkWidth, kInkHeight, 1, 24, kInkWidth * 3}, rgb.data());
+    return path.string();
+}
+
+qmdoc::LayerRef LayerTitled(const qmdoc::Document& doc, const std::string& title) {
+    for (int i = 0; i < qmdoc::CountLayers(doc); ++i) {
+        const qmdoc::LayerRef layer = qmdoc::NthLayer(doc, i);
+        if (qmdoc::GetLayer(doc, layer)->title == title) return layer;
+    }
+    return {};
+}
+
+// The shares of the picture's pixels on which the traced outlines, filled (even-odd, as one
+// shape), and the ink disagree: all of them, and those not on the ink's edge (whose four
+// neighbours are all ink or all paper, as the pixel is).
+struct Difference {
+    double all, inside;
+};
+Difference FilledBackDifference(qmdoc::Document& doc, qmdoc::ArtRef group) {
+    using namespace qmdoc;
+    ArtRef compound;
+    EXPECT_EQ(NewArt(doc, ArtType::CompoundPath, PaintOrder::Above, group, &compound), Status::Ok);
+    while (ArtRef path = FirstChild(doc, group))
+        EXPECT_EQ(ReorderArt(doc, PaintOrder::InsideOnTop, compound, path), Status::Ok);
+    PathStyle style;
+    style.fill_paint = true;
+    style.fill.color.kind = ColorKind::Gray;
+    style.fill.color.gray = 1;
+    style.even_odd = true;
+    EXPECT_EQ(SetStyle(doc, compound, style), Status::Ok);
+    qmgeo::Canvas canvas = qmgeo::NewCanvas(kInkWidth, kInkHeight);
+    qmgeo::RenderOptions options;
+    options.to_canvas = {1, 0, 0, -1, 0, double(kInkHeight)};
+    options.antialias = false;
+    EXPECT_TRUE(qmgeo::DrawArt(doc, compound, canvas, options));
+    int wrong = 0, inside = 0;
+    for (int y = 0; y < kInkHeight; ++y)
+        for (int x = 0; x < kInkWidth; ++x) {
+            if ((canvas.pixels[size_t(y * kInkWidth + x)] >> 24 > 127) == Ink(x, y)) continue;
+            ++wrong;
+            const bool edge = Ink(x - 1, y) != Ink(x, y) || Ink(x + 1, y) != Ink(x, y) ||
+                              Ink(x, y - 1) != Ink(x, y) || Ink(x, y + 1) != Ink(x, y);
+            inside += !edge;
+        }
+    const double pixels = kInkWidth * kInkHeight;
+    return {wrong / pixels, inside / pixels};
+}
+
+} // namespace
+
+// OK on the trace dialog, twice: each run leaves a layer of its own, numbered, not printed,
+// holding a group of closed outlines, stroked and unfilled, that cover the ink when filled.
+TEST_F(TraceRun, OkLeavesANumberedFrameLayerOfClosedOutlinesOverTheInk) {
+    InstallTracePlugin();
+    fs::copy_file(QM_TRACE_LIBRARY_FILE, folder / "plugins" / "libOrvaneTraceLibrary.so");
+    const std::string picture = InkPicture(folder);
+    const fs::path saved = folder / "traced.svg";
+    QmhostResult run = Run({"--open", picture, "--select-all", "--dialogs", "item:18", "--menu",
+                            "Quillmarch Trace", "--dialogs", "item:18", "--menu",
+                            "Quillmarch Trace", "--save", saved.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
+    std::string error;
+    auto doc = qmio::OpenDocument(saved.string(), &error);
+    ASSERT_NE(doc, nullptr) << error;
+    EXPECT_FALSE(LayerTitled(*doc, "<kFrameLayerName>"));
+    for (const char* title : {"Trace1", "Trace2"}) {
+        SCOPED_TRACE(title);
+        const qmdoc::LayerRef layer = LayerTitled(*doc, title);
+        ASSERT_TRUE(layer);
+        const qmdoc::Layer* frame = qmdoc::GetLayer(*doc, layer);
+        EXPECT_FALSE(frame->printed);
+        EXPECT_TRUE(frame->visible);
+        // The work copy and the preview's arts are gone: only the output group stays.
+        const qmdoc::ArtRef group = qmdoc::FirstChild(*doc, frame->group);
+        ASSERT_TRUE(group);
+        EXPECT_FALSE(qmdoc::NextSibling(*doc, group));
+        ASSERT_EQ(qmdoc::GetArt(*doc, group)->type, qmdoc::ArtType::Group);
+        int paths = 0;
+        for (qmdoc::ArtRef path = qmdoc::FirstChild(*doc, group); path;
+             path = qmdoc::NextSibling(*doc, path), ++paths) {
+            ASSERT_EQ(qmdoc::GetArt(*doc, path)->type, qmdoc::ArtType::Path);
+            EXPECT_TRUE(qmdoc::GetArt(*doc, path)->closed);
+            const qmdoc::PathStyle& style = qmdoc::GetStyle(*doc, path);
+            EXPECT_FALSE(style.fill_paint);
+            EXPECT_TRUE(style.stroke_paint);
+            EXPECT_DOUBLE_EQ(style.stroke.width, 0.5);
+        }
+        EXPECT_EQ(paths, 3); // the disk, the frame and its hole
+        // The outlines run through the centres of the ink's edge pixels, so half of each edge
+        // pixel falls outside them; nothing away from the edges is missed or added.
+        const Difference difference = FilledBackDifference(*doc, group);
+        EXPECT_LT(difference.all, 0.04);
+        EXPECT_LT(difference.inside, 0.002);
+    }
+}
+
+// Cancel after the dialog has traced leaves the document byte for byte as it was.
+TEST_F(TraceRun, CancelLeavesTheDocumentAsItWas) {
+    InstallTracePlugin();
+    fs::copy_file(QM_TRACE_LIBRARY_FILE, folder / "plugins" / "libOrvaneTraceLibrary.so");
+    const std::string picture = InkPicture(folder);
+    QmhostResult cancelled = Run({"--open", picture, "--select-all", "--dialogs", "item:19",
+                                  "--menu", "Quillmarch Trace", "--save",
+                                  (folder / "cancelled.svg").string()});
+    ASSERT_EQ(cancelled.status, 0) << cancelled.err;
+    QmhostResult plain = Run({"--open", picture, "--select-all", "--save",
+                              (folder / "plain.svg").string()});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(ReadFile(folder / "cancelled.svg"), ReadFile(folder / "plain.svg"));
 }

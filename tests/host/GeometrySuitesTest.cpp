@@ -5,6 +5,7 @@
 #include "TestHost.h"
 
 #include <cstring>
+#include <functional>
 
 // fontconfig keeps part of its configuration where leak checks cannot see it.
 extern "C" const char* __lsan_default_options() {
@@ -54,6 +55,18 @@ struct GeometrySuites : HostFixture {
         for (ArtRef at = root; at; at = NextInSubtree(Doc(), root, at))
             if (!(GetArt(Doc(), at)->attributes & kSelected)) return false;
         return true;
+    }
+    // A raster of width x height pixels in colour space kind at the suite's matrix.
+    ArtRef Picture(int width, int height, int16_t kind, const AIRealMatrix& matrix,
+                   std::vector<uint8_t> pixels) {
+        ArtRef made;
+        EXPECT_EQ(NewArt(Doc(), ArtType::Raster, PaintOrder::AboveAll, {}, &made), Status::Ok);
+        const int16_t bits = kind == kARGBColorSpace ? 32 : 24;
+        AIRasterRecord record{0, {0, 0, width, height}, width * bits / 8, kind, bits, kind};
+        EXPECT_EQ(rasters->SetRasterInfo(H(made), &record), 0);
+        EXPECT_EQ(rasters->SetRasterMatrix(H(made), &matrix), 0);
+        EditArt(Doc(), made)->pixels = std::make_shared<std::vector<uint8_t>>(std::move(pixels));
+        return made;
     }
     AIArtSet SetOf(std::vector<ArtRef> art) {
         AIArtSet set = nullptr;
@@ -313,6 +326,43 @@ TEST_F(Capture, RasterizingRefusesWhatItCannotMakeAndChangesNothing) {
     sets->DisposeArtSet(&empty);
 }
 
+TEST_F(Capture, APictureAtItsOwnResolutionIsCopiedAsPaintingWouldGiveIt) {
+    // An RGB picture and a picture with alpha (opaque, half and fully transparent pixels), each
+    // rasterized alone (copied) and inside a group (painted), onto its own bounds and onto
+    // bounds a whole point larger on every side.
+    const ArtRef argb = Picture(3, 2, kARGBColorSpace, {1, 0, 0, 1, 10, 0},
+                                {255, 1, 2, 3, 128, 200, 100, 50, 0, 9, 9, 9, 77, 255, 255, 255,
+                                 255, 0, 0, 0, 1, 255, 0, 0});
+    AIRasterizeSettings settings{kRasterizeARGB, 72, false, kRasterizeOptionsNone};
+    for (ArtRef picture : {work, argb}) {
+        ArtRef group;
+        ASSERT_EQ(NewArt(Doc(), ArtType::Group, PaintOrder::AboveAll, {}, &group), Status::Ok);
+        ArtRef inGroup;
+        ASSERT_EQ(DuplicateArt(Doc(), picture, PaintOrder::InsideOnTop, group, &inGroup),
+                  Status::Ok);
+        AIArtSet alone = SetOf({picture}), grouped = SetOf({group});
+        AIRealRect own{};
+        ASSERT_EQ(rasterize->ComputeArtBounds(alone, &own, false), 0);
+        const AIRealRect larger{own.left - 1, own.top + 1, own.right + 1, own.bottom - 1};
+        for (const AIRealRect& bounds : {own, larger}) {
+            std::vector<uint8_t> results[2];
+            int k = 0;
+            for (AIArtSet set : {alone, grouped}) {
+                AIArtHandle made = nullptr;
+                ASSERT_EQ(rasterize->Rasterize(set, &settings, &bounds, kPlaceAbove, H(work), &made,
+                                               nullptr),
+                          0);
+                results[k++] = *GetArt(Doc(), R(made))->pixels;
+                DisposeArt(Doc(), R(made));
+            }
+            EXPECT_EQ(results[0], results[1]) << "picture " << picture.index << ", "
+                                              << bounds.right - bounds.left << " wide";
+        }
+        sets->DisposeArtSet(&alone);
+        sets->DisposeArtSet(&grouped);
+    }
+}
+
 // ---- Draw Art -------------------------------------------------------------------------------
 
 struct DrawArt : GeometrySuites {
@@ -367,6 +417,37 @@ TEST_F(DrawArt, ArtLandsWhereOriginAndMatrixPutItAndEachDrawingAddsToThePort) {
     EXPECT_EQ(Pixel(11, 4), (std::vector<int>{255, 0, 0, 255}));
     EXPECT_EQ(Pixel(1, 1), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_EQ(Pixel(8, 4), (std::vector<int>{0, 0, 0, 0}));
+}
+
+TEST_F(DrawArt, APictureDrawnSmallerOrLargerShowsThePixelUnderEachPixelsCentre) {
+    // An 8 x 4 picture whose pixel (c, r) is red 30 c, green 60 r, lying from the origin's page
+    // point right and down; a pixel centre on a picture pixel's edge takes the pixel before it.
+    std::vector<uint8_t> rgb;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 8; ++c) rgb.insert(rgb.end(), {uint8_t(30 * c), uint8_t(60 * r), 0});
+    const ArtRef picture = Picture(8, 4, kRGBColorSpace, {1, 0, 0, 1, 100, 200}, rgb);
+    struct Case {
+        double scale;
+        int across, down;                    // port pixels covered
+        std::function<int(int)> column, row; // the picture's pixel shown at port pixel x, y
+    };
+    const Case cases[] = {
+        {0.5, 4, 2, [](int x) { return 2 * x; }, [](int y) { return 2 * y; }},
+        {0.25, 2, 1, [](int x) { return 4 * x + 1; }, [](int y) { return 4 * y + 1; }},
+        {2, 16, 8, [](int x) { return x / 2; }, [](int y) { return y / 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        AIDrawArtData data = Record(picture);
+        data.matrix = {c.scale, 0, 0, c.scale, 0, 0};
+        data.destClipRect = {0, 0, 20, 10}; // erased first
+        ASSERT_EQ(draw->DrawArt(&data), 0);
+        for (int y = 0; y < c.down; ++y)
+            for (int x = 0; x < c.across; ++x)
+                EXPECT_EQ(Pixel(x, y), (std::vector<int>{255, 30 * c.column(x), 60 * c.row(y), 0}))
+                    << x << "," << y;
+        EXPECT_EQ(Pixel(c.across, 0)[0], 0); // nothing right of the picture
+    }
 }
 
 TEST_F(DrawArt, AClipRectangleIsErasedAndDrawnInsideOnly) {

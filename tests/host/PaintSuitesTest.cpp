@@ -696,6 +696,35 @@ TEST_F(PaintSuites, RealMathTransformsPointsAsItsStepsSay) {
     EXPECT_NEAR(math->AIRealPointAngle(&p, &r), M_PI / 2, 1e-12);
 }
 
+TEST_F(PaintSuites, RealMathReadsAMatrixBackAsScaleAndRotation) {
+    struct Case {
+        const char* name;
+        double scaleH, scaleV, angle; // built as scale, then rotation, then a translation
+        double wantH, wantV, wantAngle;
+    };
+    const Case cases[] = {
+        {"identity", 1, 1, 0, 1, 1, 0},
+        {"a picture at 2 by 3 points a pixel", 2, 3, 0, 2, 3, 0},
+        {"turned a quarter", 0.5, 0.5, M_PI / 2, 0.5, 0.5, M_PI / 2},
+        {"turned back a third", 4, 1, -1.0, 4, 1, -1.0},
+        {"mirrored top to bottom", 1, -1, 0, 1, -1, 0},
+        {"mirrored and turned", 2, -2, 0.7, 2, -2, 0.7},
+        {"no width at all", 0, 1, 0, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        AIRealMatrix m{};
+        math->AIRealMatrixSetScale(&m, c.scaleH, c.scaleV);
+        math->AIRealMatrixConcatRotate(&m, c.angle);
+        math->AIRealMatrixConcatTranslate(&m, 40, -7);
+        AIReal h = -99, v = -99, angle = -99;
+        math->AIRealMatrixGetScale(&m, &h, &v);
+        math->AIRealMatrixGetRotate(&m, &angle);
+        EXPECT_NEAR(h, c.wantH, 1e-12) << c.name;
+        EXPECT_NEAR(v, c.wantV, 1e-12) << c.name;
+        EXPECT_NEAR(angle, c.wantAngle, 1e-12) << c.name;
+    }
+}
+
 // ---- Rasters and placed pictures ------------------------------------------------------------
 
 AIRasterRecord ArgbRecord(int width, int height) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numbers>
 
@@ -287,6 +288,8 @@ void PaintText(const Painter& p, ArtRef ref, const Art& art) {
 
 // ---- Pictures -------------------------------------------------------------------------------
 
+constexpr int kRgb = 1, kArgb = 0x11; // raster colour spaces: RGB, and with alpha leading
+
 int Channels(int color_space) {
     static const int kColor[] = {1, 3, 4};
     int base = color_space & ~0x10;
@@ -321,6 +324,65 @@ uint32_t Premultiplied(const uint8_t* px, int color_space) {
     return a << 24 | pre(r) << 16 | pre(g) << 8 | pre(b);
 }
 
+// The picture's pixel under a device pixel's centre along one axis, as nearest-pixel sampling
+// takes it (a centre on a pixel edge takes the pixel before it), held within the picture.
+int32_t SourcePixel(int32_t device, double origin, double scale, int32_t count) {
+    double u = (device + 0.5 - origin) / scale;
+    double k = std::ceil(u) - 1;
+    return int32_t(std::clamp(k, 0.0, double(count - 1)));
+}
+
+// A picture that lands unturned on the device (ctm maps its pixel grid there), painted through a
+// surface of only the device pixels it covers within the clip: a large picture drawn small costs
+// the pixels drawn, not the picture's.
+void PaintUnturnedPixels(const Painter& p, const RasterInfo& info,
+                         const std::vector<uint8_t>& pixels, const cairo_matrix_t& ctm) {
+    const double x0 = ctm.x0, x1 = ctm.x0 + ctm.xx * info.width;
+    const double y0 = ctm.y0, y1 = ctm.y0 + ctm.yy * info.height;
+    double cx1, cy1, cx2, cy2;
+    cairo_save(p.cr);
+    cairo_identity_matrix(p.cr);
+    cairo_clip_extents(p.cr, &cx1, &cy1, &cx2, &cy2);
+    const double left = std::min(x0, x1), right = std::max(x0, x1);
+    const double top = std::min(y0, y1), bottom = std::max(y0, y1);
+    const double from_x = std::floor(std::max(left, cx1)), to_x = std::ceil(std::min(right, cx2));
+    const double from_y = std::floor(std::max(top, cy1)), to_y = std::ceil(std::min(bottom, cy2));
+    if (!(to_x > from_x && to_y > from_y) || to_x - from_x > kMaxCanvasSide ||
+        to_y - from_y > kMaxCanvasSide) {
+        cairo_restore(p.cr);
+        return;
+    }
+    const int32_t ix = int32_t(from_x), iy = int32_t(from_y);
+    const int32_t nx = int32_t(to_x - from_x), ny = int32_t(to_y - from_y);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, nx, ny);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        cairo_restore(p.cr);
+        return;
+    }
+    cairo_surface_flush(surface);
+    const int channels = Channels(info.color_space);
+    std::vector<size_t> columns(static_cast<size_t>(nx));
+    for (int32_t x = 0; x < nx; ++x)
+        columns[size_t(x)] = size_t(SourcePixel(ix + x, x0, ctm.xx, info.width)) * size_t(channels);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int32_t y = 0; y < ny; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+        const int32_t sy = SourcePixel(iy + y, y0, ctm.yy, info.height);
+        const uint8_t* in = pixels.data() + size_t(sy) * size_t(info.byte_width);
+        for (int32_t x = 0; x < nx; ++x)
+            row[x] = Premultiplied(in + columns[size_t(x)], info.color_space);
+    }
+    cairo_surface_mark_dirty(surface);
+    cairo_set_source_surface(p.cr, surface, ix, iy);
+    cairo_pattern_set_filter(cairo_get_source(p.cr), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(p.cr, left, top, right - left, bottom - top);
+    cairo_fill(p.cr);
+    cairo_restore(p.cr);
+    cairo_surface_destroy(surface);
+}
+
 // Paints pixels laid out as info says; image maps the pixel grid (y down) to the page.
 void PaintPixels(const Painter& p, const RasterInfo& info, const std::vector<uint8_t>& pixels,
                  const Matrix& image) {
@@ -330,10 +392,21 @@ void PaintPixels(const Painter& p, const RasterInfo& info, const std::vector<uin
         int64_t(info.byte_width) < int64_t(info.width) * channels ||
         pixels.size() < size_t(info.height) * size_t(info.byte_width) || !Regular(image))
         return;
+    cairo_save(p.cr);
+    cairo_matrix_t m = {image.a, image.b, image.c, image.d, image.tx, image.ty};
+    cairo_transform(p.cr, &m);
+    cairo_matrix_t ctm;
+    cairo_get_matrix(p.cr, &ctm);
+    if (ctm.xy == 0 && ctm.yx == 0) {
+        PaintUnturnedPixels(p, info, pixels, ctm);
+        cairo_restore(p.cr);
+        return;
+    }
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, info.width, info.height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
+        cairo_restore(p.cr);
         return;
     }
     cairo_surface_flush(surface);
@@ -346,9 +419,6 @@ void PaintPixels(const Painter& p, const RasterInfo& info, const std::vector<uin
             row[x] = Premultiplied(in + size_t(x) * size_t(channels), info.color_space);
     }
     cairo_surface_mark_dirty(surface);
-    cairo_save(p.cr);
-    cairo_matrix_t m = {image.a, image.b, image.c, image.d, image.tx, image.ty};
-    cairo_transform(p.cr, &m);
     cairo_set_source_surface(p.cr, surface, 0, 0);
     // Pixels stay sharp squares, as PostScript draws images.
     cairo_pattern_set_filter(cairo_get_source(p.cr), CAIRO_FILTER_NEAREST);
@@ -613,6 +683,12 @@ std::vector<uint8_t> ArgbBytes(const Canvas& canvas) {
     std::vector<uint8_t> out(canvas.pixels.size() * 4);
     for (size_t i = 0; i < canvas.pixels.size(); ++i) {
         uint32_t px = canvas.pixels[i], a = px >> 24;
+        if (a == 255) {
+            out[4 * i] = 255;
+            out[4 * i + 1] = uint8_t(px >> 16), out[4 * i + 2] = uint8_t(px >> 8);
+            out[4 * i + 3] = uint8_t(px);
+            continue;
+        }
         auto straight = [a](uint32_t v) { return a ? uint8_t((v * 255 + a / 2) / a) : uint8_t(0); };
         out[4 * i] = uint8_t(a);
         out[4 * i + 1] = straight(px >> 16 & 0xFF);
@@ -620,6 +696,49 @@ std::vector<uint8_t> ArgbBytes(const Canvas& canvas) {
         out[4 * i + 3] = straight(px & 0xFF);
     }
     return out;
+}
+
+bool CopyRasterPixels(const Document& doc, ArtRef ref, const Matrix& to_canvas, int32_t width,
+                      int32_t height, std::vector<uint8_t>* argb) {
+    const Art* art = GetArt(doc, ref);
+    if (!art || art->type != ArtType::Raster || !art->pixels || (art->attributes & kHidden) ||
+        !(art->opacity >= 1) || width < 1 || height < 1)
+        return false;
+    const RasterInfo& info = art->raster_info;
+    const std::vector<uint8_t>& pixels = *art->pixels;
+    const bool rgb = info.color_space == kRgb || info.color_space == kArgb;
+    const int channels = info.color_space == kArgb ? 4 : 3;
+    if (!rgb || info.bits_per_pixel != 8 * channels || info.width <= 0 || info.height <= 0 ||
+        int64_t(info.byte_width) < int64_t(info.width) * channels ||
+        pixels.size() < size_t(info.height) * size_t(info.byte_width))
+        return false;
+    const Matrix m = Multiply(to_canvas, art->matrix);
+    if (m.a != 1 || m.b != 0 || m.c != 0 || m.d != 1 || m.tx != std::floor(m.tx) ||
+        m.ty != std::floor(m.ty) || std::fabs(m.tx) > kMaxCanvasSide ||
+        std::fabs(m.ty) > kMaxCanvasSide)
+        return false;
+    const int64_t dx = int64_t(m.tx), dy = int64_t(m.ty);
+    argb->assign(size_t(width) * size_t(height) * 4, 0);
+    const int64_t from_x = std::max<int64_t>(0, -dx), to_x = std::min<int64_t>(info.width, width - dx);
+    for (int64_t y = std::max<int64_t>(0, -dy); y < std::min<int64_t>(info.height, height - dy);
+         ++y) {
+        const uint8_t* in = pixels.data() + size_t(y) * size_t(info.byte_width);
+        uint8_t* out = argb->data() + (size_t(y + dy) * size_t(width) + size_t(from_x + dx)) * 4;
+        for (int64_t x = from_x; x < to_x; ++x, out += 4) {
+            const uint8_t* px = in + size_t(x) * size_t(channels);
+            if (channels == 3) {
+                out[0] = 255, out[1] = px[0], out[2] = px[1], out[3] = px[2];
+            } else if (px[0] == 255) {
+                std::memcpy(out, px, 4);
+            } else if (px[0] != 0) { // as painting would give it: premultiplied, then straight
+                const uint32_t word = Premultiplied(px, info.color_space), a = px[0];
+                out[0] = px[0];
+                for (int k = 0; k < 3; ++k)
+                    out[k + 1] = uint8_t(((word >> (16 - 8 * k) & 0xFF) * 255 + a / 2) / a);
+            }
+        }
+    }
+    return true;
 }
 
 bool ArtExtent(const Document& doc, ArtRef art, Rect* bounds) {

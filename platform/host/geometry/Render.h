@@ -70,6 +70,13 @@ bool DrawUpTo(const qmdoc::Document& doc, qmdoc::ArtRef art, Canvas& canvas,
 // each, colours not premultiplied; width * 4 bytes a row.
 std::vector<uint8_t> ArgbBytes(const Canvas& canvas);
 
+// What rasterizing art alone onto a canvas of width x height gives (ArgbBytes' layout), copied
+// straight from its pixels when art is a visible, opaque RGB raster landing pixel for pixel on
+// whole canvas pixels (unscaled, unturned, unmirrored). False for any other art, which is then
+// to be painted.
+bool CopyRasterPixels(const qmdoc::Document& doc, qmdoc::ArtRef art, const qmdoc::Matrix& to_canvas,
+                      int32_t width, int32_t height, std::vector<uint8_t>* argb);
+
 // The bounds of art as the renderer sees its geometry: the document's geometric bounds, with
 // text frames by their glyph outlines (stroke widths not counted). False when art has none.
 bool ArtExtent(const qmdoc::Document& doc, qmdoc::ArtRef art, qmdoc::Rect* bounds);

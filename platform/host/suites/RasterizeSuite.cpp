@@ -98,13 +98,19 @@ AIErr Rasterize(AIArtSet artSet, const AIRasterizeSettings* settings, const AIRe
     if (width == 0 || height == 0 || art.empty()) return kSPBadParameterError;
     if (int64_t(width) * height > kMaxPixels) return kSPOutOfMemoryError;
 
-    qmgeo::Canvas canvas = qmgeo::NewCanvas(width, height);
     qmgeo::RenderOptions options;
     options.to_canvas = {scale, 0, 0, -scale, -b.left * scale, b.top * scale};
     options.antialias = settings->antialiasing;
     options.read_picture = g_host->picture_reader;
-    for (auto a = art.rbegin(); a != art.rend(); ++a) // sets list the front first
-        if (!qmgeo::DrawArt(*doc, *a, canvas, options)) return kSPOutOfMemoryError;
+    // A picture rasterized at its own resolution is copied, not painted.
+    std::vector<uint8_t> pixels;
+    if (art.size() != 1 ||
+        !qmgeo::CopyRasterPixels(*doc, art[0], options.to_canvas, width, height, &pixels)) {
+        qmgeo::Canvas canvas = qmgeo::NewCanvas(width, height);
+        for (auto a = art.rbegin(); a != art.rend(); ++a) // sets list the front first
+            if (!qmgeo::DrawArt(*doc, *a, canvas, options)) return kSPOutOfMemoryError;
+        pixels = qmgeo::ArgbBytes(canvas);
+    }
 
     qmdoc::ArtRef made;
     qmdoc::Status status = qmdoc::NewArt(*doc, qmdoc::ArtType::Raster,
@@ -112,7 +118,7 @@ AIErr Rasterize(AIArtSet artSet, const AIRasterizeSettings* settings, const AIRe
     if (status != qmdoc::Status::Ok) return ToError(status);
     qmdoc::Art& made_art = *qmdoc::EditArt(*doc, made);
     made_art.raster_info = {width, height, kARGBColorSpace, 32, width * 4};
-    made_art.pixels = std::make_shared<const std::vector<uint8_t>>(qmgeo::ArgbBytes(canvas));
+    made_art.pixels = std::make_shared<const std::vector<uint8_t>>(std::move(pixels));
     made_art.matrix = {1 / scale, 0, 0, -1 / scale, b.left, b.top};
     *raster = ToHandle(made);
     return kSPNoError;

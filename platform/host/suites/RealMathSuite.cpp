@@ -87,6 +87,17 @@ void XformPoint(const AIRealMatrix* m, const AIRealPoint* in, AIRealPoint* out) 
     *out = {m->a * p.h + m->c * p.v + m->tx, m->b * p.h + m->d * p.v + m->ty};
 }
 
+void GetRotate(const AIRealMatrix* m, AIReal* angle) {
+    if (m && angle) *angle = m->a == 0 && m->b == 0 ? 0 : std::atan2(m->b, m->a);
+}
+
+void GetScale(const AIRealMatrix* m, AIReal* h, AIReal* v) {
+    if (!m || !h || !v) return;
+    *h = std::hypot(m->a, m->b);
+    *v = std::hypot(m->c, m->d);
+    if (m->a * m->d - m->b * m->c < 0) *v = -*v;
+}
+
 AIRealMathSuite suite;
 
 } // namespace
@@ -106,5 +117,7 @@ void RegisterRealMathSuite(Host& host) {
     QM_SERVE_PURE(suite, AIRealMatrixConcat, Concat);
     QM_SERVE_PURE(suite, AIRealMatrixInvert, Invert);
     QM_SERVE_PURE(suite, AIRealMatrixXformPoint, XformPoint);
+    QM_SERVE_PURE(suite, AIRealMatrixGetRotate, GetRotate);
+    QM_SERVE_PURE(suite, AIRealMatrixGetScale, GetScale);
     ServeSuite(host, kAIRealMathSuite, {4, 4, 4, 4}, {Layout(suite)});
 }
