@@ -88,13 +88,15 @@ Bezier fallback_segment(Vec first, Vec last, Vec t1, Vec t2) {
     return {{first, add(first, scale(t1, dist)), add(last, scale(t2, dist)), last}};
 }
 
-void chord_length_parameters(const std::vector<Vec>& d, size_t first, size_t last,
+// u[j] as the published code sums it, from the run's edge lengths worked out once per run: a
+// run is parameterised again at every split.
+void chord_length_parameters(const std::vector<double>& edge, size_t first, size_t last,
                              std::vector<double>& u) {
     const size_t n = last - first + 1;
     u.resize(n);
     u[0] = 0.0;
     for (size_t i = first + 1; i <= last; ++i)
-        u[i - first] = u[i - first - 1] + distance(d[i], d[i - 1]);
+        u[i - first] = u[i - first - 1] + edge[i];
     for (size_t i = first + 1; i <= last; ++i)
         u[i - first] = u[i - first] / u[last - first];
 }
@@ -179,7 +181,7 @@ bool fit_range(const std::vector<Vec>& d, const FitScratch::Range& r, double err
         *split = r.first;
         return true;
     }
-    chord_length_parameters(d, r.first, r.last, s.u);
+    chord_length_parameters(s.edge, r.first, r.last, s.u);
     *bez = generate(d, r.first, r.last, s.u, r.t1, r.t2, s);
     double err = max_error(d, r.first, r.last, *bez, s.u, split);
     if (err < error) return true;
@@ -244,6 +246,9 @@ void fit_curve(const std::vector<Vec>& d, double error, FitScratch& s, TracePath
         t2 = centre_tangent(d[m - 2], d[0], d[1]);
         t1 = {-t2.x, -t2.y};
     }
+    s.edge.resize(m);
+    for (size_t i = 1; i < m; ++i)
+        s.edge[i] = distance(d[i], d[i - 1]);
     s.pending.clear();
     s.pending.push_back({0, m - 1, t1, t2});
     // Depth first, left half before right, as the published recursion emits them.

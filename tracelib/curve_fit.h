@@ -18,6 +18,7 @@ struct Vec {
 struct FitScratch {
     std::vector<double> u, u_prime;
     std::vector<Vec> a0, a1;
+    std::vector<double> edge; // edge[i]: the distance from point i - 1 to point i of the run
     struct Range {
         size_t first, last;
         Vec t1, t2;
