@@ -227,12 +227,12 @@ extern "C" void ChangeCurveLine2(float corner_angle, float, double fit_error) {
                 // leave it empty.
                 if (path.size() < 3) return;
                 w.fit_error = fit_error;
-                // A shape a few pixels across can come out of a fit to its boundary much thinner
-                // than its straightened outline: one that loses a quarter of its area is fitted
-                // to its chords instead.
+                // A shape a few pixels across can come out of a fit to its boundary thinner than
+                // its straightened outline: one that loses a tenth of its area is fitted to its
+                // chords instead.
                 if (find_boundary(boundaries, i, path, w.boundary)) {
                     TracePath fitted = curve_path(path, cos_corner, &w.boundary, w);
-                    if (enclosed_area(fitted) / enclosed_area(path) >= 0.75) {
+                    if (enclosed_area(fitted) / enclosed_area(path) >= 0.9) {
                         path = std::move(fitted);
                         return;
                     }

@@ -99,6 +99,42 @@ TEST(GlyphFit, FittingKeepsEveryPathAndHole) {
         }
 }
 
+// How far a picture's straightened and fitted outlines, filled back, are from its ink.
+struct Differences {
+    double straight, fitted;
+};
+void PrintTo(const Differences& d, std::ostream* out) {
+    *out << "straightened " << d.straight << ", fitted " << d.fitted;
+}
+
+Differences trace_differences(PictureKind kind, int side, bool read_between = false) {
+    Picture pic = draw_picture(kind, side, side);
+    TraceRaster raster{pic.bytes.data(), side, side};
+    Monochrome32(128, &raster);
+    std::vector<unsigned char> ink(size_t(side) * side);
+    for (size_t i = 0; i < ink.size(); ++i)
+        ink[i] = pic.bytes[i * 4 + 1] == 0;
+    OutlineSampling(&raster);
+    EraseNoise(5);
+    if (read_between) library_paths();
+    ChangeStraightLine(1.21f);
+    const TracePathList straight = library_paths();
+    ChangeCurveLine2(49, 1.21f, 1.0);
+    const TracePathList fitted = library_paths();
+    DeleteAllPath();
+    return {differing_of_ink(fill_traced(straight, side, side), ink),
+            differing_of_ink(fill_traced(fitted, side, side), ink)};
+}
+
+// A page of small text (22 pixels to the em, strokes two pixels wide): fitted to their
+// boundaries, parts of many glyphs came out a little thinner than their straightened outline.
+// Those are fitted to their chords, so the page stays within 4 % of its straightened outline
+// (it was 4.9 % off).
+TEST(GlyphFit, SmallTextStaysAsCloseAsItsStraightenedOutline) {
+    const Differences d = trace_differences(PictureKind::Glyphs, 1000);
+    EXPECT_LE(d.fitted, 1.04 * d.straight) << testing::PrintToString(d);
+}
+
 // Large smooth regions: straightening cuts across every bend of their long edges, and a fit to
 // the straightened outline's chords stayed about as far from the ink. Fitted to the boundary
 // itself, the curves come closer to the ink than the chords, whether the list is read between
@@ -107,24 +143,8 @@ TEST(GlyphFit, SmoothRegionsFitCloserThanTheirStraightenedOutline) {
     for (int side : {500, 1000})
         for (bool read_between : {false, true}) {
             SCOPED_TRACE(std::to_string(side) + " px" + (read_between ? ", read between" : ""));
-            Picture pic = draw_picture(PictureKind::Regions, side, side);
-            TraceRaster raster{pic.bytes.data(), side, side};
-            Monochrome32(128, &raster);
-            std::vector<unsigned char> ink(size_t(side) * side);
-            for (size_t i = 0; i < ink.size(); ++i)
-                ink[i] = pic.bytes[i * 4 + 1] == 0;
-            OutlineSampling(&raster);
-            EraseNoise(5);
-            if (read_between) library_paths();
-            ChangeStraightLine(1.21f);
-            const TracePathList straight = library_paths();
-            ChangeCurveLine2(49, 1.21f, 1.0);
-            const TracePathList fitted = library_paths();
-            DeleteAllPath();
-            const double d_straight = differing_of_ink(fill_traced(straight, side, side), ink),
-                         d_fitted = differing_of_ink(fill_traced(fitted, side, side), ink);
-            EXPECT_LT(d_fitted, 0.95 * d_straight)
-                << "straightened " << d_straight << ", fitted " << d_fitted;
+            const Differences d = trace_differences(PictureKind::Regions, side, read_between);
+            EXPECT_LT(d.fitted, 0.95 * d.straight) << testing::PrintToString(d);
         }
 }
 

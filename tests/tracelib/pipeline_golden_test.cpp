@@ -109,9 +109,9 @@ TEST(TracePipeline, GoldenOutlines) {
         double fit_error; // above 1, misfits below its square are reparameterised first
         Outcome expected;
     } cases[] = {
-        {160, 1, false, 49, 1.0, {15, 118, 0xba6550f433b9c069}},
-        {160, 2, true, 49, 1.0, {7, 107, 0x22afa109de3fc6b2}},
-        {240, 3, false, 49, 1.0, {34, 288, 0x5f90c910bcf8a8ae}},
+        {160, 1, false, 49, 1.0, {15, 118, 0xc900c25fcd5fa204}},
+        {160, 2, true, 49, 1.0, {7, 105, 0x98ddbb5bb74171a8}},
+        {240, 3, false, 49, 1.0, {34, 288, 0x6e73cb06cfe3e1bb}},
         {240, 3, false, 30, 4.0, {34, 326, 0x1e70f260fd571c8e}},
     };
     for (const Case& c : cases) {

@@ -421,7 +421,7 @@ TracePath curve_path(const Source& s, double cos_t, double error) {
 }
 
 // The area a path of cubic segments encloses, Green's theorem on each segment (twenty times it
-// summed, as the library does, so a share of exactly three quarters decides alike).
+// summed, as the library does, so a share of exactly nine tenths decides alike).
 double area(const TracePath& p) {
     double twenty = 0;
     for (size_t i = 0; i < p.size(); ++i) {
@@ -557,9 +557,9 @@ void curve_line(float corner_angle, double fit_error, TracePathList& paths,
         TracePath& p = paths[i];
         if (p.size() < 3) continue;
         if (from && i < from->paths.size() && !from->paths[i].empty()) {
-            // Fitted to the boundary, unless that loses a quarter of the area or more.
+            // Fitted to the boundary, unless that loses a tenth of the area or more.
             TracePath fitted = curve_path({p, &from->paths[i], &from->kept[i]}, cos_t, fit_error);
-            if (area(fitted) / area(p) >= 0.75) {
+            if (area(fitted) / area(p) >= 0.9) {
                 p = fitted;
                 continue;
             }
