@@ -621,12 +621,13 @@ int main(int argc, char** argv) {
                 "processor %.2f %s)\n",
                 worst_ratio, verdict(worst_ratio <= 0.5), worst_one_cpu,
                 verdict(worst_one_cpu <= 0.5));
+    // A logo or a sign is traced from small scans as well as large ones: judged at every size.
     for (const Row& r : rows) {
-        if (r.kind != PictureKind::Regions || r.mp != top) continue;
+        if (r.kind != PictureKind::Regions) continue;
         const double diff_ratio = r.potrace_diff > 0 ? r.ours.diff / r.potrace_diff : 1;
-        std::printf("large smooth regions: difference at most 1.5 x potrace's: %.2f %s; time at "
-                    "most 0.5 x potrace's: %.2f %s\n",
-                    diff_ratio, verdict(diff_ratio <= 1.5), r.ratio, verdict(r.ratio <= 0.5));
+        std::printf("large smooth regions at %d MP: difference at most 1.5 x potrace's: %.2f %s; "
+                    "time at most 0.5 x potrace's: %.2f %s\n",
+                    r.mp, diff_ratio, verdict(diff_ratio <= 1.5), r.ratio, verdict(r.ratio <= 0.5));
     }
     std::printf("binarising at most 2 x copying: worst %.2f %s\n", worst_binarise,
                 verdict(worst_binarise <= 2));
