@@ -13,6 +13,7 @@
 #include "TraceFrame.h"
 #include "TraceGlobals.h"
 #include "TraceLanguage.h"
+#include "TraceSuiteLayouts.h"
 #include "TraceSuites.h"
 
 namespace {
@@ -75,8 +76,8 @@ int32_t AddLineEditTool(SPInterfaceMessage*) {
         data.sameGroupAs = kNoTool;
         data.sameToolsetAs = kNoTool;
         data.iconType = kIconTypePng;
-        RaiseError(sAITool->AddTool(g->pluginRef, caption, &data, kToolWantsToTrackCursorOption,
-                                    &g->lineEditTool));
+        RaiseError(AddToolOfBuild(g->pluginRef, caption, data, kToolWantsToTrackCursorOption,
+                                  &g->lineEditTool));
         return 0;
     });
 }

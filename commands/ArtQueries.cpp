@@ -1,6 +1,7 @@
 #include "ArtQueries.h"
 
 #include "ErrorTrap.h"
+#include "SuiteLayouts.h"
 #include "SuitePointers.h"
 
 #include "AIGroup.h"
@@ -20,8 +21,7 @@ AIArtHandle ParentOf(AIArtHandle art) {
 
 AIPathStyle StyleOf(AIArtHandle art) {
     AIPathStyle style{};
-    AIBoolean advancedFill = false;
-    RaiseError(sAIPathStyle->GetPathStyle(art, &style, &advancedFill));
+    RaiseError(PathStyleGet(art, &style));
     return style;
 }
 

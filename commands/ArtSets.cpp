@@ -1,6 +1,7 @@
 #include "ArtSets.h"
 
 #include "ErrorTrap.h"
+#include "SuiteLayouts.h"
 #include "SuitePointers.h"
 
 #include "AIDocument.h"
@@ -165,7 +166,7 @@ int32_t CollectSelectedPaths(std::vector<AIArtHandle>* list) {
 
 int32_t RefreshDocument() {
     return RunGuarded([]() -> int32_t {
-        RaiseError(sAIDocument->RedrawDocument());
+        RaiseError(DocumentRedraw());
         return 0;
     });
 }
@@ -178,8 +179,7 @@ int32_t SelectFirstTwoLayerArts(AILayerHandle layer) {
         for (size_t i = 0; i < 2; ++i) {
             AIArtHandle art = arts[i];
             AIPathStyle style;
-            AIBoolean advancedFill = false;
-            sAIPathStyle->GetPathStyle(art, &style, &advancedFill);
+            PathStyleGet(art, &style);
             if (sAIArt->ValidArt(art, true)) {
                 RaiseError(sAIArt->SetArtUserAttr(art, kArtSelected, kArtSelected));
             }

@@ -6,6 +6,7 @@
 #include "ErrorReport.h"
 #include "ErrorTrap.h"
 #include "SpotColours.h"
+#include "SuiteLayouts.h"
 #include "SuitePointers.h"
 
 #include "AIPathStyle.h"
@@ -45,8 +46,7 @@ int32_t ApplySpotStroke(const SpotStroke& stroke) {
     return RunGuarded([&]() -> int32_t {
         AIPathStyle style{};
         AIPathStyleMap map{};
-        AIBoolean advancedFill = false;
-        RaiseError(sAIPathStyle->GetCurrentPathStyle(&style, &map, nullptr, &advancedFill));
+        RaiseError(PathStyleGetCurrent(&style, &map, nullptr));
 
         AIColor colour = FullTint(EnsureSpotColour(stroke.name, stroke.definition));
         EnsureSwatch(stroke, colour);

@@ -18,6 +18,7 @@
 #include "PluginGlobals.h"
 #include "Preferences.h"
 #include "SpotColours.h"
+#include "SuiteLayouts.h"
 #include "SuitePointers.h"
 #include "code_page.h"
 #include "local_time.h"
@@ -93,8 +94,8 @@ void SelectEpsFormat() {
         RaiseError(sAIFileFormat->GetNthFileFormat(i, &format));
         RaiseError(sAIFileFormat->GetFileFormatName(format, &name));
         if (name != nullptr && std::strcmp(name, kEpsFormat) == 0) {
-            RaiseError(sAIDocument->SetDocumentFileFormat(format));
-            RaiseError(sAIDocument->SetDocumentFileFormatParameters(nullptr));
+            RaiseError(DocumentSetFileFormat(format));
+            RaiseError(DocumentSetFileFormatParameters(nullptr));
             return;
         }
     }
@@ -104,7 +105,7 @@ void WriteEps(const char* fileName) {
     HostFilePath path;
     HostString text(fileName);
     RaiseError(sAIFilePath->SetFromUnicodeString(path.ref, text.ref, true));
-    RaiseError(sAIDocument->WriteDocument(path.ref, kEpsFormat, false));
+    RaiseError(DocumentWrite(path.ref, kEpsFormat, false));
 }
 
 // Bounds that truncate to zero on all four sides hold nothing to print.

@@ -18,6 +18,7 @@
 #include "Language.h"
 #include "PluginGlobals.h"
 #include "Preferences.h"
+#include "SuiteLayouts.h"
 #include "SuitePointers.h"
 
 #include "AIGroup.h"
@@ -162,7 +163,7 @@ void StepProgress() {
     std::snprintf(text, sizeof text, "%s (%d / %d) ", label, gProgress.step, gProgress.total);
     AIUnicodeStringRef shown = nullptr;
     if (sAIUnicodeString->NewFromPlatform(text, &shown) != 0) return;
-    sAIUser->SetProgressText(shown);
+    UserSetProgressText(shown);
     sAIUnicodeString->Dispose(shown);
 }
 
@@ -408,7 +409,7 @@ void ExtractFrameCommand() {
         RaiseError(BuildFrame(layer));
         return 0;
     });
-    sAIUser->CloseProgress();
+    UserCloseProgress();
     if (result == 0) return;
     if (result != kUserCanceledError) ReportError(result);
     // A half-built frame must not stay: an undo the host refuses is asked for once more.

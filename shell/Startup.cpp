@@ -7,6 +7,7 @@
 #include "ErrorCodes.h"
 #include "ErrorReport.h"
 #include "ErrorTrap.h"
+#include "HostBuild.h"
 #include "Language.h"
 #include "Launcher.h"
 #include "MemoryBlocks.h"
@@ -90,8 +91,10 @@ int32_t StartupPlugin(SPInterfaceMessage* message) {
     sSPAccess->GetCurrentPlugin(&current);
     sAIPlugin->SetPluginOptions(current, 2);
 
-    char name[256] = "QuillmarchAI";
-    sSPPlugins->SetPluginName(message->d.self, name);
+    if (BuildSetsPluginName()) {
+        char name[256] = "QuillmarchAI";
+        sSPPlugins->SetPluginName(message->d.self, name);
+    }
     return InitializePlugin(message);
 }
 
@@ -106,7 +109,9 @@ int32_t InitializePlugin(SPInterfaceMessage* message) {
             RaiseError(kUserCanceledError);
         }
         RaiseError(LoadLanguage());
-        if (!HasShellSuites()) {
+        // A suite found only one version lower may have its slots elsewhere: calling them
+        // would reach the wrong function, so such a host is refused like one without the suite.
+        if (!HasShellSuites() || SuiteAtOtherLayout() != nullptr) {
             RaiseError(kSPSuiteNotFoundError);
         }
         StartToolkit();

@@ -1,5 +1,6 @@
 #include "SuiteImport.h"
 
+#include "HostBuild.h"
 #include "SPBasic.h"
 
 namespace {
@@ -23,6 +24,7 @@ int32_t AcquireSuites(SPBasicSuite* basic) {
             }
         }
     }
+    ApplyBuildLayerOptions();
     for (SuiteImportEntry& row : gAdmImportTable) {
         ProvideAdmSuite(row.name, row.version, row.suite);
     }

@@ -1,7 +1,8 @@
 // The call log: one line per suite call a plug-in makes, to a file and, for tests, in memory.
 // A line is "POSITION<TAB>SUITE<TAB>FUNCTION<TAB>RESULT", POSITION being what --fail-call
 // counts ("-" for calls not counted) and RESULT the code in decimal, with its four characters
-// when they are printable, and "injected" when failure injection answered.
+// when they are printable, and "injected" when failure injection answered. A suite acquisition
+// or release adds the suite asked for: "AI User Suite 16, served 17".
 #include "HostInternal.h"
 
 #include <cctype>
@@ -21,13 +22,15 @@ std::string ResultText(SPErr result) {
 } // namespace
 
 void WriteCallLog(Host& host, const char* suite, const char* function, long position, SPErr result,
-                  bool injected) {
+                  bool injected, const std::string& detail) {
     if (host.call_log) {
         std::string pos = position ? std::to_string(position) : "-";
-        std::fprintf(host.call_log, "%s\t%s\t%s\t%s%s\n", pos.c_str(), suite, function,
-                     ResultText(result).c_str(), injected ? "\tinjected" : "");
+        std::fprintf(host.call_log, "%s\t%s\t%s\t%s%s%s%s\n", pos.c_str(), suite, function,
+                     ResultText(result).c_str(), injected ? "\tinjected" : "",
+                     detail.empty() ? "" : "\t", detail.c_str());
     }
-    if (host.record_calls) host.calls.push_back({position, suite, function, result, injected});
+    if (host.record_calls)
+        host.calls.push_back({position, suite, function, result, injected, detail});
 }
 
 bool host_call_log_complete(Host* host) {

@@ -46,6 +46,15 @@ SPPluginRef host_plugin(Host* host, int index);
 std::string host_plugin_name(Host* host, int index); // as set by SetPluginName, else the file
 void* host_plugin_globals(Host* host, int index);    // what the host keeps for it
 bool host_plugin_loaded(Host* host, int index);      // false between unload and reload
+bool host_plugin_started(Host* host, int index);     // started and not yet shut down
+// Every suite a plug-in asked for, first asked first: the versions it tried, in order, those
+// the host serves, and whether a request was answered.
+struct HostSuiteRequest {
+    std::string name;
+    std::vector<int> asked, served;
+    bool acquired;
+};
+std::vector<HostSuiteRequest> host_plugin_suite_requests(Host* host, int index);
 
 // ---- Messages -------------------------------------------------------------------------------
 // Each sends to every plug-in in load order (shutdown: reverse order) and returns the first
@@ -173,6 +182,7 @@ struct HostCall {
     std::string suite, function;
     SPErr result;
     bool injected;
+    std::string detail; // acquisitions and releases: "AI User Suite 16, served 17"
 };
 // False when some line of the call log could not be written (a full disk, say).
 bool host_call_log_complete(Host* host);

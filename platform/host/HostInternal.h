@@ -29,6 +29,13 @@ struct SPPlugin {
     bool started = false;    // got "Startup" and not yet "Shutdown"
     bool unloaded = false;   // got "Unload"; reload before the next message
     std::unique_ptr<struct SPAccess> own_access; // GetPluginAccess's, made at first use
+    // Every suite it asked for, in the order first asked, with each version it tried.
+    struct SuiteRequest {
+        std::string name;
+        std::vector<int> versions;
+        bool acquired = false; // some request was answered
+    };
+    std::vector<SuiteRequest> suite_requests;
 };
 
 struct SPAccess {
@@ -243,6 +250,10 @@ void ServeSuite(Host& host, const char* name, SuiteVersions versions,
                 std::initializer_list<SuiteLayout> layouts);
 void RegisterSuiteAt(Host& host, const char* name, int version, const void* table, size_t size);
 extern const SPBasicSuite* g_basic_suite;
+// SP Basic's acquisition slots: logged with the suite and versions asked and served, never
+// counted, and noted for the plug-in that asked.
+SPErr BasicAcquireSuite(const char* name, ASInt32 version, const void** suite);
+SPErr BasicReleaseSuite(const char* name, ASInt32 version);
 
 // Each suite file serves its tables (registered at the host's version).
 void RegisterBasicSuites(Host& host);        // MemoryBlocks.cpp: SP Basic, SP Blocks, AI Block
@@ -286,8 +297,9 @@ void EndToolPress(Host& host);
 // Call log (CallLog.cpp) and failure injection (FailureInjection.cpp). Plug-ins make millions
 // of calls in one command, nearly always with neither on, so that is checked inline and the
 // work is out of line.
+// detail, when not empty, ends the line (what an acquisition asked for and what is served).
 void WriteCallLog(Host& host, const char* suite, const char* function, long position, SPErr result,
-                  bool injected);
+                  bool injected, const std::string& detail = {});
 bool MatchFailRules(Host& host, const char* suite, const char* function, SPErr* code);
 inline void LogCall(Host& host, const char* suite, const char* function, long position,
                     SPErr result, bool injected) {

@@ -7,9 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-SPErr RegistryAcquireSuite(const char* name, ASInt32 version, const void** suite);
-SPErr RegistryReleaseSuite(const char* name, ASInt32 version);
-
 namespace {
 
 SPErr NewBlock(size_t size, void** block) {
@@ -99,8 +96,8 @@ const SPBasicSuite* g_basic_suite = &basic_suite;
 
 void RegisterBasicSuites(Host& host) {
     // Acquisition is logged but never counted: a host does not refuse a suite it serves.
-    QM_SERVE_UNCOUNTED(kSPBasicSuite, basic_suite, AcquireSuite, RegistryAcquireSuite);
-    QM_SERVE_UNCOUNTED(kSPBasicSuite, basic_suite, ReleaseSuite, RegistryReleaseSuite);
+    basic_suite.AcquireSuite = BasicAcquireSuite;
+    basic_suite.ReleaseSuite = BasicReleaseSuite;
     basic_suite.IsEqual = BasicIsEqual; // a string comparison: neither logged nor counted
     QM_SERVE(kSPBasicSuite, basic_suite, AllocateBlock, BasicAllocateBlock);
     QM_SERVE(kSPBasicSuite, basic_suite, FreeBlock, BasicFreeBlock);

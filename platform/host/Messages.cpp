@@ -205,6 +205,11 @@ void* host_plugin_globals(Host* host, int index) {
     return plugin ? plugin->globals : nullptr;
 }
 
+bool host_plugin_started(Host* host, int index) {
+    SPPlugin* plugin = PluginAt(host, index);
+    return plugin && plugin->started;
+}
+
 bool host_plugin_loaded(Host* host, int index) {
     SPPlugin* plugin = PluginAt(host, index);
     return plugin && !plugin->unloaded;

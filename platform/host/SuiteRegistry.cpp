@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -43,6 +44,8 @@ void ServeSuite(Host& host, const char* name, SuiteVersions versions,
 
 // ---- SP Basic's acquisition slots -----------------------------------------------------------
 
+namespace {
+
 SPErr RegistryAcquireSuite(const char* name, ASInt32 version, const void** suite) {
     if (!suite) return kSPBadParameterError;
     *suite = nullptr;
@@ -61,6 +64,68 @@ SPErr RegistryReleaseSuite(const char* name, ASInt32 version) {
     if (entry->acquired == 0) return kSPSuiteNotAcquiredError;
     --entry->acquired;
     return kSPNoError;
+}
+
+std::vector<int> ServedVersions(const Host& host, const std::string& name) {
+    std::vector<int> versions;
+    for (const auto& entry : host.suites)
+        if (entry.name == name) versions.push_back(entry.version);
+    std::sort(versions.begin(), versions.end());
+    return versions;
+}
+
+std::string ServedText(const Host& host, const std::string& name) {
+    std::vector<int> versions = ServedVersions(host, name);
+    if (versions.empty()) return "not served";
+    std::string text = "served";
+    for (size_t i = 0; i < versions.size(); ++i)
+        text += (i == 0 ? " " : i + 1 == versions.size() ? " and " : ", ") +
+                std::to_string(versions[i]);
+    return text;
+}
+
+// Noted for the plug-in whose message is being delivered, so a failed start-up can be explained.
+void NoteRequest(Host& host, const char* name, ASInt32 version, bool acquired) {
+    if (host.delivering.empty() || !name) return;
+    auto& requests = host.delivering.back()->suite_requests;
+    auto found = std::find_if(requests.begin(), requests.end(),
+                              [&](const SPPlugin::SuiteRequest& r) { return r.name == name; });
+    if (found == requests.end()) found = requests.insert(requests.end(), {name, {}, false});
+    if (std::find(found->versions.begin(), found->versions.end(), version) == found->versions.end())
+        found->versions.push_back(version);
+    found->acquired = found->acquired || acquired;
+}
+
+void LogRequest(Host& host, const char* function, const char* name, ASInt32 version,
+                SPErr result) {
+    if (!host.call_log && !host.record_calls) return;
+    std::string detail = name ? std::string(name) + " " + std::to_string(version) + ", " +
+                                    ServedText(host, name)
+                              : "no suite name";
+    WriteCallLog(host, kSPBasicSuite, function, 0, result, false, detail);
+}
+
+} // namespace
+
+SPErr BasicAcquireSuite(const char* name, ASInt32 version, const void** suite) {
+    try {
+        SPErr result = RegistryAcquireSuite(name, version, suite);
+        NoteRequest(*g_host, name, version, result == kSPNoError);
+        LogRequest(*g_host, "AcquireSuite", name, version, result);
+        return result;
+    } catch (const std::bad_alloc&) {
+        return kSPOutOfMemoryError;
+    }
+}
+
+SPErr BasicReleaseSuite(const char* name, ASInt32 version) {
+    try {
+        SPErr result = RegistryReleaseSuite(name, version);
+        LogRequest(*g_host, "ReleaseSuite", name, version, result);
+        return result;
+    } catch (const std::bad_alloc&) {
+        return kSPOutOfMemoryError;
+    }
 }
 
 // ---- Test seams -----------------------------------------------------------------------------
@@ -102,6 +167,15 @@ int host_suite_acquisitions(Host* host, const std::string& name) {
     for (const auto& entry : host->suites)
         if (entry.name == name) count += entry.acquired;
     return count;
+}
+
+std::vector<HostSuiteRequest> host_plugin_suite_requests(Host* host, int index) {
+    std::vector<HostSuiteRequest> list;
+    if (index < 0 || index >= int(host->plugins.size())) return list;
+    for (const auto& request : host->plugins[size_t(index)]->suite_requests)
+        list.push_back({request.name, request.versions, ServedVersions(*host, request.name),
+                        request.acquired});
+    return list;
 }
 
 const SPBasicSuite* host_basic_suite(Host*) {

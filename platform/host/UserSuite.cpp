@@ -6,6 +6,7 @@
 #include "save_file_queue.h"
 
 #include <cstddef>
+#include <new>
 
 static_assert(offsetof(AIUserSuite14, Cancel) == offsetof(AIUserSuite, Cancel));
 static_assert(offsetof(AIUserSuite14, UpdateProgress) == offsetof(AIUserSuite, UpdateProgress));
@@ -79,7 +80,18 @@ AIErr Reserved15() {
     return kSPUnimplementedError;
 }
 
+// The text and close slots are the ones the suite's two layouts place differently, so they are
+// logged (never counted) to show which slot a plug-in reached; UpdateProgress stays plain.
+void LogProgressSlot(const char* slot) {
+    try {
+        LogCall(*g_host, kAIUserSuite, slot, 0, kSPNoError, false);
+    } catch (const std::bad_alloc&) {
+        // the slot returns nothing: a line the log could not take is passed over
+    }
+}
+
 void SetProgressText(AIUnicodeStringRef text) {
+    LogProgressSlot("SetProgressText");
     HostProgress progress = g_host->progress;
     const std::u32string* known = UnicodeText(text);
     progress.text = known ? ToUtf8(*known) : "";
@@ -87,6 +99,7 @@ void SetProgressText(AIUnicodeStringRef text) {
 }
 
 void CloseProgressDisplay() {
+    LogProgressSlot("CloseProgress");
     CloseProgress(*g_host);
 }
 

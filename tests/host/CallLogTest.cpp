@@ -87,7 +87,9 @@ TEST_F(CallLog, TheLogFileHasOneLinePerCall) {
     };
     EXPECT_TRUE(has("1\tAI Runtime Suite\tGetAppMajorVersion\t0"));
     EXPECT_TRUE(has("2\tAI Menu Suite\tCountMenuItems\t1146045247 'DOC?'\tinjected"));
-    EXPECT_TRUE(has("-\tSP Basic Suite\tAcquireSuite\t0"));
+    // An acquisition names the suite, the version asked for and the versions served.
+    EXPECT_TRUE(has("-\tSP Basic Suite\tAcquireSuite\t0\tAI Runtime Suite 12, served 12"));
+    EXPECT_TRUE(has("-\tSP Basic Suite\tReleaseSuite\t0\tAI Runtime Suite 12, served 12"));
     EXPECT_TRUE(has("-\tAI Menu Suite\tAddMenuItem\t0")); // start-up is logged, not counted
 }
 

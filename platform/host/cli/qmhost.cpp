@@ -45,7 +45,8 @@ const OptionInfo kOptions[] = {
     {"--host-version", "N", false, true, "the host version stood in for (default 23)"},
     {"--report-version", "N", false, true,
      "the major version the host reports, its suites staying --host-version's"},
-    {"--plugins", "DIR", false, true, "the plug-ins folder (default: the build's)"},
+    {"--plugins", "DIR", false, true,
+     "the plug-ins folder (default: the build's folder of --host-version, plugins/AI<N>)"},
     {"--prefs", "FILE", false, true, "the preference store"},
     {"--pref", "PREFIX.KEY=VALUE", false, true, "sets a preference before start-up"},
     {"--locale", "NAME", false, true, "the host's locale (default en_US)"},
@@ -158,11 +159,32 @@ bool ParseCode(std::string text, SPErr* code) {
     return true;
 }
 
-std::string DefaultPluginsFolder() {
+// The build keeps one folder of plug-ins per host version, plugins/AI<N>; a version without
+// one ends the run with the versions there are.
+std::string DefaultPluginsFolder(int host_version) {
     std::error_code ec;
     auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return "plugins";
-    return (self.parent_path().parent_path() / "plugins").string();
+    std::filesystem::path all = ec ? "plugins" : self.parent_path().parent_path() / "plugins";
+    std::filesystem::path folder = all / ("AI" + std::to_string(host_version));
+    if (std::filesystem::is_directory(folder, ec)) return folder.string();
+    std::vector<int> versions;
+    for (const auto& entry : std::filesystem::directory_iterator(all, ec)) {
+        std::string name = entry.path().filename().string();
+        long number;
+        if (entry.is_directory(ec) && name.size() > 2 && name.compare(0, 2, "AI") == 0 &&
+            ParseLong(name.substr(2), &number) && std::to_string(number) == name.substr(2))
+            versions.push_back(int(number));
+    }
+    std::sort(versions.begin(), versions.end());
+    std::string there;
+    for (size_t i = 0; i < versions.size(); ++i)
+        there += (i == 0 ? "" : i + 1 == versions.size() ? " and " : ", ") +
+                 std::to_string(versions[i]);
+    Fail("no plug-ins are built for host version " + std::to_string(host_version) + " (" +
+         folder.string() + "); " +
+         (versions.empty() ? "there are none in " + all.string()
+                           : "there are plug-ins for host version" +
+                                 std::string(versions.size() > 1 ? "s " : " ") + there));
 }
 
 std::string DefaultPrefsFile() {
@@ -255,7 +277,8 @@ Options Parse(int argc, char** argv) {
         else
             ApplySetup(options, arg, value);
     }
-    if (options.plugins.empty()) options.plugins = DefaultPluginsFolder();
+    if (options.plugins.empty())
+        options.plugins = DefaultPluginsFolder(options.config.host_version);
     if (options.config.prefs_file.empty()) options.config.prefs_file = DefaultPrefsFile();
     return options;
 }
@@ -614,6 +637,27 @@ static void RemoveTemporaryFilesOnSignals() {
         sigaction(signal, &action, nullptr);
 }
 
+// Every suite a plug-in that did not start asked for, with the versions asked and served, so a
+// start-up that failed for a missing or too old suite is explained.
+static void ExplainFailedStartups(Host* host) {
+    auto versions = [](const std::vector<int>& list) {
+        std::string text;
+        for (int version : list)
+            text += (text.empty() ? "" : ", ") + std::to_string(version);
+        return text.empty() ? std::string("none") : text;
+    };
+    for (int i = 0; i < host_plugin_count(host); ++i) {
+        if (host_plugin_started(host, i)) continue;
+        auto requests = host_plugin_suite_requests(host, i);
+        std::string name = host_plugin_name(host, i);
+        std::fprintf(stderr, "qmhost: %s did not start; the suites it asked for:\n", name.c_str());
+        for (const auto& request : requests)
+            std::fprintf(stderr, "qmhost:   %s: asked %s; served %s%s\n", request.name.c_str(),
+                         versions(request.asked).c_str(), versions(request.served).c_str(),
+                         request.acquired ? "" : " (not acquired)");
+    }
+}
+
 int main(int argc, char** argv) {
     RemoveTemporaryFilesOnSignals();
     Options options = Parse(argc, argv);
@@ -633,7 +677,11 @@ int main(int argc, char** argv) {
     if (options.fail_from_startup) host_start_counting(host);
 
     SPErr result = host_startup(host);
-    if (result) failure = "start-up failed with code " + CodeText(result);
+    if (result) {
+        failure = "start-up failed with code " + CodeText(result);
+        // 0x7001 is a plug-in's quiet stop (an old host), not a suite it missed.
+        if (result != 0x7001) ExplainFailedStartups(host);
+    }
     if (failure.empty() && (result = host_application_started(host)))
         failure = "the application-started notification failed with code " + CodeText(result);
     host_set_dialog_script(host, options.dialogs);
