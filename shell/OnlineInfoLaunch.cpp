@@ -72,8 +72,9 @@ const char* SystemMessageText(int code) {
     return strerrordesc_np(code);
 }
 
-// The news program lies in bin/ beside the plug-ins' folder, in the build as where it is
-// installed, so a plug-in never starts another build's or install's program.
+// The news program lies in bin/ beside the plug-ins' folder (which holds a folder per host
+// version, the plug-in's own among them), in the build as where it is installed, so a plug-in
+// never starts another build's or install's program.
 void NewsProgramPath(char* buffer, size_t size) {
     SPPlatformFileSpecification file{};
     RaiseError(sSPPlugins->GetPluginFileSpecification(gPluginGlobals->pluginRef, &file));
@@ -83,7 +84,7 @@ void NewsProgramPath(char* buffer, size_t size) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(plugin, ec);
     if (ec) RaiseError(ec.value());
-    const std::filesystem::path top = absolute.lexically_normal().parent_path().parent_path();
+    const std::filesystem::path top = absolute.lexically_normal().parent_path().parent_path().parent_path();
     FormatWhole(buffer, size, "%s", (top / "bin" / "Heraldix").c_str());
 }
 

@@ -1,7 +1,8 @@
 // The builds of the main plug-in for host versions 21 to 24, each run through qmhost in its own
 // host version: the same job gives the same document and the same EPS files in every build, each
 // build reaches the slots of its own suite layouts, and a build in a host whose suites have
-// another layout refuses to start and says why.
+// another layout refuses to start and says why. The auto-trace plug-in's builds for 22 and 23
+// trace one picture alike.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "EpsTestSupport.h"
+#include "Png.h"
 #include "QmhostRun.h"
 
 namespace fs = std::filesystem;
@@ -209,6 +211,69 @@ TEST_F(HostBuilds, ABuildRefusesASuiteOfAnotherLayout) {
             << c.build << " in " << c.host << ": " << run.err;
         EXPECT_EQ(run.out.find("Quillmarch Cutline"), std::string::npos) << run.out;
     }
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// A white picture with black ink: a disk, and a frame with a hole.
+std::string InkPicture(const fs::path& folder) {
+    const int width = 90, height = 60;
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double dx = x + 0.5 - 24, dy = y + 0.5 - 30;
+            const bool disk = dx * dx + dy * dy <= 16.5 * 16.5;
+            const bool frame = x >= 50 && x < 84 && y >= 8 && y < 52 &&
+                               !(x >= 60 && x < 74 && y >= 20 && y < 40);
+            const uint8_t v = disk || frame ? 0 : 255;
+            rgb.insert(rgb.end(), {v, v, v});
+        }
+    const fs::path path = folder / "ink.png";
+    epstest::WriteFile(path.string(),
+                       qmio::EncodePng({width, height, 1, 24, width * 3}, rgb.data()));
+    return path.string();
+}
+
+// Each build of the auto-trace plug-in, in its host version beside that version's main plug-in,
+// traces one picture (the trace dialog's OK) into the same paths, and registers its line-edit
+// tool through the Tool suite of its own version, whose record has no icon type before 18.
+TEST_F(HostBuilds, EachAutoTraceBuildTracesAPictureAlike) {
+    const struct {
+        int build, toolSuite;
+    } builds[] = {{22, 17}, {23, 18}};
+    const std::string picture = InkPicture(temp->path());
+    std::map<int, std::future<QmhostResult>> started;
+    for (const auto& b : builds) {
+        const std::string name = "trace" + std::to_string(b.build);
+        std::vector<std::string> args = {
+            "--host-version", std::to_string(b.build), "--prefs", *temp / (name + ".json"),
+            "--pref", "Quillmarch.OnlineInfoCheck=false", "--log-calls", *temp / (name + ".log"),
+            "--open", picture, "--select-all", "--dialogs", "item:18", "--menu",
+            "Quillmarch Trace", "--save", *temp / (name + ".svg")};
+        started[b.build] = std::async(std::launch::async, [args] { return RunQmhost(args); });
+    }
+    std::map<int, std::string> saved;
+    for (const auto& b : builds) {
+        const std::string name = "trace" + std::to_string(b.build);
+        QmhostResult run = started[b.build].get();
+        ASSERT_EQ(run.status, 0) << b.build << ": " << run.err;
+        EXPECT_EQ(run.err.find("alert:"), std::string::npos) << b.build << ": " << run.err;
+        const std::string log = epstest::ReadFile(*temp / (name + ".log"));
+        const std::string tool = std::to_string(b.toolSuite);
+        EXPECT_TRUE(HasLine(log, "\tAcquireSuite\t0\tAI Tool Suite " + tool + ", served " + tool +
+                                     "\n"))
+            << b.build;
+        EXPECT_TRUE(HasLine(log, "\tAI Tool Suite\tAddTool\t0")) << b.build;
+        saved[b.build] = epstest::ReadFile(*temp / (name + ".svg"));
+        EXPECT_TRUE(HasLine(saved[b.build], "Trace1")) << b.build;
+    }
+    // The disk, the frame and its hole, in one group, the same in both builds.
+    EXPECT_GE(Count(saved[23], "<path"), 3u) << saved[23];
+    EXPECT_EQ(saved[22], saved[23]);
 }
 
 // qmhost loads the folder of its host version; a version without one is named with those built.

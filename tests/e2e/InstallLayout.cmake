@@ -16,10 +16,17 @@ if(NOT code EQUAL 0)
   message(FATAL_ERROR "the install failed: ${messages}")
 endif()
 
-foreach(file bin/qmhost bin/Heraldix bin/Heraldix.conf plugins/QuillmarchAI23.so
-             plugins/LinnavoAI23.so plugins/libOrvaneTraceLibrary.so
-             plugins/Language/English.tfd plugins/Language/Japanese.tfd
-             plugins/Language/QMTrace-English.tfd)
+set(installed bin/qmhost bin/Heraldix bin/Heraldix.conf)
+foreach(version 21 22 23 24)
+  list(APPEND installed plugins/AI${version}/QuillmarchAI${version}.so
+       plugins/AI${version}/Language/English.tfd plugins/AI${version}/Language/Japanese.tfd)
+endforeach()
+foreach(version 22 23)
+  list(APPEND installed plugins/AI${version}/LinnavoAI${version}.so
+       plugins/AI${version}/libOrvaneTraceLibrary.so
+       plugins/AI${version}/Language/QMTrace-English.tfd)
+endforeach()
+foreach(file ${installed})
   if(NOT EXISTS ${prefix}/${file})
     fail("not installed: ${file}")
   endif()

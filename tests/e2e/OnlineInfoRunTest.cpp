@@ -64,6 +64,8 @@ TEST_F(OnlineInfoRun, FirstDocumentStartsTheNewsProgramOnce) {
     } cases[] = {
         {{}, "AI23/ENGLISH"},
         {{"--locale", "ja_JP"}, "AI23/JAPANESE"},
+        {{"--host-version", "21"}, "AI21/ENGLISH"},
+        {{"--host-version", "24", "--locale", "fr_FR"}, "AI24/FRENCH"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hostFolder);
@@ -80,7 +82,7 @@ TEST_F(OnlineInfoRun, FirstDocumentStartsTheNewsProgramOnce) {
         const fs::path folder = config / "Orvane/QuillmarchPlugin" / c.hostFolder;
         std::vector<StartedProgram> starts = Starts();
         ASSERT_EQ(starts.size(), 1u);
-        // The build's own, beside qmhost, as the plug-ins lie beside it.
+        // The build's own, beside qmhost, as the plug-ins' folder lies beside it.
         std::error_code ec;
         EXPECT_TRUE(fs::equivalent(starts[0].program,
                                    fs::path(QM_QMHOST).parent_path() / "Heraldix", ec))
@@ -95,13 +97,13 @@ TEST_F(OnlineInfoRun, FirstDocumentStartsTheNewsProgramOnce) {
 // their folder, and say so when there is none.
 TEST_F(OnlineInfoRun, NewsProgramIsStartedFromBesideThePlugins) {
     const fs::path top = temp / "layout";
-    fs::create_directories(top / "plugins");
-    const fs::path built = fs::path(QM_QMHOST).parent_path().parent_path() / "plugins";
+    const fs::path plugins = top / "plugins/AI23";
+    fs::create_directories(plugins);
+    const fs::path built = fs::path(QM_QMHOST).parent_path().parent_path() / "plugins/AI23";
     for (const auto& entry : fs::directory_iterator(built))
-        fs::create_symlink(entry.path(), top / "plugins" / entry.path().filename());
+        fs::create_symlink(entry.path(), plugins / entry.path().filename());
     setenv(kProcessStartRecordVariable, "", 1); // real starts
-    const std::vector<std::string> args = {"--plugins", (top / "plugins").string(), "--open",
-                                           document};
+    const std::vector<std::string> args = {"--plugins", plugins.string(), "--open", document};
 
     QmhostResult missing = RunQmhost(args);
     EXPECT_EQ(missing.status, 0) << missing.err;

@@ -28,7 +28,7 @@ std::string Text(AdmDialogHandle dialog, int32_t id) {
     return text;
 }
 
-// No plug-in file is loaded here: the plug-in's file is said to lie in plugins/ under the
+// No plug-in file is loaded here: the plug-in's file is said to lie in plugins/AI23/ under the
 // test's folder.
 fs::path gPluginFile;
 SPErr PluginFile(SPPluginRef, SPPlatformFileSpecification* file) {
@@ -46,7 +46,7 @@ struct AboutDialog : DialogFixture {
         char folder[] = "/tmp/qm-about-XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         config = folder;
-        gPluginFile = config / "plugins/QuillmarchAI23.so";
+        gPluginFile = config / "plugins/AI23/QuillmarchAI23.so";
         hostPlugins = sSPPlugins;
         plugins = *sSPPlugins;
         plugins.GetPluginFileSpecification = PluginFile;

@@ -62,7 +62,7 @@ struct OnlineInfoLaunch : ::testing::Test {
         home.Set((base / "home").c_str());
         record.Set((base / "starts.jsonl").c_str());
         fake = &InstallFakeHost();
-        fake->pluginFile = (base / "plugins/QuillmarchAI23.so").string();
+        fake->pluginFile = (base / "plugins/AI23/QuillmarchAI23.so").string();
         fake->globals.hostVersion = 23.0f;
         std::strcpy(fake->globals.languageName, "ENGLISH");
     }
@@ -202,12 +202,13 @@ TEST_F(OnlineInfoLaunch, NewsProgramIsBesideThePluginsFolder) {
         std::string pluginFile;
         std::string program; // empty: refused
     } cases[] = {
-        {"/opt/qm/plugins/QuillmarchAI23.so", "/opt/qm/bin/Heraldix"},
-        {"/opt/qm/./plugins/../plugins/QuillmarchAI23.so", "/opt/qm/bin/Heraldix"},
-        {"relative/plugins/QuillmarchAI23.so",
+        {"/opt/qm/plugins/AI23/QuillmarchAI23.so", "/opt/qm/bin/Heraldix"},
+        {"/opt/qm/./plugins/../plugins/AI21/QuillmarchAI21.so", "/opt/qm/bin/Heraldix"},
+        {"relative/plugins/AI24/QuillmarchAI24.so",
          (fs::current_path() / "relative/bin/Heraldix").string()},
-        {longFolder.substr(0, 290) + "/plugins/Q.so", longFolder.substr(0, 290) + "/bin/Heraldix"},
-        {longFolder.substr(0, 291) + "/plugins/Q.so", ""},
+        {longFolder.substr(0, 290) + "/plugins/AI22/Q.so",
+         longFolder.substr(0, 290) + "/bin/Heraldix"},
+        {longFolder.substr(0, 291) + "/plugins/AI22/Q.so", ""},
     };
     size_t started = 0;
     for (const auto& c : cases) {

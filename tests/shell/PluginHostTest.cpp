@@ -35,16 +35,18 @@ class PluginHostTest : public ::testing::Test {
     void Destroy() {
         if (host) host_destroy(host);
         host = nullptr;
-        if (!folder.empty()) fs::remove_all(folder);
-        folder.clear();
+        if (!root.empty()) fs::remove_all(root);
+        root.clear();
     }
 
-    // A plug-ins folder of its own holding the plug-in and the chosen language files.
+    // A plug-ins folder of its own holding the plug-in and the chosen language files, laid out
+    // as the build's (plugins/AI23 under the test's folder).
     void Create(const HostOptions& options = {}) {
-        folder = fs::temp_directory_path() /
-                 ("qmshell-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
+        root = fs::temp_directory_path() /
+               ("qmshell-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        folder = root / "plugins" / "AI23";
         fs::create_directories(folder / "Language");
         fs::copy_file(QM_PLUGIN_FILE, folder / "QuillmarchAI23.so");
         for (const auto& [name, text] : options.languageFiles) {
@@ -96,6 +98,7 @@ class PluginHostTest : public ::testing::Test {
     }
 
     Host* host = nullptr;
+    fs::path root;
     fs::path folder;
     std::vector<HostMenuItem> items;
 };
@@ -431,7 +434,7 @@ TEST_F(PluginHostTest, FirstDocumentAsksForTheNewsProgramOnce) {
     std::vector<HostStartedProcess> started = host_started_processes(host);
     ASSERT_EQ(started.size(), 1u);
     // In bin/ beside the plug-ins' folder.
-    EXPECT_EQ(started[0].program, (folder.parent_path() / "bin/Heraldix").string());
+    EXPECT_EQ(started[0].program, (root / "bin/Heraldix").string());
     ASSERT_EQ(started[0].args.size(), 4u);
     EXPECT_EQ(started[0].args[0], "-N");
     EXPECT_EQ(started[0].args[1], "-P:3001");

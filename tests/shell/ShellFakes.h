@@ -15,7 +15,7 @@ struct FakeHost {
     std::vector<std::string> errorAlerts;
     std::vector<std::string> messageAlerts;
     PluginGlobals globals{};
-    std::string pluginFile = "/opt/qm/plugins/QuillmarchAI23.so"; // the plug-in's own file
+    std::string pluginFile = "/opt/qm/plugins/AI23/QuillmarchAI23.so"; // the plug-in's own file
 };
 
 // Points the shell's suite pointers at the fakes and gPluginGlobals at a fresh block; undone by
