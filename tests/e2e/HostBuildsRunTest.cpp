@@ -136,15 +136,15 @@ TEST_F(HostBuilds, EveryBuildWritesTheSameDocumentAndFiles) {
     }
 }
 
-// Each suite whose slots move between versions: every build acquires the version of its own
-// column and calls the slots by their names in that layout; the slot a version inserts is never
-// reached.
+// Each suite whose slots move or change between versions: every build acquires the version of
+// its own column and calls the slots by their names in that layout; the slot a version inserts
+// is never reached. (Path Style 13 reads styles without version 14's advanced-fill argument.)
 TEST_F(HostBuilds, EachBuildCallsTheSlotsOfItsOwnLayout) {
     struct Moved {
         const char* suite;
         std::map<int, int> version; // by build
         std::vector<const char*> slots;
-        const char* inserted;
+        const char* inserted; // null: none
     };
     const Moved moved[] = {
         {"AI Document Suite",
@@ -156,6 +156,10 @@ TEST_F(HostBuilds, EachBuildCallsTheSlotsOfItsOwnLayout) {
          {{21, 14}, {22, 15}, {23, 16}, {24, 17}},
          {"SetProgressText", "CloseProgress"},
          "Reserved15"},
+        {"AI Path Style Suite",
+         {{21, 13}, {22, 13}, {23, 14}, {24, 14}},
+         {"GetPathStyle", "GetCurrentPathStyle"},
+         nullptr},
     };
     for (int build : kBuilds) {
         const std::string& log = runs[build].log;
@@ -168,8 +172,9 @@ TEST_F(HostBuilds, EachBuildCallsTheSlotsOfItsOwnLayout) {
             for (const char* slot : m.slots)
                 EXPECT_TRUE(HasLine(log, "\t" + std::string(m.suite) + "\t" + slot + "\t0"))
                     << build << ": " << m.suite << " " << slot;
-            EXPECT_FALSE(HasLine(log, std::string("\t") + m.inserted + "\t"))
-                << build << ": " << m.suite;
+            if (m.inserted)
+                EXPECT_FALSE(HasLine(log, std::string("\t") + m.inserted + "\t"))
+                    << build << ": " << m.suite;
         }
     }
 }
