@@ -48,7 +48,7 @@ struct CutlineRun : ::testing::Test {
     void SetUp() override { epstest::WriteFile(input, kPathsOnly); }
     QmhostResult Run(std::vector<std::string> args) {
         QmhostResult run = RunQmhost(args);
-        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.status, StatusOfCompleteRun(run)) << run.err;
         return run;
     }
 };
@@ -224,7 +224,7 @@ TEST_F(CutlineRun, AFailureAtEveryHostCallIsReportedOrPassedOver) {
         for (size_t i = from; i < from + 4 && i < calls.size(); ++i) {
             const CountedCall& call = calls[i];
             QmhostResult run = runs[i - from].get();
-            ASSERT_EQ(run.status, 0) << "call " << call.position << ": " << run.err;
+            ASSERT_EQ(run.status, StatusOfCompleteRun(run)) << "call " << call.position << ": " << run.err;
             const std::string path = temp / ("fail" + std::to_string(call.position) + ".svg");
             std::string error;
             EXPECT_NE(qmio::OpenDocument(path, &error), nullptr)

@@ -62,7 +62,7 @@ struct OutlineRun : ::testing::Test {
     QmhostResult Run(std::vector<std::string> args) {
         args.insert(args.begin(), {"--prefs", prefs});
         QmhostResult run = RunQmhost(args);
-        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.status, StatusOfCompleteRun(run)) << run.err;
         return run;
     }
     // The document saved as it was opened.
@@ -426,7 +426,7 @@ TEST_F(OutlineRun, AFailureAtEveryHostCallIsSurvived) {
             runs.push_back(std::async(std::launch::async, run_failing, n));
         for (long n = first; n < first + 4 && n <= positions; ++n) {
             QmhostResult run = runs[size_t(n - first)].get();
-            ASSERT_EQ(run.status, 0) << "call " << n << ": " << run.err;
+            ASSERT_EQ(run.status, StatusOfCompleteRun(run)) << "call " << n << ": " << run.err;
             std::string saved = epstest::ReadFile(temp / ("fail" + std::to_string(n) + ".svg"));
             if (saved == unchanged) continue;
             EXPECT_EQ(run.err.find("alert:"), std::string::npos)

@@ -119,7 +119,7 @@ struct OutputRun : ::testing::Test {
               std::string("--save"), temp / "after.svg"})
             args.push_back(a);
         QmhostResult run = RunQmhost(args);
-        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.status, StatusOfCompleteRun(run)) << run.err;
         return run;
     }
     void ExpectDocumentUnchanged() {
@@ -227,6 +227,12 @@ TEST_F(OutputRun, NamesThatDoNotFitAreRefusedNotCut) {
     std::filesystem::create_directory(folder);
     QmhostResult run = Output(true, {"--save-file", folder + "/job.eps"});
     EXPECT_NE(run.err.find("alert: The file name is too long."), std::string::npos) << run.err;
+    // A batch script sees the failure.
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("qmhost: --menu Quillmarch Quillmarch Output reported an error: The "
+                           "file name is too long."),
+              std::string::npos)
+        << run.err;
     EXPECT_TRUE(std::filesystem::is_empty(folder));
     ExpectDocumentUnchanged();
 
@@ -454,7 +460,7 @@ TEST_F(OutputRun, AFailureAtEveryHostCallLeavesTheDocumentAsItWas) {
             runs.emplace_back(order[k], std::async(std::launch::async, run_failing, order[k]));
         for (auto& [n, future] : runs) {
             QmhostResult run = future.get();
-            ASSERT_EQ(run.status, 0) << "call " << n << ": " << run.err;
+            ASSERT_EQ(run.status, StatusOfCompleteRun(run)) << "call " << n << ": " << run.err;
             EXPECT_EQ(epstest::ReadFile(temp / ("f" + std::to_string(n)) + "/after.svg"), before)
                 << "call " << n << ": " << run.err;
         }

@@ -104,6 +104,10 @@ QmhostResult RunQmhost(const std::vector<std::string>& args, const QmhostLimits&
     return result;
 }
 
+int StatusOfCompleteRun(const QmhostResult& run) {
+    return run.err.find(" reported an error: ") == std::string::npos ? 0 : 1;
+}
+
 std::vector<CountedCall> CountedCalls(const std::string& log) {
     std::vector<CountedCall> calls;
     for (size_t at = 0; at < log.size();) {

@@ -27,3 +27,7 @@ struct CountedCall {
     std::string function;
 };
 std::vector<CountedCall> CountedCalls(const std::string& log);
+
+// The status a run ends with when every step ran: 1 when a command reported an error (and
+// qmhost said so), else 0.
+int StatusOfCompleteRun(const QmhostResult& run);

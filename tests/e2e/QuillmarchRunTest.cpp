@@ -62,7 +62,7 @@ TEST(QuillmarchRun, MenuTextsFollowTheLocale) {
 
 TEST(QuillmarchRun, CommandWithoutADocumentSaysSo) {
     QmhostResult run = RunQmhost({"--menu", "Quillmarch Braille"});
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("alert: No document is open, or it has fewer than the two visible "
                            "layers this command needs."),
               std::string::npos)

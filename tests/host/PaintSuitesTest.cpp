@@ -305,7 +305,9 @@ struct PathStyles : PaintSuites, ::testing::WithParamInterface<int> {
         AIPathStyle style{};
         AICustomColorHandle cut = nullptr;
         AICustomColor definition = Cmyk(1, 0, 1, 0, true);
-        EXPECT_EQ(colors->NewCustomColor(&definition, Str("CutContour"), &cut), 0);
+        // One colour of the name, made the first time.
+        if (colors->GetCustomColorByName(Str("CutContour"), &cut) != 0)
+            EXPECT_EQ(colors->NewCustomColor(&definition, Str("CutContour"), &cut), 0);
         style.strokePaint = true;
         style.stroke.color = Custom(cut, 0);
         style.stroke.width = 0.001;
@@ -415,7 +417,7 @@ TEST_P(PathStyles, TheCurrentStyleIsTheDocumentsWithEveryFieldKnown) {
 
 // ---- Custom colours -------------------------------------------------------------------------
 
-TEST_F(PaintSuites, CustomColoursAreFoundByTheirFirstNameAndOtherwiseReportNotFound) {
+TEST_F(PaintSuites, CustomColoursAreFoundByTheirNameAndOtherwiseReportNotFound) {
     AICustomColorHandle found = reinterpret_cast<AICustomColorHandle>(1);
     EXPECT_EQ(colors->GetCustomColorByName(Str("CutContour"), &found), kCustomColorNotFoundErr);
     EXPECT_EQ(found, nullptr);
@@ -424,7 +426,11 @@ TEST_F(PaintSuites, CustomColoursAreFoundByTheirFirstNameAndOtherwiseReportNotFo
     AICustomColor cut = Cmyk(1, 0, 1, 0, true), process = Cmyk(0, 0.5, 0, 0, false);
     AICustomColorHandle first = nullptr, second = nullptr;
     ASSERT_EQ(colors->NewCustomColor(&cut, Str("CutContour"), &first), 0);
-    ASSERT_EQ(colors->NewCustomColor(&process, Str("CutContour"), &second), 0);
+    // A second colour of a name in use is refused, made or renamed.
+    EXPECT_EQ(colors->NewCustomColor(&process, Str("CutContour"), &second), kSPBadParameterError);
+    ASSERT_EQ(colors->NewCustomColor(&process, Str("Other"), &second), 0);
+    EXPECT_EQ(colors->SetCustomColorName(second, Str("CutContour")), kSPBadParameterError);
+    EXPECT_EQ(colors->SetCustomColorName(first, Str("CutContour")), 0);
     EXPECT_NE(first, second);
     ASSERT_EQ(colors->GetCustomColorByName(Str("CutContour"), &found), 0);
     EXPECT_EQ(found, first);

@@ -3,7 +3,9 @@
 // Setup options apply wherever they stand. Then: load every plug-in of the plug-ins folder,
 // send start-up and the application-started notification, run the steps in the order written
 // (the first failing step skips the rest) and always send shutdown. Exit status 0 when every
-// step ran; otherwise 1 (2 for a usage error) with a one-line reason on standard error.
+// step ran and no command reported an error (a command's error alert fails the run but not
+// the steps after it); otherwise 1 (2 for a usage error) with a one-line reason on standard
+// error.
 #include "Host.h"
 #include "geometry/Render.h"
 #include "geometry/TextOutline.h"
@@ -592,6 +594,21 @@ std::string Undo(Host* host) {
     return host_undo(host, &error) ? "" : "--undo: " + error;
 }
 
+// A command that reported an error (an error alert while it ran) fails the run, so batch
+// scripts see it; the steps after it still run, so a script can save what it left.
+std::string ReportedError(Host* host, size_t alerts_before, const Step& step) {
+    if (step.name != "--menu" && step.name != "--launcher-click") return "";
+    std::vector<HostAlert> alerts = host_alerts(host);
+    for (size_t i = alerts_before; i < alerts.size(); ++i) {
+        if (!alerts[i].error) continue;
+        std::string text = alerts[i].text;
+        std::replace_if(
+            text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        return step.name + " " + step.value + " reported an error: " + text;
+    }
+    return "";
+}
+
 std::string RunStep(Host* host, const Step& step) {
     if (step.name == "--open") return Open(host, step.value);
     if (step.name == "--select-all") {
@@ -688,10 +705,14 @@ int main(int argc, char** argv) {
     for (int id : options.dialog_presses)
         host_queue_dialog_press(host, id);
     host_start_counting(host);
+    std::string reported; // the first error a command reported
     for (const auto& step : options.steps) {
         if (!failure.empty()) break;
+        size_t alerts = host_alerts(host).size();
         failure = RunStep(host, step);
+        if (reported.empty()) reported = ReportedError(host, alerts, step);
     }
+    if (failure.empty()) failure = reported;
     if ((result = host_shutdown(host)) && failure.empty())
         failure = "shutdown failed with code " + CodeText(result);
     if (failure.empty() && !host_call_log_complete(host))
