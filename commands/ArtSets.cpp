@@ -85,9 +85,8 @@ int32_t DeselectAll() {
     return RunGuarded([]() -> int32_t {
         HeldArtSet selection;
         RaiseError(GetSelectedArtSet(&selection.set, &selection.count));
-        for (size_t i = 0; i < selection.count; ++i) {
-            sAIArt->SetArtUserAttr(selection[i], kArtSelected, 0);
-        }
+        for (size_t i = 0; i < selection.count; ++i)
+            RaiseError(sAIArt->SetArtUserAttr(selection[i], kArtSelected, 0));
         return 0;
     });
 }

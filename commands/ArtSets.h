@@ -25,6 +25,8 @@ int32_t GetMatchingArtSet(const AIArtSpec* specs, int16_t specCount, AIArtSet* s
 // Raises its failure into the caller's frame.
 int32_t CountSelectedPaths();
 
+// A failure to deselect is answered, not passed over: the steps that follow take whatever
+// stays selected, so an object left selected would be consumed with the copies or left out.
 int32_t DeselectAll();
 // Selects every entry the host still reports valid.
 int32_t ReselectValidArt(AIArtSet set);

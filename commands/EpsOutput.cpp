@@ -48,6 +48,12 @@ void ReportUnlessSilent(int32_t error) {
     if (error != 0 && error != kUserCanceledError && error != kSilentError) ReportError(error);
 }
 
+// The undo that ends an export takes back what was changed for writing (outlined text, the
+// bounds layer); when it fails the document stays changed, which the user must hear of.
+void UndoExportChanges() {
+    if (AIErr error = sAIUndo->UndoChanges()) ReportError(error);
+}
+
 void RaiseUnlessFits(size_t length, size_t capacity) {
     if (length >= capacity) RaiseError(kFileNameTooLongError);
 }
@@ -390,7 +396,7 @@ int32_t ExportWholeDocument() {
         return 0;
     });
     ReportUnlessSilent(result);
-    sAIUndo->UndoChanges();
+    UndoExportChanges();
     return 0;
 }
 
@@ -424,7 +430,7 @@ int32_t ExportLayeredFiles(InkTable* tableIn, const ReliefFile* relief) {
     });
     ReportUnlessSilent(result);
     ResetInkTable(&table);
-    sAIUndo->UndoChanges();
+    UndoExportChanges();
     return 0;
 }
 

@@ -187,19 +187,16 @@ int32_t GuardedClassify(const AIColor& color, bool strict, InkTable* table, int3
 }
 
 // The display name of the custom colour that paints: the colour itself, or the first custom
-// colour of a gradient's stops 0 and 1. False when there is none or the host fails.
+// colour of a gradient's stops 0 and 1. False when there is none; a host failure is raised.
 bool PaintingSpotName(const AIColor& color, std::string* name) {
-    int32_t error = RunGuarded([&]() -> int32_t {
-        AIColor spot = color;
-        if (color.kind == kGradient) {
-            spot = NthStop(color.c.b.gradient, 0).color;
-            if (spot.kind != kCustomColor) spot = NthStop(color.c.b.gradient, 1).color;
-        }
-        if (spot.kind != kCustomColor) return 1;
-        *name = DisplayNameOf(spot.c.c.color);
-        return 0;
-    });
-    return error == 0;
+    AIColor spot = color;
+    if (color.kind == kGradient) {
+        spot = NthStop(color.c.b.gradient, 0).color;
+        if (spot.kind != kCustomColor) spot = NthStop(color.c.b.gradient, 1).color;
+    }
+    if (spot.kind != kCustomColor) return false;
+    *name = DisplayNameOf(spot.c.c.color);
+    return true;
 }
 
 bool IsSilverMetallicName(const std::string& name) {
@@ -246,13 +243,14 @@ bool Prints(AIArtHandle art, PrintMemo& memo) {
     return !memo.parentHidden;
 }
 
+// Any failure ends the scan: a colour left without its kind would leave its ink's whole file
+// out of the export.
 void ClassifyPaint(AIArtHandle path, InkTable* table) {
     AIPathStyle style = StyleOf(path);
     for (bool fill : {true, false}) {
         if (!(fill ? style.fillPaint : style.strokePaint)) continue;
-        int32_t result =
-            ClassifyInkColorStrict(fill ? style.fill.color : style.stroke.color, table);
-        if (result == kNotGradientSpecialLayerError) RaiseError(result);
+        int32_t kind = kNoInk;
+        RaiseError(GuardedClassify(fill ? style.fill.color : style.stroke.color, true, table, &kind));
     }
 }
 
@@ -310,7 +308,9 @@ size_t InkTableCapacity(const InkTable& table) {
 
 int32_t ClassifyInkColor(const AIColor& color, InkTable* table) {
     int32_t kind = kNoInk;
-    return GuardedClassify(color, false, table, &kind) == 0 ? kind : kNoInk;
+    int32_t error = GuardedClassify(color, false, table, &kind);
+    RaiseError(error);
+    return error == 0 ? kind : kNoInk;
 }
 
 int32_t ClassifyInkColorStrict(const AIColor& color, InkTable* table) {

@@ -52,7 +52,9 @@ struct InkTable {
 size_t InkTableCapacity(const InkTable& table);
 
 // Classifies one fill or stroke colour and sets its kind's present flag (a library colour
-// named "RVW-MT-..." sets silver as well). A host error gives kNoInk and sets nothing.
+// named "RVW-MT-..." sets silver as well). A host error gives kNoInk, sets nothing and is
+// raised into the caller's frame: an object left without its kind would be left out of its
+// file with no word.
 int32_t ClassifyInkColor(const AIColor& color, InkTable* table);
 // The same, but a gradient that holds a custom colour without standing for one spot colour
 // gives 0x700B. Returns the kind, or the error code (0x700B or the host's) instead.
@@ -66,7 +68,8 @@ const std::array<std::vector<std::string>, 2>& LibraryColorNameLists();
 
 // "RVW-MT-" colours (a custom colour, or the first custom colour among a gradient's stops 0
 // and 1): silver when the tenth character is A to J or the name is exactly nine characters
-// long, plain otherwise. False for every other colour and on a host error.
+// long, plain otherwise. False for every other colour; a host error is raised into the
+// caller's frame (false without one).
 bool IsSilverLibraryColor(const AIColor& color);
 bool IsPlainLibraryColor(const AIColor& color);
 

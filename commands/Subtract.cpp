@@ -53,15 +53,6 @@ void CopyToBottom(AIArtHandle art, AIArtHandle group) {
     RaiseError(SetUserAttrInSubtree(copy, kArtSelected, kArtSelected));
 }
 
-// Unlike DeselectAll, a failure is raised: the frame steps and the pathfinder that follow take
-// whatever stays selected, and an original left selected would be consumed with the copies.
-void DeselectStrictly() {
-    HeldArtSet selection;
-    RaiseError(GetSelectedArtSet(&selection.set, &selection.count));
-    for (size_t i = 0; i < selection.count; ++i)
-        RaiseError(sAIArt->SetArtUserAttr(selection[i], kArtSelected, 0));
-}
-
 int32_t CountVisibleLayers() {
     ASInt32 count = 0;
     RaiseError(sAILayer->CountLayers(&count));
@@ -205,7 +196,7 @@ int32_t BuildMaskLayer(AILayerHandle selectionLayer, AIArtSet frame) {
     return RunGuarded([&]() -> int32_t {
         AILayerHandle mask = nullptr;
         RaiseError(AddNumberedLayer("<kMaskLayerName>", &mask));
-        DeselectStrictly();
+        RaiseError(DeselectAll());
         RaiseError(CopySetToLayer(frame, mask));
         HeldArtSet copies;
         RaiseError(GetSelectedArtSet(&copies.set, &copies.count));
@@ -223,7 +214,7 @@ int32_t BuildInverseMaskLayer(AILayerHandle selectionLayer, AIArtSet frame) {
     return RunGuarded([&]() -> int32_t {
         AILayerHandle inverse = nullptr;
         RaiseError(AddNumberedLayer("<kInverseMaskLayerName>", &inverse));
-        DeselectStrictly();
+        RaiseError(DeselectAll());
         RaiseError(CopySetToLayer(frame, inverse));
         AIRealRect bounds, art;
         RaiseError(GetLayerArtBounds(inverse, &bounds));
@@ -259,7 +250,7 @@ void SubtractCommand() {
         }
         AILayerHandle temporary = nullptr;
         RaiseError(AddNumberedLayer("temp", &temporary));
-        DeselectStrictly();
+        RaiseError(DeselectAll());
         for (AILayerHandle source : sources)
             RaiseError(CopyLayerArt(source, temporary));
         RaiseError(ExtractFrameWithOptions());

@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "ErrorCodes.h"
+#include "ErrorTrap.h"
 #include "InkClassification.h"
 #include "Png.h"
 #include "Preferences.h"
@@ -307,18 +309,33 @@ TEST_F(InkClassificationTest, MetallicLibraryColoursAreSilverOrPlainByTheirTenth
     EXPECT_TRUE(IsSilverLibraryColor(FillOf(art[last - 2])));
 }
 
-TEST_F(InkClassificationTest, AHostFailureGivesTheColourNoKind) {
-    Open(InkPage().Colour("RawWhite").Layer(Filled("RawWhite")).Svg());
+// A colour the host cannot name gets no kind, and the failure reaches the caller's frame: an
+// object left without its kind would silently be left out of its file.
+TEST_F(InkClassificationTest, AHostFailureGivesTheColourNoKindAndIsRaised) {
+    Open(InkPage().Colour("RVW-MT-12A").Layer(Filled("RVW-MT-12A")).Svg());
     AIColor fill = FillOf(Art()[0]);
-    host_fail_call(host, 1, 'FAIL', "GetCustomColorDisplayName");
     host_start_counting(host);
+    host_fail_call(host, 1, 'FAIL', "GetCustomColorDisplayName");
     EXPECT_EQ(ClassifyInkColor(fill, &table), kNoInk);
     EXPECT_TRUE(Present().empty());
     host_fail_call(host, 1, 'FAIL', "GetCustomColorDisplayName");
     EXPECT_EQ(ClassifyInkColorStrict(fill, &table), int32_t('FAIL'));
     EXPECT_TRUE(Present().empty());
-    host_fail_call(host, 1, 'FAIL', "GetCustomColorName");
-    EXPECT_FALSE(IsSilverLibraryColor(fill));
+    const std::function<void()> asks[] = {
+        [&] { ClassifyInkColor(fill, &table); },
+        [&] { IsSilverLibraryColor(fill); },
+        [&] { IsPlainLibraryColor(fill); },
+    };
+    for (const auto& ask : asks) {
+        host_fail_call(host, 1, 'FAIL', "GetCustomColorName");
+        EXPECT_EQ(RunGuarded([&]() -> int32_t {
+                      ask();
+                      return 0;
+                  }),
+                  int32_t('FAIL'));
+    }
+    EXPECT_TRUE(Present().empty());
+    EXPECT_TRUE(IsSilverLibraryColor(fill));
 }
 
 // ---- The document ---------------------------------------------------------------------------
@@ -351,6 +368,8 @@ TEST_F(InkClassificationTest, NamesAreAskedAgainAfterAFailureAndInEachScan) {
     Open(InkPage().Colour("RawWhite").Layer(Filled("RawWhite") + Filled("RawWhite")).Svg());
     host_fail_call(host, 1, 'FAIL', "GetCustomColorDisplayName");
     host_start_counting(host);
+    ResetInkTable(&table);
+    EXPECT_EQ(ScanDocumentInks(&table, 0), int32_t('FAIL'));
     ResetInkTable(&table);
     EXPECT_EQ(ScanDocumentInks(&table, 0), 0);
     EXPECT_EQ(Kinds(), std::vector<int32_t>{kWhiteInk});
@@ -419,12 +438,14 @@ TEST_F(InkClassificationTest, AGradientThatStandsForNoSpotColourStopsTheScan) {
               std::vector<int32_t>{kProcessInk});
 }
 
-TEST_F(InkClassificationTest, AColourTheHostCannotNameIsLeftOutOfTheScan) {
+// A colour the host cannot name ends the scan with the host's error, rather than leave its
+// ink's file out of the export.
+TEST_F(InkClassificationTest, AColourTheHostCannotNameEndsTheScan) {
     Open(InkPage().Colour("RawWhite").Layer(std::string(kProcessPath) + Filled("RawWhite")).Svg());
     host_fail_call(host, 1, 'FAIL', "GetCustomColorDisplayName");
     host_start_counting(host);
-    EXPECT_EQ(ScanDocumentInks(&table, 0), 0);
-    EXPECT_EQ(Kinds(), std::vector<int32_t>{kProcessInk});
+    EXPECT_EQ(ScanDocumentInks(&table, 0), int32_t('FAIL'));
+    EXPECT_EQ(table.count, 0);
 }
 
 TEST_F(InkClassificationTest, ReliefFileFollowsTopWhiteOrSilverByTheMode) {

@@ -16,6 +16,7 @@
 #include "DocumentModel.h"
 
 #include "EpsTestSupport.h"
+#include "FailureSweep.h"
 #include "QmhostRun.h"
 
 namespace {
@@ -403,12 +404,14 @@ TEST_F(OutlineRun, NoFrameLeftChangesNothing) {
 
 // Each counted host call of the command fails in turn, the dialog answered OK: the run never
 // crashes; where a failure is reported the document is as before, and where the command went
-// on, what it made is a cut frame.
+// on, what it made is the frame a run without failures makes, nothing left out.
 TEST_F(OutlineRun, AFailureAtEveryHostCallIsSurvived) {
     const std::string squares = Write("squares.svg", kSquares);
     const std::string unchanged = Unchanged(squares);
     Run({"--open", squares, "--select-all", "--dialogs", "ok", "--log-calls", temp / "calls.log",
-         "--menu", "Quillmarch Outline"});
+         "--menu", "Quillmarch Outline", "--save", temp / "clean.svg"});
+    const std::string clean = epstest::ReadFile(temp / "clean.svg");
+    ASSERT_NE(clean.find("qm:stroke-custom=\"CutContour\""), std::string::npos);
     std::string log = epstest::ReadFile(temp / "calls.log");
     long positions = 0;
     for (const CountedCall& call : CountedCalls(log))
@@ -431,8 +434,7 @@ TEST_F(OutlineRun, AFailureAtEveryHostCallIsSurvived) {
             if (saved == unchanged) continue;
             EXPECT_EQ(run.err.find("alert:"), std::string::npos)
                 << "call " << n << " was reported but the document changed: " << run.err;
-            EXPECT_NE(saved.find("qm:stroke-custom=\"CutContour\""), std::string::npos)
-                << "call " << n;
+            EXPECT_EQ(saved, clean) << "call " << n << " (" << FunctionAt(log, n) << ")";
         }
     }
 }

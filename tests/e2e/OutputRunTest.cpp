@@ -13,6 +13,7 @@
 #include "DocumentFiles.h"
 #include "EpsTestSupport.h"
 #include "Png.h"
+#include "FailureSweep.h"
 #include "QmhostRun.h"
 
 namespace {
@@ -78,13 +79,30 @@ std::string Inks() {
     return inks.replace(inks.find("RASTER"), 6, RasterImage());
 }
 
-// Three inks on three objects, for the runs that fail one host call each.
+// Three inks on three objects and a text the export outlines, for the runs that fail one host
+// call each.
 const char kSmall[] = R"(
   <g inkscape:groupmode='layer' inkscape:label='Art'>
     <path d='M0 0 h100 v-100 h-100 Z' fill='#eee' qm:fill-custom='RawWhite'/>
     <path d='M10 -10 h60 v-60 h-60 Z' fill='#c33'/>
+    <text x='20' y='-80' font-size='12' fill='#000'>Ab</text>
     <path d='M5 -5 h90 v-90 h-90 Z' fill='none' stroke='#0f0' qm:stroke-custom='CutContour'/>
   </g></svg>)";
+
+// The files of a folder with their contents, but for the lines that name the time of writing.
+std::map<std::string, std::string> FilesIn(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string text = epstest::ReadFile(entry.path().string()), kept;
+        for (size_t at = 0; at < text.size();) {
+            size_t end = std::min(text.find('\n', at), text.size());
+            if (text.compare(at, 16, "%%CreationDate: ") != 0) kept.append(text, at, end + 1 - at);
+            at = end + 1;
+        }
+        files[entry.path().filename().string()] = kept;
+    }
+    return files;
+}
 
 double Ink(const Plane& plane) {
     return std::accumulate(plane.values.begin(), plane.values.end(), 0.0);
@@ -408,8 +426,10 @@ TEST_F(OutputRun, AFolderThatCannotBeStoredStillWritesTheFile) {
     EXPECT_EQ(Written(), std::vector<std::string>{"job.eps"});
 }
 
-// A failure at each counted host call of the layered export: reported or ignored, never a
-// crash, and the document saves as it was.
+// A failure at each counted host call of the layered export: never a crash, and the document
+// saves as it was; a failure passed over writes every file as a run without failures does, so
+// none that changes what is written goes unreported. Only the final undo, where it fails, leaves
+// the document changed (its text outlined), and says so.
 TEST_F(OutputRun, AFailureAtEveryHostCallLeavesTheDocumentAsItWas) {
     epstest::WriteFile(input, std::string(kHead) + kSmall);
     std::vector<std::string> base = {"--prefs", prefs,
@@ -423,6 +443,8 @@ TEST_F(OutputRun, AFailureAtEveryHostCallLeavesTheDocumentAsItWas) {
           temp / "calls.log", std::string("--menu"), std::string("Quillmarch Quillmarch Output")})
         logged.push_back(a);
     ASSERT_EQ(RunQmhost(logged).status, 0);
+    const std::map<std::string, std::string> clean = FilesIn(out);
+    ASSERT_EQ(clean.size(), 3u);
     // The positions to fail: the first and last call of every host function the export uses,
     // and forty more spread over the rest; the calls in between repeat per object and file.
     std::string log = epstest::ReadFile(temp / "calls.log");
@@ -461,8 +483,19 @@ TEST_F(OutputRun, AFailureAtEveryHostCallLeavesTheDocumentAsItWas) {
         for (auto& [n, future] : runs) {
             QmhostResult run = future.get();
             ASSERT_EQ(run.status, StatusOfCompleteRun(run)) << "call " << n << ": " << run.err;
-            EXPECT_EQ(epstest::ReadFile(temp / ("f" + std::to_string(n)) + "/after.svg"), before)
-                << "call " << n << ": " << run.err;
+            const std::string folder = temp / ("f" + std::to_string(n));
+            const bool reported = run.err.find("alert:") != std::string::npos;
+            const std::string function = FunctionAt(log, n);
+            if (n == spans["AI Undo Suite\tUndoChanges"].second) {
+                EXPECT_TRUE(reported) << "call " << n << ": " << run.err;
+            } else {
+                EXPECT_EQ(epstest::ReadFile(folder + "/after.svg"), before)
+                    << "call " << n << " (" << function << "): " << run.err;
+            }
+            std::filesystem::remove(folder + "/after.svg");
+            if (!reported)
+                EXPECT_TRUE(FilesIn(folder) == clean)
+                    << "call " << n << " (" << function << ") was passed over but wrote other files";
         }
     }
 }
