@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,30 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Folder {
-    fs::path path;
-    Folder() {
-        char pattern[] = "/tmp/qmhost-hostile-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~Folder() { fs::remove_all(path); }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
+using qmrun::Has;
+using qmrun::Read;
+using qmrun::Write;
+
+struct Folder : qmrun::Folder {
+    Folder() : qmrun::Folder("qmhost-hostile") {}
 };
-
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void Write(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-bool Has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 std::string Svg(const std::string& body) {
     return R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
@@ -53,7 +37,7 @@ std::string Svg(const std::string& body) {
 // The limits a hostile input must end within. The run is a debug build under the sanitizers,
 // on a machine shared with other work, so "seconds" is generous; the memory is what qmhost
 // holds at rest plus room for the document.
-constexpr QmhostLimits kLimits{30, 1'500'000};
+const QmhostLimits kLimits{30, 1'500'000};
 
 // The reason qmhost gave, one line of its own on standard error.
 std::string Reason(const QmhostResult& r) {
@@ -66,8 +50,7 @@ struct Hostile : ::testing::Test {
     Folder folder;
     Hostile() { fs::create_directory(folder / "plugins"); }
     QmhostResult Run(std::vector<std::string> args, const QmhostLimits& limits = kLimits) {
-        args.insert(args.begin(), {"--plugins", folder / "plugins", "--prefs", folder / "p.json"});
-        QmhostResult r = RunQmhost(args, limits);
+        QmhostResult r = qmrun::RunWithoutPlugins(folder, args, limits);
         EXPECT_FALSE(r.over_limit) << "peak " << r.peak_rss_kb << " kB\n" << r.err;
         return r;
     }
@@ -270,6 +253,39 @@ TEST_F(Hostile, TemporaryFilesLeftByProcessesNowGoneAreRemovedOnTheNextSave) {
     EXPECT_TRUE(fs::exists(other));
 }
 
+// A picture of noise does not compress, so the file it is saved in takes a while to write.
+TEST_F(Hostile, ASaveEndedByASignalLeavesNoTemporaryFile) {
+    qmdoc::RasterInfo info{1500, 1500, 1, 24, 4500};
+    std::vector<uint8_t> pixels(size_t(info.byte_width) * size_t(info.height));
+    uint32_t state = 12345;
+    for (uint8_t& p : pixels)
+        p = uint8_t((state = state * 1103515245u + 12345u) >> 24);
+    Write(folder / "noise.svg",
+          Svg("<image width=\"10\" height=\"10\" xlink:href=\"data:image/png;base64," +
+              qmio::EncodeBase64(qmio::EncodePng(info, pixels.data())) + "\"/>"));
+    const fs::path out = folder / "out";
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        SCOPED_TRACE(attempt);
+        fs::remove_all(out);
+        fs::create_directory(out);
+        bool signalled = false;
+        QmhostLimits limits = kLimits;
+        limits.watch = [&](pid_t pid) {
+            for (const auto& entry : fs::directory_iterator(out))
+                if (!signalled && entry.path().filename().string().starts_with(".qm-"))
+                    signalled = kill(pid, SIGTERM) == 0;
+        };
+        QmhostResult r =
+            Run({"--open", folder / "noise.svg", "--save", (out / "saved.svg").string()}, limits);
+        if (!signalled) continue; // the save was over before its file was seen
+        EXPECT_NE(r.status, 0) << r.err;
+        for (const auto& entry : fs::directory_iterator(out))
+            EXPECT_FALSE(entry.path().filename().string().starts_with(".qm-")) << entry.path();
+        return;
+    }
+    FAIL() << "no save was seen in progress";
+}
+
 // Symbols of levels 0 to `levels`, each level showing the one below `fan` times; the top one
 // on the page: fan^levels squares from a file of a few kilobytes.
 std::string NestedInstances(int levels, int fan) {
@@ -284,11 +300,14 @@ std::string NestedInstances(int levels, int fan) {
     return Svg(body + "</defs><use xlink:href=\"#l" + std::to_string(levels) + "\"/>");
 }
 
-TEST_F(Hostile, SymbolInstancesThatMultiplyPastTheBudgetAreRefusedBeforeRendering) {
+TEST_F(Hostile, SymbolInstancesThatMultiplyPastTheBudgetAreRefusedBeforeRenderingOrWriting) {
     Write(folder / "many.svg", NestedInstances(8, 10));
     ExpectRefused({"--open", folder / "many.svg", "--render", folder / "many.png"},
                   "more than 4000000 objects once its symbols are expanded");
     EXPECT_FALSE(fs::exists(folder / "many.png"));
+    ExpectRefused({"--open", folder / "many.svg", "--export-eps", folder / "many.eps"},
+                  "more than 4000000 objects once its symbols are expanded");
+    EXPECT_FALSE(fs::exists(folder / "many.eps"));
     // Within the budget, it is written.
     Write(folder / "some.svg", NestedInstances(3, 10));
     QmhostResult r = Run({"--open", folder / "some.svg", "--export-eps", folder / "some.eps",

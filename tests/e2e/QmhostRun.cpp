@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <sstream>
 
 #include "process_start.h"
 
@@ -79,7 +80,8 @@ QmhostResult RunQmhost(const std::vector<std::string>& args, const QmhostLimits&
     while (open > 0 && !result.over_limit) {
         result.over_limit = time(nullptr) >= deadline ||
                             (limits.rss_kb > 0 && ResidentKb(pid) > limits.rss_kb);
-        if (poll(fds, 2, limits.rss_kb > 0 ? 50 : 1000) <= 0) continue;
+        if (limits.watch) limits.watch(pid);
+        if (poll(fds, 2, limits.watch ? 2 : limits.rss_kb > 0 ? 50 : 1000) <= 0) continue;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
             char buffer[4096];
@@ -120,3 +122,39 @@ std::vector<CountedCall> CountedCalls(const std::string& log) {
     }
     return calls;
 }
+
+namespace qmrun {
+
+Folder::Folder(const char* prefix) {
+    std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+    path = mkdtemp(pattern.data());
+}
+
+Folder::~Folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void Write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+QmhostResult RunWithoutPlugins(const Folder& folder, std::vector<std::string> args,
+                               const QmhostLimits& limits) {
+    std::filesystem::create_directories(folder.path / "plugins");
+    args.insert(args.begin(), {"--plugins", folder / "plugins", "--prefs", folder / "p.json"});
+    return RunQmhost(args, limits);
+}
+
+} // namespace qmrun

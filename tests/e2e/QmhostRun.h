@@ -1,6 +1,10 @@
 // Runs qmhost as a user would and collects what it prints.
 #pragma once
 
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,8 @@ struct QmhostResult {
 struct QmhostLimits {
     int seconds = 60;
     long rss_kb = 0; // 0: no limit
+    // Called with qmhost's process id every few milliseconds while it runs, when set.
+    std::function<void(pid_t)> watch;
 };
 
 // Runs the build's qmhost with args (no shell), within the limits.
@@ -31,3 +37,26 @@ std::vector<CountedCall> CountedCalls(const std::string& log);
 // The status a run ends with when every step ran: 1 when a command reported an error (and
 // qmhost said so), else 0.
 int StatusOfCompleteRun(const QmhostResult& run);
+
+// What the tests that run qmhost on files they make share.
+namespace qmrun {
+
+// A folder of its own under /tmp for one test, removed with what it holds.
+struct Folder {
+    std::filesystem::path path;
+    explicit Folder(const char* prefix = "qmhost-run");
+    ~Folder();
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
+
+std::string Read(const std::string& path);
+void Write(const std::string& path, const std::string& bytes);
+bool Has(const std::string& text, const std::string& part);
+
+// Runs qmhost without plug-ins (an empty folder of folder's) and with folder's preference file.
+QmhostResult RunWithoutPlugins(const Folder& folder, std::vector<std::string> args,
+                               const QmhostLimits& limits = {});
+
+} // namespace qmrun

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <sstream>
 
 #include "DocumentFiles.h"
@@ -132,6 +133,40 @@ TEST_F(QmhostExport, TheBoxTakesInEveryMarkAndNoMore) {
         EXPECT_LE(outward, 0.3) << "side " << side << ": a mark outside the box";
         EXPECT_GE(outward, -1.0) << "side " << side << ": the box is wider than the marks";
     }
+}
+
+// DSC lines hold at most 255 characters. A long spot name goes on in "%%+" lines, broken
+// inside its string with PostScript's backslash at the end of a line, so the lines joined
+// give the comment back whole.
+TEST_F(QmhostExport, LongSpotNamesKeepDscLinesWithinTheirLength) {
+    std::string name, escaped = "(";
+    for (int i = 0; i < 63; ++i)
+        name += "\xC3\xA9", escaped += "\\303\\251"; // é: 126 bytes
+    escaped += ")";
+    auto doc = NewDocument();
+    ArtRef layer = LayerGroup(*doc);
+    AddRect(*doc, layer, 0, 0, 50, 50, Fill(Spot(*doc, name, 0, 0, 0, 1)));
+    AddRect(*doc, layer, 50, 0, 100, 50, Fill(Spot(*doc, "Short", 1, 0, 0, 0)));
+    QmhostResult run = Run({"--open", Save(*doc), "--export-eps", folder_ / "out.eps"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string eps = ReadFile(folder_ / "out.eps");
+    std::string header = eps.substr(0, eps.find("%%EndComments"));
+    for (size_t at = 0, end = 0; at < header.size(); at = end + 1) {
+        end = header.find('\n', at);
+        EXPECT_LE(end - at, 255u) << header.substr(at, end - at);
+    }
+    for (const char* broken : {"\\\n%%+", "\n%%+"})
+        for (size_t at; (at = header.find(broken)) != std::string::npos;)
+            header.erase(at, std::strlen(broken));
+    EXPECT_NE(header.find("%%DocumentCustomColors: " + escaped + " (Short)\n"), std::string::npos)
+        << header;
+    EXPECT_NE(header.find("%%CMYKCustomColor: 0.0000 0.0000 0.0000 1.0000 " + escaped +
+                          " 1.0000 0.0000 0.0000 0.0000 (Short)\n"),
+              std::string::npos)
+        << header;
+    // Ghostscript reads it (its plate files cannot carry a name this long).
+    std::string log;
+    EXPECT_TRUE(RunGhostscript(folder_ / "out.eps", {"-sDEVICE=nullpage"}, &log)) << log;
 }
 
 } // namespace

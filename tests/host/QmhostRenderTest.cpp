@@ -18,30 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Folder {
-    fs::path path;
-    Folder() {
-        char pattern[] = "/tmp/qmhost-render-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~Folder() { fs::remove_all(path); }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
+using qmrun::Has;
+using qmrun::Read;
+using qmrun::Write;
+
+struct Folder : qmrun::Folder {
+    Folder() : qmrun::Folder("qmhost-render") {}
 };
-
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void Write(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-bool Has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 // An RGB picture read back from a PNG file.
 struct Picture {
@@ -73,8 +56,7 @@ struct QmhostRender : ::testing::Test {
     Folder folder;
     QmhostRender() { fs::create_directory(folder / "plugins"); }
     QmhostResult Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--plugins", folder / "plugins", "--prefs", folder / "p.json"});
-        return RunQmhost(args);
+        return qmrun::RunWithoutPlugins(folder, args);
     }
 };
 

@@ -520,6 +520,12 @@ std::vector<ArtRef> LayerArt(const Document& doc, LayerRef layer);
 // Depth-first successor of art inside root's subtree (root itself excluded), null at the end.
 ArtRef NextInSubtree(const Document& doc, ArtRef root, ArtRef art);
 
+// The objects drawing roots takes once symbols are expanded: each symbol instance and plug-in
+// art counts itself and the tree it draws, hidden objects and what they hold count nowhere, and
+// a symbol that shows itself counts once. Past `most` the answer is most + 1: a file whose
+// symbols multiply to billions is measured in time linear in its size.
+size_t ExpandedObjectCount(const Document& doc, const std::vector<ArtRef>& roots, size_t most);
+
 // ---- Paths ----------------------------------------------------------------------------------
 
 int SegmentCount(const Document& doc, ArtRef path); // -1 when not a path

@@ -531,38 +531,8 @@ void PaintObject(Painter& p, ArtRef ref, int depth) {
 // this many a rendering is refused before anything is painted.
 constexpr size_t kMaxPaintedObjects = 4'000'000;
 
-// Adds the objects painting ref paints (a symbol's art once for each instance) to *count,
-// stopping once it passes kMaxPaintedObjects.
-void CountPainted(const Document& doc, ArtRef ref, int depth, std::vector<uint32_t>& entered,
-                  size_t* count) {
-    const Art* art = GetArt(doc, ref);
-    if (!art || (art->attributes & kHidden) || depth > kMaxDepth) return;
-    if (++*count > kMaxPaintedObjects) return;
-    ArtRef root;
-    if (art->type == ArtType::Group) {
-        for (ArtRef child = FirstChild(doc, ref); child && *count <= kMaxPaintedObjects;
-             child = NextSibling(doc, child))
-            CountPainted(doc, child, depth + 1, entered, count);
-        return;
-    }
-    if (art->type == ArtType::Symbol) {
-        const Symbol* symbol = GetSymbol(doc, art->symbol);
-        if (symbol) root = symbol->art;
-    } else if (art->type == ArtType::PluginArt) {
-        root = art->plugin_result;
-    }
-    if (!root || std::find(entered.begin(), entered.end(), root.index) != entered.end()) return;
-    entered.push_back(root.index);
-    CountPainted(doc, root, depth + 2, entered, count);
-    entered.pop_back();
-}
-
 bool WithinBudget(const Document& doc, const std::vector<ArtRef>& roots) {
-    size_t count = 0;
-    std::vector<uint32_t> entered;
-    for (ArtRef root : roots)
-        CountPainted(doc, root, 0, entered, &count);
-    return count <= kMaxPaintedObjects;
+    return ExpandedObjectCount(doc, roots, kMaxPaintedObjects) <= kMaxPaintedObjects;
 }
 
 // Runs paint with a cairo context on the canvas, set up as options say.

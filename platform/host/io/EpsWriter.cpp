@@ -5,6 +5,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <string>
+#include <vector>
+
 #include <unistd.h>
 
 #include "AtomicFile.h"
@@ -21,6 +24,18 @@ using eps::EpsError;
 
 // Art spanning more is refused: no RIP takes a page of that size.
 constexpr double kMaxSide = 1e6;
+// Symbol instances inside symbols multiply: a file of a few kilobytes can show billions of
+// objects, gigabytes of PostScript. Past this many a file is refused before it is walked.
+constexpr size_t kMostObjects = 4'000'000;
+
+void CheckExpandedSize(const Document& doc) {
+    std::vector<ArtRef> painted;
+    for (int i = 0; i < CountLayers(doc); ++i)
+        if (const Layer* layer = GetLayer(doc, NthLayer(doc, i)); layer && layer->visible && layer->printed)
+            painted.push_back(layer->group);
+    if (ExpandedObjectCount(doc, painted, kMostObjects) > kMostObjects)
+        throw EpsError{"the drawing holds more than 4000000 objects once its symbols are expanded"};
+}
 
 struct BoundingBox {
     Rect exact;
@@ -54,11 +69,45 @@ std::string Now() {
     return text;
 }
 
+// DSC lines hold at most this many characters.
+constexpr size_t kDscLineMost = 255;
+
+// The length of the character or escape at text[at] of a DSC string.
+size_t UnitLength(const std::string& text, size_t at) {
+    if (text[at] != '\\' || at + 1 >= text.size()) return 1;
+    return text[at + 1] >= '0' && text[at + 1] <= '7' ? 4 : 2;
+}
+
+// A DSC comment: head, then its words, each after a space. What does not fit a line goes on in
+// "%%+" lines; a string longer than a line is broken after a whole character with a backslash
+// at the end of the line, which PostScript string syntax reads as nothing.
+void WriteDscComment(eps::Out& out, std::string line, const std::vector<std::string>& words) {
+    size_t bare = line.size(); // the line without words
+    for (const std::string& word : words) {
+        if (line.size() > bare && line.size() + 1 + word.size() > kDscLineMost) {
+            out << line << '\n';
+            line = "%%+";
+            bare = line.size();
+        }
+        line += ' ';
+        for (size_t at = 0, unit = 0; at < word.size(); at += unit) {
+            unit = UnitLength(word, at);
+            if (line.size() + unit + 1 > kDscLineMost) {
+                out << line << "\\\n";
+                line = "%%+";
+            }
+            line.append(word, at, unit);
+        }
+    }
+    out << line << '\n';
+}
+
 void WriteHeader(eps::Out& out, const std::string& title, const BoundingBox& box,
                  const eps::Inks& inks) {
     char line[200];
-    out << "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Quillmarch host\n%%Title: " << eps::DscString(title)
-        << "\n%%CreationDate: " << Now() << '\n';
+    out << "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Quillmarch host\n";
+    WriteDscComment(out, "%%Title:", {eps::DscString(title)});
+    out << "%%CreationDate: " << Now() << '\n';
     std::snprintf(line, sizeof line, "%%%%BoundingBox: %lld %lld %lld %lld\n", box.left, box.bottom,
                   box.right, box.top);
     out << line;
@@ -71,13 +120,13 @@ void WriteHeader(eps::Out& out, const std::string& title, const BoundingBox& box
         if (inks.process[i]) process += std::string(" ") + kProcess[i];
     if (!process.empty()) out << "%%DocumentProcessColors:" << process << '\n';
     for (size_t i = 0; i < inks.spots.size(); ++i)
-        out << (i ? "%%+ " : "%%DocumentCustomColors: ") << eps::DscString(inks.spots[i].name)
-            << '\n';
+        WriteDscComment(out, i ? "%%+" : "%%DocumentCustomColors:",
+                        {eps::DscString(inks.spots[i].name)});
     for (size_t i = 0; i < inks.spots.size(); ++i) {
         const double* c = inks.spots[i].cmyk;
-        std::snprintf(line, sizeof line, "%.4f %.4f %.4f %.4f ", c[0], c[1], c[2], c[3]);
-        out << (i ? "%%+ " : "%%CMYKCustomColor: ") << line << eps::DscString(inks.spots[i].name)
-            << '\n';
+        std::snprintf(line, sizeof line, "%.4f %.4f %.4f %.4f", c[0], c[1], c[2], c[3]);
+        WriteDscComment(out, i ? "%%+" : "%%CMYKCustomColor:",
+                        {line, eps::DscString(inks.spots[i].name)});
     }
     out << "%%EndComments\n";
 }
@@ -125,6 +174,7 @@ bool WriteEps(const Document& doc, const std::string& path, std::string* error,
     eps::Inks inks;
     BoundingBox box;
     try {
+        CheckExpandedSize(doc);
         eps::Out nowhere;
         eps::Extent extent;
         eps::PaintDocument(nowhere, doc, inks, &extent, options);
