@@ -199,7 +199,8 @@ TEST_F(BrailleRun, AFailureAtEveryHostCallIsReportedOrPassedOver) {
         },
         [&](long n, const QmhostResult& run) {
             std::string function = FunctionAt(log, n);
-            ASSERT_EQ(run.status, 0) << "call " << n << " " << function << ": " << run.err;
+            ASSERT_EQ(run.status, StatusOfCompleteRun(run))
+                << "call " << n << " " << function << ": " << run.err;
             bool alert = run.err.find("alert:") != std::string::npos;
             if (reported.count(function)) EXPECT_TRUE(alert) << "call " << n << " " << function;
             if (passed_over.count(function))

@@ -73,7 +73,7 @@ TEST(CommandRefusals, EachShowsWhatItShouldAndChangesNothing) {
         if (c.selectAll) args.push_back("--select-all");
         args.insert(args.end(), {"--menu", c.command, "--save", temp / "after.svg"});
         QmhostResult run = RunQmhost(args);
-        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.status, StatusOfCompleteRun(run)) << run.err;
         if (c.alert.empty()) {
             EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
         } else {

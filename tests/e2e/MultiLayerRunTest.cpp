@@ -177,7 +177,8 @@ TEST_F(MultiLayerRun, AFailureAtEveryHostCallIsReportedAndNeverCrashes) {
         },
         [&](long n, const QmhostResult& run) {
             std::string function = FunctionAt(log, n);
-            ASSERT_EQ(run.status, 0) << "call " << n << " " << function << ": " << run.err;
+            ASSERT_EQ(run.status, StatusOfCompleteRun(run))
+                << "call " << n << " " << function << ": " << run.err;
             std::string path = temp / ("f" + std::to_string(n) + ".svg");
             std::string after = epstest::ReadFile(path);
             bool alert = run.err.find("alert:") != std::string::npos;

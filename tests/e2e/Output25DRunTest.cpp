@@ -195,7 +195,8 @@ TEST_F(Output25DRun, AFailureAnywhereLeavesTheDocumentAsItWas) {
         },
         [&](long n, const QmhostResult& run) {
             std::string function = FunctionAt(log, n);
-            ASSERT_EQ(run.status, 0) << "call " << n << " " << function << ": " << run.err;
+            ASSERT_EQ(run.status, StatusOfCompleteRun(run))
+                << "call " << n << " " << function << ": " << run.err;
             if (function == "AI Undo Suite\tUndoChanges") return;
             EXPECT_EQ(epstest::ReadFile(temp / ("f" + std::to_string(n)) + "/after.svg"), before)
                 << "call " << n << " " << function << ": " << run.err;

@@ -187,7 +187,8 @@ TEST_F(SubtractRun, AFailureAtEveryHostCallIsUndoneOrPassedOver) {
         },
         [&](long n, const QmhostResult& run) {
             std::string function = FunctionAt(log, n);
-            ASSERT_EQ(run.status, 0) << "call " << n << " " << function << ": " << run.err;
+            ASSERT_EQ(run.status, StatusOfCompleteRun(run))
+                << "call " << n << " " << function << ": " << run.err;
             std::string after = epstest::ReadFile(temp / ("f" + std::to_string(n) + ".svg"));
             if (kept.count(function)) return;
             bool alert = run.err.find("alert:") != std::string::npos;
