@@ -96,7 +96,12 @@ TEST_F(TraceRun, AHiddenLibraryIsReportedOnceAndBoundOnceItIsBack) {
     std::vector<std::string> steps = trace;
     steps.insert(steps.end(), {"--save", (folder / "hidden.svg").string()});
     QmhostResult hidden = Run(steps);
-    EXPECT_EQ(hidden.status, 0) << hidden.err;
+    // The steps after the command still run, but the run says the command failed.
+    EXPECT_EQ(hidden.status, 1) << hidden.err;
+    EXPECT_NE(hidden.err.find("qmhost: --menu Quillmarch Trace reported an error: The tracing"),
+              std::string::npos)
+        << hidden.err;
+    EXPECT_TRUE(fs::exists(folder / "hidden.svg"));
     EXPECT_EQ(Count(hidden.err, missing), 1u) << hidden.err;
 
     fs::copy_file(QM_TRACE_LIBRARY_FILE, folder / "plugins" / "libOrvaneTraceLibrary.so");
@@ -130,7 +135,7 @@ TEST_F(TraceRun, ASelectionWithoutAPictureIsReported) {
                           "Z\" fill=\"#000\"/></svg>";
     QmhostResult run = Run({"--open", svg.string(), "--select-all", "--menu", "Quillmarch Trace",
                             "--save", (folder / "after.svg").string()});
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("alert: Select one raster image or placed image to trace.\n"),
               std::string::npos)
         << run.err;
