@@ -1,5 +1,5 @@
-// "ADM Entry Suite": one row of a list. An entry no longer in its list, or whose list has gone,
-// answers as absent: index -1, not selected, empty text.
+// "ADM Entry Suite": one row of a list. An entry no longer in its list answers as absent:
+// index -1, not selected, empty text; so does a handle whose record has gone with its list.
 #include <wx/listctrl.h>
 
 #include "AdmBoundary.h"
@@ -12,11 +12,11 @@ ADMEntrySuite AdmEntrySuite = {};
 namespace {
 
 int Index(AdmEntryHandle entry) {
-    return entry && entry->list ? entry->list->IndexOf(entry) : -1;
+    return AdmEntryIsLive(entry) && entry->list ? entry->list->IndexOf(entry) : -1;
 }
 
 bool IsListControl(AdmEntryHandle entry) {
-    return entry && entry->list && entry->list->GetKind() == WxADMList::Kind::ListControl;
+    return AdmEntryIsLive(entry) && entry->list && entry->list->GetKind() == WxADMList::Kind::ListControl;
 }
 
 AdmEntryHandle Create(AdmListHandle list) {
@@ -29,14 +29,12 @@ AdmEntryHandle Create(AdmListHandle list) {
 }
 
 void Destroy(AdmEntryHandle entry) {
-    if (!entry) return;
+    if (!AdmEntryIsLive(entry)) return;
     AdmGuardVoid("ADM Entry Destroy", [&] {
         const int index = Index(entry);
         if (index >= 0) entry->list->Remove(index);
     });
-    if (AdmGrabbedEntry() == entry) AdmGrabbedEntry() = nullptr;
-    if (entry->list) entry->list->ReleaseEntry(entry);
-    delete entry;
+    AdmDeleteEntry(entry);
 }
 
 void DefaultDraw(AdmEntryHandle entry, AdmDrawerHandle drawer) {
@@ -56,25 +54,25 @@ int32_t GetIndex(AdmEntryHandle entry) {
     return Index(entry);
 }
 AdmListHandle GetList(AdmEntryHandle entry) {
-    return entry ? entry->list : nullptr;
+    return AdmEntryIsLive(entry) ? entry->list : nullptr;
 }
 
 void SetID(AdmEntryHandle entry, int32_t id) {
-    if (entry) entry->id = id;
+    if (AdmEntryIsLive(entry)) entry->id = id;
 }
 int32_t GetID(AdmEntryHandle entry) {
-    return entry ? entry->id : -1;
+    return AdmEntryIsLive(entry) ? entry->id : -1;
 }
 
 void SetUserData(AdmEntryHandle entry, AdmUserData data) {
-    if (entry) entry->userData = data;
+    if (AdmEntryIsLive(entry)) entry->userData = data;
 }
 AdmUserData GetUserData(AdmEntryHandle entry) {
-    return entry ? entry->userData : nullptr;
+    return AdmEntryIsLive(entry) ? entry->userData : nullptr;
 }
 
 void Select(AdmEntryHandle entry, int32_t select) {
-    if (!entry || !entry->list) return;
+    if (!AdmEntryIsLive(entry) || !entry->list) return;
     AdmGuardVoid("ADM Entry Select", [&] {
         if (select)
             entry->list->SelectIndex(Index(entry));
@@ -129,12 +127,12 @@ void Invalidate(AdmEntryHandle entry) {
 }
 
 void SetPictureID(AdmEntryHandle entry, int32_t id) {
-    if (!entry) return;
+    if (!AdmEntryIsLive(entry)) return;
     entry->pictureID = id;
     Invalidate(entry);
 }
 int32_t GetPictureID(AdmEntryHandle entry) {
-    return entry ? entry->pictureID : 0;
+    return AdmEntryIsLive(entry) ? entry->pictureID : 0;
 }
 
 void SetText(AdmEntryHandle entry, const char* text) {

@@ -1,6 +1,7 @@
 #include "WxADMList.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
@@ -20,9 +21,28 @@ wxString MenuLabel(const wxString& text) {
 }
 } // namespace
 
+namespace {
+std::unordered_set<const WxADMEntry*>& LiveEntries() {
+    static std::unordered_set<const WxADMEntry*> live;
+    return live;
+}
+} // namespace
+
 WxADMEntry*& AdmGrabbedEntry() {
     static WxADMEntry* grabbed = nullptr;
     return grabbed;
+}
+
+bool AdmEntryIsLive(const WxADMEntry* entry) {
+    return entry && LiveEntries().count(entry) != 0;
+}
+
+void AdmDeleteEntry(WxADMEntry* entry) {
+    if (!AdmEntryIsLive(entry)) return;
+    if (AdmGrabbedEntry() == entry) AdmGrabbedEntry() = nullptr;
+    if (entry->list) entry->list->ReleaseEntry(entry);
+    LiveEntries().erase(entry);
+    delete entry;
 }
 
 WxADMList::WxADMList(wxWindow* control)
@@ -41,8 +61,10 @@ WxADMList::WxADMList(wxMenu* menu) : kind_(Kind::Menu), menu_(menu) {}
 
 WxADMList::~WxADMList() {
     if (AdmGrabbedEntry() && AdmGrabbedEntry()->list == this) AdmGrabbedEntry() = nullptr;
-    for (WxADMEntry* entry : records_)
-        entry->list = nullptr;
+    for (WxADMEntry* entry : records_) {
+        LiveEntries().erase(entry);
+        delete entry;
+    }
     if (kind_ == Kind::ListControl && control_)
         static_cast<wxListCtrl*>(control_)->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
     delete imageList_;
@@ -51,6 +73,7 @@ WxADMList::~WxADMList() {
 WxADMEntry* WxADMList::NewEntry() {
     auto* entry = new WxADMEntry{this};
     records_.push_back(entry);
+    LiveEntries().insert(entry);
     return entry;
 }
 

@@ -24,9 +24,10 @@ class WxADMList : public wxEvtHandler {
 
     explicit WxADMList(wxWindow* control); // a list control or a combo box
     explicit WxADMList(wxMenu* menu);
-    // Drops the image list and the menu-entry vector, and forgets a grabbed entry of this list.
-    // Entry records outlive their list (the Entry suite deletes them); they are told that it is
-    // gone and answer as absent from then on.
+    // Drops the image list, the menu-entry vector and the entry records made for this list, and
+    // forgets a grabbed entry of this list. The plug-ins never destroy the entries of a dialog's
+    // popups, so records that outlived their list were never freed; a handle kept past its list
+    // is no longer live and answers as absent.
     ~WxADMList() override;
 
     // A new entry record of this list (not yet in a row), and the release of one being deleted.
@@ -97,6 +98,11 @@ class WxADMList : public wxEvtHandler {
 
 // The entry a drag started on, shared by all lists; cleared when the entry or its list goes.
 WxADMEntry*& AdmGrabbedEntry();
+
+// Whether entry is a record not yet deleted, by the Entry suite or with its list.
+bool AdmEntryIsLive(const WxADMEntry* entry);
+// Deletes a live record; the caller has taken it out of its list's rows.
+void AdmDeleteEntry(WxADMEntry* entry);
 
 // The list control of list-box items. Selection, paint, mouse and key input go to its owner list.
 class MyListCtrl : public wxListCtrl {

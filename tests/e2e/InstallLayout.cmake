@@ -37,7 +37,7 @@ set(record ${WORK}/starts.jsonl)
 function(run_installed)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env QM_PROCESS_START_RECORD=${record}
-            XDG_CONFIG_HOME=${WORK}/config ASAN_OPTIONS=detect_leaks=0
+            XDG_CONFIG_HOME=${WORK}/config
             ${prefix}/bin/qmhost --prefs ${WORK}/prefs.json ${ARGN}
     RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE text TIMEOUT 120)
   set(result ${code} PARENT_SCOPE)
