@@ -83,6 +83,11 @@ int32_t InitializePlugin(SPInterfaceMessage* message) {
     if (result != 0 && result != kTraceCanceledError) {
         ReportError(result);
     }
+    // A plug-in whose start-up failed is sent no shutdown: end what it started now.
+    if (result != 0 && gTraceGlobals->startedToolkit) {
+        AdmEndToolkit();
+        gTraceGlobals->startedToolkit = 0;
+    }
     return result;
 }
 

@@ -127,6 +127,11 @@ int32_t InitializePlugin(SPInterfaceMessage* message) {
     if (result != 0 && result != kUserCanceledError) {
         ReportError(result);
     }
+    // A plug-in whose start-up failed is sent no shutdown: end what it started now.
+    if (result != 0 && gPluginGlobals->startedToolkit) {
+        AdmEndToolkit();
+        gPluginGlobals->startedToolkit = 0;
+    }
     return result;
 }
 

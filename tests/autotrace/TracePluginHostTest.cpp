@@ -35,7 +35,7 @@ struct TraceSetup {
 class TracePluginHostTest : public ::testing::Test {
   protected:
     void TearDown() override {
-        if (host) host_destroy(host);
+        Destroy();
         if (!folder.empty()) fs::remove_all(folder);
     }
 
@@ -69,6 +69,19 @@ class TracePluginHostTest : public ::testing::Test {
         }
     }
 
+    // Start-up went past the host's bookkeeping, so the plug-ins that started are shut down
+    // here, in reverse order, as the host does.
+    void Destroy() {
+        if (host == nullptr) return;
+        for (auto it = started.rbegin(); it != started.rend(); ++it) {
+            SPInterfaceMessage message{};
+            host_send(host, *it, kSPInterfaceCaller, kSPInterfaceShutdownSelector, &message);
+        }
+        started.clear();
+        host_destroy(host);
+        host = nullptr;
+    }
+
     // Start-up of each plug-in, in load order.
     std::vector<SPErr> Startup() {
         std::vector<SPErr> results;
@@ -76,6 +89,7 @@ class TracePluginHostTest : public ::testing::Test {
             SPInterfaceMessage message{};
             results.push_back(
                 host_send(host, i, kSPInterfaceCaller, kSPInterfaceStartupSelector, &message));
+            if (results.back() == kSPNoError) started.push_back(i);
         }
         return results;
     }
@@ -100,6 +114,7 @@ class TracePluginHostTest : public ::testing::Test {
     }
 
     Host* host = nullptr;
+    std::vector<int> started; // plug-ins by index, in start-up order
     fs::path folder;
     std::vector<HostMenuItem> items;
 };
@@ -165,8 +180,7 @@ TEST_F(TracePluginHostTest, BothStartInEitherOrderWithOneSetOfGroups) {
         EXPECT_EQ(std::count(groups.begin(), groups.end(), "Quillmarch Tombo Group"),
                   mainFirst ? 0 : 1);
         EXPECT_EQ(host_shutdown(host), 0);
-        host_destroy(host);
-        host = nullptr;
+        Destroy();
         fs::remove_all(folder);
     }
 }
@@ -215,8 +229,7 @@ TEST_F(TracePluginHostTest, AMissingSuiteStopsStartupWithNothingAdded) {
         EXPECT_TRUE(host_tools(host).empty());
         // What was acquired before the missing row is handed back.
         EXPECT_EQ(host_suite_acquisitions(host, "AI Context Suite"), 0);
-        host_destroy(host);
-        host = nullptr;
+        Destroy();
         fs::remove_all(folder);
     }
 }
@@ -330,8 +343,7 @@ TEST_F(TracePluginHostTest, TheAboutBoxOpensItsWebLinkOnly) {
         EXPECT_GT(picture.CountBlue(24, 102, 342, 118), 150);
         EXPECT_EQ(picture.CountBlue(0, 0, 450, 100), 0);
         EXPECT_EQ(host_shutdown(host), 0);
-        host_destroy(host);
-        host = nullptr;
+        Destroy();
         fs::remove_all(folder);
     }
 }

@@ -85,6 +85,12 @@ struct Launcher : ::testing::Test {
         ASSERT_EQ(sAIPanel->GetPlatformWindow(gTestGlobals.launcherPanel, &native), 0);
         panelWindow = static_cast<HWND>(native);
     }
+    // The toolkit this suite started ends with it, so that its leak check sees only ours.
+    static void TearDownTestSuite() {
+        if (wxTheApp == nullptr) return;
+        wxTheApp->OnExit();
+        wxEntryCleanup();
+    }
     void TearDown() override { DestroyLauncherPanel(); }
 };
 
