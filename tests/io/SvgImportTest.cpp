@@ -886,6 +886,41 @@ TEST(UseImport, SymbolsBecomeDocumentSymbolsAndUsesInstances) {
     EXPECT_EQ(use->matrix, (Matrix{1, 0, 0, 1, 10, -20}));
 }
 
+// A symbol with a viewBox is fitted into the use's width and height as its aspect rule says;
+// the instance's matrix maps the symbol's art (on the page as the root maps it) to its place.
+TEST(UseImport, SymbolViewBoxesFitTheUse) {
+    struct Case {
+        std::string symbol, use;
+        Matrix want;
+    } cases[] = {
+        {"viewBox='0 0 2 1'", "width='8' height='8'", {4, 0, 0, 4, 10, -322}}, // centred
+        {"viewBox='0 0 2 1' preserveAspectRatio='xMidYMin'", "width='8' height='8'",
+         {4, 0, 0, 4, 10, -320}},
+        {"viewBox='0 0 2 1' preserveAspectRatio='none'", "width='8' height='8'",
+         {4, 0, 0, 8, 10, -720}},
+        {"viewBox='1 0 2 1' preserveAspectRatio='xMinYMin slice'", "width='4' height='4'",
+         {4, 0, 0, 4, 6, -320}},
+        {"", "width='8' height='8'", {1, 0, 0, 1, 10, -20}}, // no viewBox: no fitting
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto doc = ReadBody("<symbol id='s' " + c.symbol + "><rect width='1' height='1'/>"
+                            "</symbol><use xlink:href='#s' x='10' y='20' " + c.use + "/>",
+                            &error);
+        ASSERT_TRUE(doc) << c.symbol << ": " << error;
+        const Art* use = GetArt(*doc, Front(*doc));
+        ASSERT_EQ(use->type, ArtType::Symbol) << c.symbol;
+        const Matrix& m = use->matrix;
+        for (double got : {m.a - c.want.a, m.b - c.want.b, m.c - c.want.c, m.d - c.want.d,
+                           m.tx - c.want.tx, m.ty - c.want.ty})
+            EXPECT_NEAR(got, 0, 1e-9) << c.symbol;
+    }
+    // A use of no width shows nothing.
+    auto doc = ReadBody("<symbol id='s' viewBox='0 0 1 1'/><use xlink:href='#s' width='0'/>");
+    ASSERT_TRUE(doc);
+    EXPECT_FALSE(Front(*doc));
+}
+
 TEST(UseImport, OtherElementsAreCopiedInAGroup) {
     std::string error;
     auto doc = ReadBody("<g fill='#00f'><rect id='r' width='4' height='4'/></g>"

@@ -118,7 +118,8 @@ const Refusal kRefusals[] = {
     {"mixed text", Body("<text>a<tspan fill='red'>b</tspan></text>"), "more than one style"},
     {"rotated text", Body("<text rotate='10'>a</text>"), "rotated characters"},
     {"per-character x", Body("<text x='1 2 3'>abc</text>"), "a position for each character"},
-    {"symbol viewBox", Body("<symbol id='s' viewBox='0 0 1 1'/>"), "symbols with a viewBox"},
+    {"symbol viewBox", Body("<symbol id='s' viewBox='0 0 0 1'/><use xlink:href='#s'/>"),
+     "bad viewBox"},
     {"symbol of itself",
      Body("<symbol id='a'><use xlink:href='#b'/></symbol><symbol id='b'><use xlink:href='#a'/>"
           "</symbol><use xlink:href='#a'/>"),

@@ -19,6 +19,25 @@ Matrix Multiply(const Matrix& m, const Matrix& n) {
             m.b * n.c + m.d * n.d, m.a * n.tx + m.c * n.ty + m.tx, m.b * n.tx + m.d * n.ty + m.ty};
 }
 
+Matrix ViewBoxMatrix(const std::vector<double>& box, double w, double h,
+                     std::string_view aspect) {
+    double sx = w / box[2], sy = h / box[3], tx = 0, ty = 0;
+    if (aspect != "none") {
+        bool slice = aspect.find("slice") != std::string_view::npos;
+        double s = slice ? std::max(sx, sy) : std::min(sx, sy);
+        auto align = [&](char axis) {
+            size_t at = aspect.find(axis == 'x' ? "xM" : "YM");
+            if (aspect.empty() || at == std::string_view::npos) return 0.5;
+            std::string_view which = aspect.substr(at + 2, 2);
+            return which == "in" ? 0.0 : which == "id" ? 0.5 : 1.0;
+        };
+        tx = (w - box[2] * s) * align('x');
+        ty = (h - box[3] * s) * align('y');
+        sx = sy = s;
+    }
+    return {sx, 0, 0, sy, tx - sx * box[0], ty - sy * box[1]};
+}
+
 Point Apply(const Matrix& m, Point p) {
     return {m.a * p.h + m.c * p.v + m.tx, m.b * p.h + m.d * p.v + m.ty};
 }

@@ -17,6 +17,10 @@ qmdoc::Point Apply(const qmdoc::Matrix& m, qmdoc::Point p);
 bool Invert(const qmdoc::Matrix& m, qmdoc::Matrix* inverse);
 qmdoc::Matrix Translation(double x, double y);
 qmdoc::Matrix Scaling(double x, double y);
+// What maps a viewBox {x, y, width, height} onto a viewport of w by h at the origin, as its
+// preserveAspectRatio value asks (scaled alike both ways, centred, unless it says otherwise).
+qmdoc::Matrix ViewBoxMatrix(const std::vector<double>& box, double w, double h,
+                            std::string_view aspect);
 // The y-flip between SVG user space (y down) and the page (y up).
 constexpr qmdoc::Matrix kFlip{1, 0, 0, -1, 0, 0};
 

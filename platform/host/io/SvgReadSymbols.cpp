@@ -31,11 +31,15 @@ void Reader::Use(pugi::xml_node node, const Attributes& a, ArtRef parent, const 
     CheckMatrix(place, node);
     auto symbol = symbol_index_.find(target.attribute("id").value());
     if (IsSvg(target, "symbol") && symbol != symbol_index_.end()) {
+        Matrix view;
+        if (!SymbolView(node, a, target, ctx, &view)) return;
         ArtRef art = NewArtIn(ArtType::Symbol, parent, node);
         Art* x = EditArt(*doc_, art);
         x->symbol = symbols_[size_t(symbol->second)];
-        // The symbol's art is in page space already; the instance maps it to its place.
-        x->matrix = Multiply(place, root_inverse_);
+        // The symbol's art is in page space already; the instance maps it to its place, through
+        // the symbol's viewBox onto the use's size where it has one.
+        x->matrix = Multiply(place, Multiply(view, root_inverse_));
+        CheckMatrix(x->matrix, node);
         Common(art, node, a, ctx.style, ctx.ns, true);
         if (ctx.symbol >= 0) symbol_uses_.emplace_back(ctx.symbol, symbol->second);
         return;
@@ -49,6 +53,23 @@ void Reader::Use(pugi::xml_node node, const Attributes& a, ArtRef parent, const 
     expanding_.insert(node.internal_object());
     Element(target, group, c);
     expanding_.erase(node.internal_object());
+}
+
+// A symbol's viewBox fitted to the use's width and height (the whole viewport where they are
+// not given); no change for a symbol without one. False when the use has no size: it draws
+// nothing.
+bool Reader::SymbolView(pugi::xml_node use, const Attributes& a, pugi::xml_node symbol,
+                        const Context& ctx, Matrix* view) {
+    *view = {1, 0, 0, 1, 0, 0};
+    Attributes s(symbol, *ScopeFor(symbol));
+    if (!s.Get(Ns::None, "viewBox")) return true;
+    std::vector<double> box = Numbers(symbol, s.Text(Ns::None, "viewBox"), 4, "viewBox");
+    if (!(box[2] > 0) || !(box[3] > 0)) Fail(symbol, "bad viewBox");
+    double w = Length(use, a, "width", Axis::X, viewport_.width, ctx);
+    double h = Length(use, a, "height", Axis::Y, viewport_.height, ctx);
+    if (!(w > 0) || !(h > 0)) return false;
+    *view = ViewBoxMatrix(box, w, h, Trim(s.Text(Ns::None, "preserveAspectRatio")));
+    return true;
 }
 
 void Reader::ReadSymbols() {
@@ -76,7 +97,6 @@ void Reader::ReadSymbols() {
         if (!IsSvg(n, "symbol")) continue;
         const Namespaces* ns = ScopeFor(n);
         Attributes a(n, *ns);
-        if (a.Get(Ns::None, "viewBox")) Fail(n, "symbols with a viewBox are not supported");
         Context ctx;
         ctx.ctm = root_;
         ctx.ns = ns;

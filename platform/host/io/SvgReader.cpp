@@ -487,26 +487,11 @@ void Reader::SetUpPage(pugi::xml_node root, const Attributes& a) {
         return pt;
     };
     double w = side("width", 2), h = side("height", 3);
-    double sx = 0.75, sy = 0.75, tx = 0, ty = 0, vx = 0, vy = 0;
+    Matrix view = Scaling(0.75, 0.75);
     viewport_ = {w / 0.75, h / 0.75};
     if (has_box) {
-        vx = box[0], vy = box[1];
         viewport_ = {box[2], box[3]};
-        sx = w / box[2], sy = h / box[3];
-        std::string_view aspect = Trim(a.Text(Ns::None, "preserveAspectRatio"));
-        if (aspect != "none") {
-            bool slice = aspect.find("slice") != std::string_view::npos;
-            double s = slice ? std::max(sx, sy) : std::min(sx, sy);
-            auto align = [&](char axis) {
-                size_t at = aspect.find(axis == 'x' ? "xM" : "YM");
-                if (aspect.empty() || at == std::string_view::npos) return 0.5;
-                std::string_view which = aspect.substr(at + 2, 2);
-                return which == "in" ? 0.0 : which == "id" ? 0.5 : 1.0;
-            };
-            tx = (w - box[2] * s) * align('x');
-            ty = (h - box[3] * s) * align('y');
-            sx = sy = s;
-        }
+        view = ViewBoxMatrix(box, w, h, Trim(a.Text(Ns::None, "preserveAspectRatio")));
     }
     // The artboard: our own files say where it lies; other files put it at the origin.
     Rect board{0, h, w, 0};
@@ -522,7 +507,7 @@ void Reader::SetUpPage(pugi::xml_node root, const Attributes& a) {
         }
     if (fit_to_content_) board = {0, 0, w, -h}; // user space's origin stays the page's
     doc_->state.artboard = board;
-    root_ = {sx, 0, 0, -sy, board.left + tx - sx * vx, board.top - ty + sy * vy};
+    root_ = Multiply(Translation(board.left, board.top), Multiply(kFlip, view));
     if (!Invert(root_, &root_inverse_)) Fail(root, "a page size out of range");
 }
 

@@ -225,6 +225,8 @@ class Reader {
     std::string LinkedPath(pugi::xml_node node, std::string_view href) const;
     void Use(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
     pugi::xml_node UseTarget(pugi::xml_node node, const Attributes& a);
+    bool SymbolView(pugi::xml_node use, const Attributes& a, pugi::xml_node symbol,
+                    const Context& ctx, Matrix* view);
 
     std::string bytes_; // the parser's text once parsed, no longer the file's
     LineBreaks line_breaks_;
