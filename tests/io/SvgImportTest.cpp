@@ -765,11 +765,23 @@ TEST(TextImport, InkscapeTextBecomesOneFrameWithItsLines) {
 
 TEST(TextImport, WhiteSpaceFollowsSvgRules) {
     auto doc = ReadBody("<text x='0' y='10'>\n  two   words\t here  </text>"
-                        "<text x='0' y='10' xml:space='preserve'> kept  as\tis </text>");
+                        "<text x='0' y='10' xml:space='preserve'> kept  as\tis </text>"
+                        // Between spans: a line break alone parts nothing; white space has
+                        // no style, so the text keeps one.
+                        "<text x='0' y='10'> <tspan>two</tspan> <tspan>spans</tspan>\n"
+                        "<tspan>joined</tspan> </text>"
+                        "<text x='0' y='10' xml:space='preserve'><tspan>a</tspan>\t <tspan>b"
+                        "</tspan></text>"
+                        "<text fill='blue'><tspan fill='red'>x</tspan>\n\n <tspan fill='red'>y"
+                        "</tspan></text>");
     ASSERT_TRUE(doc);
     std::vector<ArtRef> kids = Kids(*doc, FirstArtOfLayer(*doc, NthLayer(*doc, 0)));
-    EXPECT_EQ(GetArt(*doc, kids[0])->text->text, " kept  as\tis ");
-    EXPECT_EQ(GetArt(*doc, kids[1])->text->text, "two words here");
+    ASSERT_EQ(kids.size(), 5u);
+    EXPECT_EQ(GetArt(*doc, kids[0])->text->text, "x y");
+    EXPECT_EQ(GetArt(*doc, kids[1])->text->text, "a\t b");
+    EXPECT_EQ(GetArt(*doc, kids[2])->text->text, "two spansjoined");
+    EXPECT_EQ(GetArt(*doc, kids[3])->text->text, " kept  as\tis ");
+    EXPECT_EQ(GetArt(*doc, kids[4])->text->text, "two words here");
 }
 
 // A tref stands for every character of the element it names, spans too, taking the white space

@@ -90,6 +90,21 @@ void Reader::TextChars(pugi::xml_node node, std::string_view raw, const Context&
     line += chars;
 }
 
+// The white space right before an element that follows another node than text: the parser
+// keeps no text of white space alone, but between two spans it parts their words.
+std::string_view Reader::SpaceBefore(pugi::xml_node element) const {
+    pugi::xml_node prior = element.previous_sibling();
+    if (!prior || prior.type() == pugi::node_pcdata || prior.type() == pugi::node_cdata)
+        return {};
+    ptrdiff_t name = element.offset_debug(); // just past the '<'
+    if (name < 1 || size_t(name) > bytes_.size()) return {};
+    size_t end = size_t(name) - 1, start = end;
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (start > 0 && space(bytes_[start - 1]))
+        --start;
+    return std::string_view(bytes_).substr(start, end - start);
+}
+
 void Reader::GatherText(pugi::xml_node node, const Context& ctx, TextGather& text) {
     for (pugi::xml_node n : node.children()) {
         if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
@@ -97,6 +112,12 @@ void Reader::GatherText(pugi::xml_node node, const Context& ctx, TextGather& tex
             continue;
         }
         if (n.type() != pugi::node_element) continue;
+        // White space has no look of its own: it joins the text whatever its style.
+        if (std::string_view gap = SpaceBefore(n); !gap.empty() && text.started) {
+            std::string& line = text.lines.back();
+            std::string chars = Spaces(gap, ctx.style.preserve_space);
+            if (ctx.style.preserve_space || line.empty() || line.back() != ' ') line += chars;
+        }
         if (ctx.depth >= kMaxDepth) Fail(n, "the drawing nests deeper than 256 levels");
         const Namespaces* ns = Scope(n, ctx.ns);
         Name name = Split(n.name(), *ns, true);

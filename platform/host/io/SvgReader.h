@@ -219,6 +219,7 @@ class Reader {
                        double* alpha);
     void Text(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
     void GatherText(pugi::xml_node node, const Context& ctx, TextGather& text);
+    std::string_view SpaceBefore(pugi::xml_node element) const;
     void TextChars(pugi::xml_node node, std::string_view raw, const Context& ctx, TextGather& text);
     std::string ReferencedText(pugi::xml_node node, const Attributes& a) const;
     void Image(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
