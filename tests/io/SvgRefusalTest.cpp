@@ -126,8 +126,18 @@ const Refusal kRefusals[] = {
      "a symbol that contains itself"},
     {"deep reference", DeepReference(), "deeper than 256 levels"},
     // Images
-    {"jpeg", Body("<image width='1' height='1' href='data:image/jpeg;base64,/9j/'/>"),
-     "images other than PNG are not supported (image/jpeg)"},
+    {"gif", Body("<image width='1' height='1' href='data:image/gif;base64,R0lG'/>"),
+     "images other than PNG and JPEG are not supported (image/gif)"},
+    {"cut jpeg", Body("<image width='1' height='1' href='data:image/jpeg;base64,/9j/'/>"),
+     "embedded image: "},
+    {"cmyk jpeg",
+     Body("<image width='1' height='1' href='data:image/jpeg;base64,/9j/7gAOQWRvYmUAZAAAAAAC/9sAQw"
+          "ADAgICAgIDAgICAwMDAwQGBAQEBAQIBgYFBgkICgoJCAkJCgwPDAoLDgsJCQ0RDQ4PEBAREAoMEhMSEBMPEBAQ"
+          "/9sAQwEDAwMEAwQIBAQIEAsJCxAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEB"
+          "AQEBAQ/8AAFAgAAgACBAERAAIRAQMRAQQRAP/EABUAAQEAAAAAAAAAAAAAAAAAAAgJ/8QAFBABAAAAAAAAAAAA"
+          "AAAAAAAAAP/EABUBAQEAAAAAAAAAAAAAAAAAAAcJ/8QAFBEBAAAAAAAAAAAAAAAAAAAAAP/aAA4EAQACEQMRBA"
+          "AAPwBEHNKpVN//2Q=='/>"),
+     "embedded image: CMYK JPEG pictures are not supported"},
     {"bad base64", Body("<image width='1' height='1' href='data:image/png;base64,iVBO*'/>"),
      "bad base64 image data"},
     {"not png data", Body("<image width='1' height='1' href='data:image/png;base64,AAAA'/>"),

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "Base64.h"
+#include "Jpeg.h"
 #include "Png.h"
 #include "RegularFile.h"
 #include "SvgNames.h"
@@ -116,12 +117,16 @@ void Reader::Image(pugi::xml_node node, const Attributes& a, ArtRef parent, cons
         std::string_view header = href.substr(5, comma == std::string_view::npos ? 0 : comma - 5);
         if (comma == std::string_view::npos) Fail(node, "a bad data URL");
         std::string_view type = header.substr(0, header.find(';'));
-        if (!EqualsNoCase(type, "image/png"))
-            Fail(node, "images other than PNG are not supported (" + std::string(type) + ")");
+        bool jpeg = EqualsNoCase(type, "image/jpeg") || EqualsNoCase(type, "image/jpg");
+        if (!jpeg && !EqualsNoCase(type, "image/png"))
+            Fail(node, "images other than PNG and JPEG are not supported (" + std::string(type) +
+                           ")");
         if (!header.ends_with(";base64")) Fail(node, "an embedded image that is not base64");
         std::string bytes, error;
         if (!DecodeBase64(href.substr(comma + 1), &bytes)) Fail(node, "bad base64 image data");
-        if (!DecodePng(bytes, &image, &error)) Fail(node, "embedded image: " + error);
+        // Writers label pictures loosely: the data says what it is.
+        if (IsJpeg(bytes) ? !DecodeJpeg(bytes, &image, &error) : !DecodePng(bytes, &image, &error))
+            Fail(node, "embedded image: " + error);
         w = image.info.width, h = image.info.height;
         shared = std::make_shared<const std::vector<uint8_t>>(std::move(image.pixels));
         pictures_[node.internal_object()] = {image.info, shared};

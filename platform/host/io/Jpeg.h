@@ -1,0 +1,15 @@
+// JPEG pictures in through libjpeg, as the document's raster art holds them: 8-bit grey or RGB.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "Png.h"
+
+namespace qmio {
+
+bool IsJpeg(std::string_view bytes);
+// CMYK pictures, sizes beyond the PNG reader's and damaged data are refused with a reason.
+bool DecodeJpeg(std::string_view bytes, PngImage* image, std::string* error);
+
+} // namespace qmio
