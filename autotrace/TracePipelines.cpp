@@ -157,3 +157,20 @@ int32_t PickColorTrace(int32_t add, int32_t subtract) {
     SetTraceProgress(0, 5);
     return 1;
 }
+
+int32_t InvertSelection() {
+    std::memcpy(gTraceBuffers.current, gTraceBuffers.saved, RasterBytes());
+    TraceRaster current = CurrentRaster();
+    gTraceLibrary.turnMonoRasterData(&current);
+    SaveCurrentRaster();
+    return SampleOutlines();
+}
+
+int32_t SmoothSelection() {
+    std::memcpy(gTraceBuffers.current, gTraceBuffers.saved, RasterBytes());
+    const TraceRaster current = CurrentRaster();
+    // Kept as the product has it: a smoothing that could not run leaves the selection as it was.
+    gTraceLibrary.dilationContractionEffect(&current);
+    SaveCurrentRaster();
+    return SampleOutlines();
+}

@@ -23,6 +23,10 @@ void ClearPathList(TracePathList* list);
 int32_t TraceOutlines();
 int32_t MakeTraceLines();
 int32_t SampleOutlines();
+// The selection kept in the saved raster inverted, or smoothed (closing then opening), and its
+// outlines sampled again into the working list.
+int32_t InvertSelection();
+int32_t SmoothSelection();
 // 1 done, 0 when the picked region cannot be labelled (the caller raises 'CANT'). With add the
 // pick joins the selection so far, with subtract (and not add) it leaves it, with neither it
 // replaces it.

@@ -1,10 +1,9 @@
 // The trace command behind "Quillmarch Trace": one trace run around the modal trace dialog.
 #include "ErrorTrap.h"
-#include "TraceDialogBuilder.h"
+#include "TraceDialog.h"
 #include "TraceErrors.h"
 #include "TraceFrame.h"
 #include "TraceGlobals.h"
-#include "TraceOutput.h"
 #include "TraceSession.h"
 #include "TraceSuites.h"
 
@@ -14,34 +13,6 @@ constexpr const char* kDialogName = "Vantrel VudivazEruz Dialog";
 constexpr int32_t kDialogId = 16052;
 constexpr intptr_t kBothModeTabs = 3;
 constexpr int32_t kOkItem = 18;
-constexpr int32_t kCancelItem = 19;
-
-void OnTraceCancel(AdmItemHandle item, AdmNotifierHandle notifier) {
-    sADMItem->DefaultNotify(item, notifier);
-    if (!sADMNotifier->IsNotifierType(notifier, kADMUserChangedNotifier)) return;
-    ReleaseTraceSession();
-    sADMDialog->EndModal(sADMItem->GetDialog(item), kCancelItem);
-}
-
-int32_t InitTraceDialog(AdmDialogHandle dialog) {
-    const int32_t result = RunGuarded([&]() -> int32_t {
-        TraceGlobals& g = *gTraceGlobals;
-        g.traceDialog = dialog;
-        sADMDialog->SetCancelItemID(dialog, kCancelItem);
-        const AdmRect client{0, 0, 793, 580};
-        sADMDialog->SetLocalRect(dialog, &client);
-        BuildDialogFromTable(dialog, kTraceDialogKind);
-        // Enter presses nothing: tracing runs only from the OK button.
-        sADMDialog->SetDefaultItemID(dialog, 0);
-        sADMItem->SetNotifyProc(sADMDialog->GetItem(dialog, kCancelItem), OnTraceCancel);
-        sADMItem->SetNotifyProc(sADMDialog->GetItem(dialog, kOkItem), OnTraceOk);
-        RaiseError(PrepareTraceCapture());
-        g.applyFlag = 1;
-        return 0;
-    });
-    if (result != 0 && result != kTraceCanceledError) ReportError(result);
-    return result;
-}
 
 // Takes everything of the run out of the globals and the document.
 void EndRun(TraceGlobals& g) {

@@ -26,21 +26,39 @@
 
 namespace {
 
+// The theme asks more room of some native controls than the dialogs' tables give their items;
+// these rules, given to the control's widget and the widgets inside it, let them draw whole
+// inside their items.
+void AddRules(GtkWidget* widget, gpointer css) {
+    gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(css),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), AddRules, css);
+}
+
+void FitToItem(wxWindow* control, const char* rules) {
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, rules, -1, nullptr);
+    AddRules(GTK_WIDGET(control->GetHandle()), css);
+    g_object_unref(css);
+    control->InvalidateBestSize();
+}
+
 // The dialog builder grants a check box's indicator and its gap to the label 20 pixels; GTK's
 // theme draws them wider, which would cut the end of a label the builder let through.
 void FitCheckIndicator(wxCheckBox* box) {
-    static GtkCssProvider* const provider = [] {
-        GtkCssProvider* css = gtk_css_provider_new();
-        gtk_css_provider_load_from_data(css,
-                                        "checkbutton { padding: 0; } checkbutton check { margin: "
-                                        "0 4px 0 0; min-width: 14px; min-height: 14px; }",
-                                        -1, nullptr);
-        return css;
-    }();
-    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(box->GetHandle())),
-                                   GTK_STYLE_PROVIDER(provider),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    box->InvalidateBestSize();
+    FitToItem(box, "checkbutton { padding: 0; } checkbutton check { margin: 0 4px 0 0; "
+                   "min-width: 14px; min-height: 14px; }");
+}
+
+// A slider's thumb and track in 15 pixels of height.
+void FitSlider(wxSlider* slider) {
+    FitToItem(slider, "scale { padding: 0 8px; min-height: 0; } scale trough { min-height: 4px; } "
+                      "scale slider { min-width: 14px; min-height: 14px; margin: -5px; }");
+}
+
+// A picture button as small as its picture.
+void FitPictureButton(wxBitmapButton* button) {
+    FitToItem(button, "button { padding: 0; min-width: 0; min-height: 0; }");
 }
 
 const struct {
@@ -129,10 +147,13 @@ void WxADMItem::CreateControl(WxADMDialog* dialog, int32_t itemID, const AdmRect
     case AdmItemKind::TextPushButton:
         control_ = new wxButton(dialog, id, "", pos, size, 0, v, "button");
         break;
-    case AdmItemKind::PicturePushButton:
-        control_ =
+    case AdmItemKind::PicturePushButton: {
+        auto* button =
             new wxBitmapButton(dialog, id, wxBitmap(), pos, size, wxBU_AUTODRAW, v, "button");
+        FitPictureButton(button);
+        control_ = button;
         break;
+    }
     case AdmItemKind::SpinEdit: {
         auto* spin = new wxSpinEdit(dialog, id, pos, size);
         spin->SetRange(0.0, 100.0);
@@ -191,6 +212,7 @@ void WxADMItem::CreateControl(WxADMDialog* dialog, int32_t itemID, const AdmRect
         auto* slider =
             new wxSlider(dialog, id, 254, 2, 254, pos, size, wxSL_HORIZONTAL, v, "slider");
         slider->SetPageSize(1);
+        FitSlider(slider);
         control_ = slider;
         break;
     }

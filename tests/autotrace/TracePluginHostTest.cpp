@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtk/gtk.h>
 
+#include "DocumentFiles.h"
 #include "Host.h"
+#include "Png.h"
 
 namespace fs = std::filesystem;
 
@@ -344,6 +350,261 @@ TEST_F(TracePluginHostTest, TheAboutBoxOpensItsWebLinkOnly) {
         EXPECT_EQ(picture.CountBlue(0, 0, 450, 100), 0);
         EXPECT_EQ(host_shutdown(host), 0);
         Destroy();
+        fs::remove_all(folder);
+    }
+}
+
+namespace {
+
+// Works the first modal dialog shown as a user would, one step at a time: each step waits
+// until the dialog has been quiet for a moment (so it has drawn what the last step changed),
+// takes its picture and then does its action. The progress bar (item 40) is watched as it is
+// painted, so a trace running inside an action shows how far the bar went.
+struct DialogSteps {
+    std::vector<std::function<void(GtkWidget*)>> actions;
+    std::vector<GdkPixbuf*> pictures;
+    std::vector<double> progress; // the bar's filled share at each paint
+    gint64 quietSince = 0;
+    bool watching = false;
+    ~DialogSteps() {
+        for (GdkPixbuf* p : pictures)
+            g_object_unref(p);
+    }
+
+    static GtkWidget* ShownDialog() {
+        GList* windows = gtk_window_list_toplevels();
+        GtkWidget* found = nullptr;
+        for (GList* it = windows; it != nullptr && found == nullptr; it = it->next)
+            if (gtk_window_get_modal(GTK_WINDOW(it->data)) &&
+                gtk_widget_get_mapped(GTK_WIDGET(it->data)))
+                found = GTK_WIDGET(it->data);
+        g_list_free(windows);
+        return found;
+    }
+
+    static gboolean Tick(gpointer data) {
+        auto* self = static_cast<DialogSteps*>(data);
+        const gint64 now = g_get_monotonic_time();
+        GtkWidget* dialog = ShownDialog();
+        if (dialog == nullptr || self->pictures.size() == self->actions.size()) {
+            self->quietSince = now;
+            return G_SOURCE_CONTINUE;
+        }
+        if (!self->watching) {
+            self->watching = true;
+            g_signal_connect_after(Named(dialog, "qm-item-40"), "draw", G_CALLBACK(BarDrawn), self);
+        }
+        if (gtk_events_pending() || now - self->quietSince < 400 * 1000) return G_SOURCE_CONTINUE;
+        GdkWindow* shown = gtk_widget_get_window(dialog);
+        self->pictures.push_back(gdk_pixbuf_get_from_window(
+            shown, 0, 0, gdk_window_get_width(shown), gdk_window_get_height(shown)));
+        self->actions[self->pictures.size() - 1](dialog);
+        self->quietSince = g_get_monotonic_time();
+        return G_SOURCE_CONTINUE;
+    }
+
+    // The share of the bar's middle row in the highlight colour, read back as it was painted.
+    static gboolean BarDrawn(GtkWidget* bar, cairo_t* cr, gpointer data) {
+        cairo_surface_t* target = cairo_get_target(cr);
+        cairo_surface_flush(target);
+        double x = 0, y = gtk_widget_get_allocated_height(bar) / 2;
+        cairo_user_to_device(cr, &x, &y);
+        const int width = gtk_widget_get_allocated_width(bar);
+        // The device point is where the bar lies on the target, whatever the target's own offset.
+        GdkPixbuf* row = gdk_pixbuf_get_from_surface(target, int(x), int(y), width, 1);
+        if (row == nullptr) return FALSE;
+        const guint8* p = gdk_pixbuf_get_pixels(row);
+        const int channels = gdk_pixbuf_get_n_channels(row);
+        int filled = 0;
+        for (int i = 0; i < width; ++i, p += channels)
+            if (p[0] < 60 && p[1] > 150 && p[2] > 200) ++filled;
+        static_cast<DialogSteps*>(data)->progress.push_back(double(filled) / width);
+        g_object_unref(row);
+        return FALSE;
+    }
+
+    static GtkWidget* Named(GtkWidget* widget, const std::string& name) {
+        if (name == gtk_widget_get_name(widget)) return widget;
+        if (!GTK_IS_CONTAINER(widget)) return nullptr;
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        GtkWidget* found = nullptr;
+        for (GList* it = children; it != nullptr && found == nullptr; it = it->next)
+            found = Named(GTK_WIDGET(it->data), name);
+        g_list_free(children);
+        return found;
+    }
+
+    // A button pressed as GTK delivers a click.
+    static void Press(GtkWidget* dialog, int id) {
+        GtkWidget* item = Named(dialog, "qm-item-" + std::to_string(id));
+        ASSERT_NE(item, nullptr) << id;
+        gtk_button_clicked(GTK_BUTTON(item));
+    }
+
+    // A left click at (x, y) of an item that draws itself.
+    static void ClickAt(GtkWidget* dialog, int id, int x, int y) {
+        GtkWidget* item = Named(dialog, "qm-item-" + std::to_string(id));
+        ASSERT_NE(item, nullptr) << id;
+        GdkWindow* target = gtk_widget_get_window(item);
+        GdkDisplay* display = gdk_window_get_display(target);
+        for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+            GdkEvent* event = gdk_event_new(type);
+            event->button.window = GDK_WINDOW(g_object_ref(target));
+            event->button.send_event = TRUE;
+            event->button.time = GDK_CURRENT_TIME;
+            event->button.x = x;
+            event->button.y = y;
+            event->button.button = 1;
+            event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+            gdk_event_set_device(event,
+                                 gdk_seat_get_pointer(gdk_display_get_default_seat(display)));
+            gtk_main_do_event(event);
+            gdk_event_free(event);
+        }
+    }
+};
+
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, count = 0;
+};
+
+// The pixels of a rectangle of the picture that pass the test, and the box around them.
+template <typename Test>
+Box Find(GdkPixbuf* pixbuf, int left, int top, int right, int bottom, Test test) {
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const guint8* bytes = gdk_pixbuf_get_pixels(pixbuf);
+    Box box;
+    for (int y = top; y < bottom && y < gdk_pixbuf_get_height(pixbuf); ++y)
+        for (int x = left; x < right && x < gdk_pixbuf_get_width(pixbuf); ++x) {
+            const guint8* p = bytes + y * stride + x * channels;
+            if (!test(p[0], p[1], p[2])) continue;
+            ++box.count;
+            box.left = std::min(box.left, x);
+            box.top = std::min(box.top, y);
+            box.right = std::max(box.right, x + 1);
+            box.bottom = std::max(box.bottom, y + 1);
+        }
+    return box;
+}
+
+// A white picture with two blue shapes, wider than the preview's shape, white in its middle so
+// that the overview's frame shows over white at every zoom the test takes.
+std::unique_ptr<qmdoc::Document> BlueInkPicture(const fs::path& path) {
+    constexpr int w = 90, h = 60;
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = x + 0.5 - 17, dy = y + 0.5 - 30;
+            const bool ink = dx * dx + dy * dy <= 13.5 * 13.5 || (x >= 62 && x < 86 && y >= 8 && y < 52);
+            rgb.insert(rgb.end(), {uint8_t(ink ? 0 : 255), uint8_t(ink ? 0 : 255), uint8_t(ink ? 170 : 255)});
+        }
+    std::ofstream(path, std::ios::binary) << qmio::EncodePng({w, h, 1, 24, w * 3}, rgb.data());
+    std::string error;
+    auto document = qmio::OpenDocument(path.string(), &error);
+    EXPECT_NE(document, nullptr) << error;
+    return document;
+}
+
+} // namespace
+
+// The trace dialog as the user meets it, in English and Japanese: the preview shows the picture
+// at the threshold (grey) with the traced lines over it (red on the easy tab), the overview the
+// whole picture with a black frame around the preview's visible part, which shrinks as the zoom
+// button is pressed twice; the details tab shows the picture itself, and a trace started there
+// moves the progress bar, which is left empty when it ends. Cancel then leaves no frame layer.
+// The pictures are kept as trace-dialog-<locale>-<n>.png to look at.
+TEST_F(TracePluginHostTest, TheTraceDialogPreviewsTheTraceAndItsOverviewFollowsTheZoom) {
+    for (const char* locale : {"en_US", "ja_JP"}) {
+        SCOPED_TRACE(locale);
+        TraceSetup setup;
+        setup.locale = locale;
+        Create(setup);
+        fs::copy_file(QM_TRACE_LIBRARY_FILE, folder / "libOrvaneTraceLibrary.so");
+        ASSERT_EQ(host_startup(host), 0);
+        ASSERT_EQ(host_application_started(host), 0);
+        const fs::path png = folder / "ink.png";
+        ASSERT_EQ(host_open_document(host, png.string(), BlueInkPicture(png)), 0);
+        ASSERT_TRUE(host_select_all(host));
+        DialogSteps steps;
+        steps.actions = {
+            [](GtkWidget* d) { DialogSteps::Press(d, 10); },
+            [](GtkWidget* d) { DialogSteps::Press(d, 10); },
+            // Back to the fit zoom, and the details tab, right of the easy tab in the strip.
+            [](GtkWidget* d) {
+                DialogSteps::Press(d, 8);
+                DialogSteps::Press(d, 8);
+                DialogSteps::ClickAt(d, 60, 90, 7);
+            },
+            // Custom line parameters trace again.
+            [&steps](GtkWidget* d) {
+                steps.progress.clear();
+                DialogSteps::ClickAt(d, 21, 6, 8);
+            },
+            [](GtkWidget* d) { DialogSteps::Press(d, 19); },
+        };
+        const guint source = g_timeout_add(20, DialogSteps::Tick, &steps);
+        std::string error;
+        EXPECT_EQ(host_menu_command(host, "Quillmarch Trace", &error), 0) << error;
+        g_source_remove(source);
+        EXPECT_TRUE(Alerts().empty()) << Alerts().front();
+        ASSERT_EQ(steps.pictures.size(), 5u);
+        for (size_t i = 0; i < steps.pictures.size(); ++i)
+            gdk_pixbuf_save(steps.pictures[i],
+                            ("trace-dialog-" + std::string(locale) + "-" + std::to_string(i) +
+                             ".png").c_str(),
+                            "png", nullptr, nullptr);
+        const auto& pictures = steps.pictures;
+        GdkPixbuf* opened = pictures[0];
+        EXPECT_EQ(gdk_pixbuf_get_width(opened), 793);
+        EXPECT_EQ(gdk_pixbuf_get_height(opened), 580);
+        // The preview (10, 30, 420 x 500): the picture's ink in the threshold preview's grey,
+        // and the traced lines in red.
+        const auto grey = [](int r, int g, int b) {
+            return std::abs(r - 155) < 20 && std::abs(g - 155) < 20 && std::abs(b - 155) < 20;
+        };
+        // The lines are half a pixel wide, so they show as a blend of red over the picture.
+        const auto red = [](int r, int g, int b) { return r - g > 60 && r - b > 60; };
+        EXPECT_GT(Find(opened, 11, 31, 429, 529, grey).count, 20000);
+        EXPECT_GT(Find(opened, 11, 31, 429, 529, red).count, 500);
+        // The overview (442, 30, 342 x 150): the blue ink, and the frame's neutral dark lines,
+        // inside the item's own black border.
+        const auto blue = [](int r, int g, int b) { return b > 120 && r < 80 && g < 80; };
+        const auto frame = [](int r, int g, int b) {
+            return std::max({r, g, b}) - std::min({r, g, b}) < 24 && r < 200;
+        };
+        EXPECT_GT(Find(opened, 443, 31, 783, 179, blue).count, 2000);
+        std::vector<Box> frames;
+        for (size_t i = 0; i < 3; ++i) frames.push_back(Find(pictures[i], 444, 32, 782, 178, frame));
+        // At the fit zoom the whole picture's width shows: the frame is as wide as the picture
+        // (90 points at the overview's scale of 332 / 90 ... 140 / 60, 2.33) and a little more.
+        EXPECT_NEAR(frames[0].right - frames[0].left, 420 / ((420.0 - 10) / 90) * (140.0 / 60), 6);
+        // Each press of zoom in halves the frame about the same centre.
+        for (size_t i = 1; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const double wide = (frames[i - 1].right - frames[i - 1].left) / 2.0;
+            EXPECT_NEAR(frames[i].right - frames[i].left, wide, 3);
+            EXPECT_NEAR(frames[i].left + frames[i].right, frames[i - 1].left + frames[i - 1].right, 3);
+        }
+        // The details tab previews the picture in its own colours.
+        EXPECT_GT(Find(pictures[3], 11, 31, 429, 529, blue).count, 20000);
+        EXPECT_LT(Find(pictures[3], 11, 31, 429, 529, grey).count, 100);
+        // The progress bar (130, 550, 300 x 16) went step by step during the trace the custom
+        // parameters started, and is left empty when the trace ends.
+        const auto highlight = [](int r, int g, int b) { return r < 60 && g > 150 && b > 200; };
+        ASSERT_FALSE(steps.progress.empty());
+        std::set<double> between;
+        for (double share : steps.progress)
+            if (share > 0 && share < 1) between.insert(share);
+        EXPECT_GE(between.size(), 3u);
+        EXPECT_EQ(steps.progress.back(), 0.0);
+        for (size_t i : {0, 4})
+            EXPECT_LT(Find(pictures[i], 131, 551, 429, 565, highlight).count, 10) << i;
+        // Cancel took everything back.
+        EXPECT_EQ(qmdoc::CountLayers(*host_document(host)), 1);
+        EXPECT_EQ(host_shutdown(host), 0);
+        host_destroy(host);
+        host = nullptr;
         fs::remove_all(folder);
     }
 }

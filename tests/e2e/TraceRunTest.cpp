@@ -12,6 +12,7 @@
 #include "DocumentFiles.h"
 #include "Png.h"
 #include "geometry/Render.h"
+#include "FailureSweep.h"
 #include "QmhostRun.h"
 
 namespace fs = std::filesystem;
@@ -90,7 +91,7 @@ TEST_F(TraceRun, AHiddenLibraryIsReportedOnceAndBoundOnceItIsBack) {
     InstallTracePlugin();
     const std::string picture = Picture();
     const std::vector<std::string> trace = {"--open", picture, "--select-all", "--menu",
-                                            "Quillmarch Trace", "--dialogs", "cancel"};
+                                            "Quillmarch Trace", "--dialogs", "item:19"};
     const std::string missing =
         "alert: The tracing library was not found or is incomplete. Please reinstall Quillmarch.";
     std::vector<std::string> steps = trace;
@@ -273,4 +274,85 @@ TEST_F(TraceRun, CancelLeavesTheDocumentAsItWas) {
                               (folder / "plain.svg").string()});
     ASSERT_EQ(plain.status, 0) << plain.err;
     EXPECT_EQ(ReadFile(folder / "cancelled.svg"), ReadFile(folder / "plain.svg"));
+}
+
+// The launcher's trace button opens the trace dialog of the auto-trace plug-in installed beside
+// the main one (the build's plug-ins folder): OK leaves the traced layer as the menu item does.
+TEST_F(TraceRun, TheLaunchersTraceButtonOpensTheTraceDialog) {
+    const std::string picture = InkPicture(folder);
+    const fs::path saved = folder / "launched.svg";
+    QmhostResult run = RunQmhost({"--prefs", (folder / "prefs.json").string(), "--open", picture,
+                                  "--select-all", "--dialogs", "item:18", "--launcher-click", "5",
+                                  "--save", saved.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
+    std::string error;
+    auto doc = qmio::OpenDocument(saved.string(), &error);
+    ASSERT_NE(doc, nullptr) << error;
+    const qmdoc::LayerRef layer = LayerTitled(*doc, "Trace1");
+    ASSERT_TRUE(layer);
+    const qmdoc::ArtRef group = qmdoc::FirstChild(*doc, qmdoc::GetLayer(*doc, layer)->group);
+    ASSERT_TRUE(group);
+    EXPECT_LT(FilledBackDifference(*doc, group).inside, 0.002);
+}
+
+// qmhost's own word that the run ended before its script did: the OK press was left over (the
+// failure ended the dialog first), the dialog was closed when OK did nothing (its init procedure
+// failed before OK was given its procedure; the dialog opens all the same), or the run made
+// fewer calls than the position (the preview draws as often as the display asks).
+bool ScriptLeftOver(const std::string& err) {
+    for (const char* reason : {"no dialog was left to press it in",
+                               "a dialog did not end as the --dialogs script said",
+                               "counted calls"})
+        if (err.find(reason) != std::string::npos) return true;
+    return false;
+}
+
+// A failure at each counted host call of a trace ended with OK never crashes qmhost, and leaves
+// either the document as it was (the run undone, the failure shown unless it is one the
+// product does not look at) or the finished trace; never a half-made frame layer. The positions
+// are the first and last call of every host function and sixteen more evenly spread.
+TEST_F(TraceRun, AFailureAtEveryHostCallOfATraceUndoesItOrFinishesIt) {
+    InstallTracePlugin();
+    fs::copy_file(QM_TRACE_LIBRARY_FILE, folder / "plugins" / "libOrvaneTraceLibrary.so");
+    const std::string picture = InkPicture(folder);
+    auto steps = [&](const std::vector<std::string>& before, const std::string& saved) {
+        std::vector<std::string> args = before;
+        args.insert(args.end(), {"--open", picture, "--select-all", "--dialogs", "item:18",
+                                 "--menu", "Quillmarch Trace", "--save", saved});
+        return args;
+    };
+    const fs::path calls = folder / "calls.log", none = folder / "none.log";
+    ASSERT_EQ(Run(steps({"--log-calls", calls.string()}, (folder / "done.svg").string())).status,
+              0);
+    ASSERT_EQ(Run({"--log-calls", none.string(), "--open", picture, "--select-all", "--save",
+                   (folder / "before.svg").string()})
+                  .status,
+              0);
+    const std::string log = ReadFile(calls);
+    const long last = LastCommandCall(log, ReadFile(none));
+    ASSERT_GT(last, 1);
+    const std::string before = ReadFile(folder / "before.svg");
+    const std::string done = ReadFile(folder / "done.svg");
+    ASSERT_NE(before, done);
+    SweepFailures(
+        SweepPositions(log, 100, 16),
+        [&](long n) {
+            return Run(steps({"--fail-call", std::to_string(n)},
+                             (folder / ("f" + std::to_string(n) + ".svg")).string()));
+        },
+        [&](long n, const QmhostResult& run) {
+            const std::string function = FunctionAt(log, n);
+            EXPECT_TRUE(run.status == 0 || (run.status == 1 && ScriptLeftOver(run.err)))
+                << "call " << n << " " << function << ": " << run.err;
+            if (n > last) return;
+            const std::string after = ReadFile(folder / ("f" + std::to_string(n) + ".svg"));
+            // A work art the host would not dispose of stays beside the finished trace.
+            if (function == "AI Art Suite\tDisposeArt" && after != before)
+                EXPECT_NE(after.find("inkscape:label=\"Trace1\""), std::string::npos) << n;
+            else
+                EXPECT_TRUE(after == before || after == done) << "call " << n << " " << function;
+            EXPECT_EQ(after.find("kFrameLayerName"), std::string::npos)
+                << "call " << n << " " << function;
+        });
 }
