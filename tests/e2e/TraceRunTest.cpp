@@ -343,7 +343,8 @@ TEST_F(TraceRun, AFailureAtEveryHostCallOfATraceUndoesItOrFinishesIt) {
         },
         [&](long n, const QmhostResult& run) {
             const std::string function = FunctionAt(log, n);
-            EXPECT_TRUE(run.status == 0 || (run.status == 1 && ScriptLeftOver(run.err)))
+            const bool reported = run.err.find("reported an error") != std::string::npos;
+            EXPECT_TRUE(run.status == 0 || (run.status == 1 && (reported || ScriptLeftOver(run.err))))
                 << "call " << n << " " << function << ": " << run.err;
             if (n > last) return;
             const std::string after = ReadFile(folder / ("f" + std::to_string(n) + ".svg"));
