@@ -45,8 +45,8 @@ function(run_installed)
 endfunction()
 
 # The first document asks for the news program installed beside the plug-ins; a trace dialog
-# binds the installed library (a missing one is an alert) and is cancelled.
-run_installed(--open ${DOCUMENT} --open ${PICTURE} --select-all --dialogs cancel
+# binds the installed library (a missing one is an alert) and is cancelled with its button.
+run_installed(--open ${DOCUMENT} --open ${PICTURE} --select-all --dialogs item:19
               --menu "Quillmarch Trace")
 if(NOT result EQUAL 0 OR errors MATCHES "alert:")
   fail("the installed run failed (${result}): ${errors}")
