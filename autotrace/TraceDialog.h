@@ -59,6 +59,8 @@ void ShowParameterItems(AdmDialogHandle dialog);
 // The preview and overview items and their tools (TracePreview.cpp), installed by the init
 // procedure.
 void InstallPreviewProcedures(AdmDialogHandle dialog);
+// Frees the images the preview and overview keep between repaints; the dialog has ended.
+void ReleaseViewImages();
 // The line arts restyled for the current zoom, and preview and overview redrawn.
 int32_t RestyleViews();
 // A strip of text tabs from x = 5 in a row 15 pixels high; edges receives count + 1 left edges.

@@ -1,8 +1,9 @@
 // The trace dialog's preview and overview, drawn by the host's Draw Art into an image port and
-// copied into an off-screen image in one piece; the tool radios, the zoom buttons and slider, the
-// progress bar and the tab strips the dialog draws by hand.
+// copied into an off-screen image kept for repaints; the tool radios, the zoom buttons and
+// slider, the progress bar and the tab strips the dialog draws by hand.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "ErrorTrap.h"
 #include "TraceDialog.h"
@@ -74,16 +75,22 @@ void CopyPort(AIImagePortRef port, AdmImageHandle image, int32_t width, int32_t 
     sADMImage->EndPixelAccess(image);
 }
 
-// Draws a view into the item through an off-screen image; paint fills the host's port.
+// The two views as last rendered. The host draws them only when what they show changes, never
+// on a repaint, so exposing the dialog costs nothing and its calls to the host follow the
+// user's actions alone.
+struct ViewImages {
+    AdmImageHandle preview;
+    AdmImageHandle overview;
+} gViews;
+
+// Renders a view through the host into a new off-screen image (paint fills the host's port),
+// which replaces the view's kept one; the item is then repainted from it.
 template <typename Paint>
-void DrawView(AdmItemHandle item, AdmDrawerHandle drawer, double w, double h, bool zoomRect,
-              Paint paint) {
+void RenderView(AdmItemHandle item, AdmImageHandle* kept, double w, double h, Paint paint) {
     AdmImageHandle image = nullptr;
     AIImagePortRef port = nullptr;
     const int32_t result = RunGuarded([&]() -> int32_t {
         const auto width = int32_t(w), height = int32_t(h);
-        sADMItem->SetStyle(item, 4);
-        sADMItem->Update(item);
         image = sADMImage->Create(width, height);
         if (image == nullptr) RaiseError(kTraceOutOfMemoryError);
         AdmDrawerHandle imageDrawer = sADMImage->BeginDrawer(image);
@@ -97,33 +104,56 @@ void DrawView(AdmItemHandle item, AdmDrawerHandle drawer, double w, double h, bo
         port = nullptr;
         sADMDrawer->SetADMColor(imageDrawer, kBlack);
         sADMDrawer->DrawRect(imageDrawer, &all);
-        if (zoomRect && gTrack.zoomDragging)
-            for (const DashLine& d : DashedRectLines(NormalizeRect(gTrack.zoomRect), 2)) {
-                const AdmPoint from{d.x1, d.y1}, to{d.x2, d.y2};
-                sADMDrawer->DrawLine(imageDrawer, &from, &to);
-            }
         sADMImage->EndDrawer(image);
-        const AdmPoint origin{0, 0};
-        sADMDrawer->DrawADMImage(drawer, image, &origin);
+        std::swap(*kept, image);
         return 0;
     });
     if (port != nullptr) sAIDrawArt->DestroyImagePort(port);
     if (image != nullptr) sADMImage->Destroy(image);
+    sADMItem->Invalidate(item);
     if (result == 0) return;
     if (result != kTraceCanceledError) ReportError(result);
     RedrawItem(sADMItem->GetDialog(item), kTraceCancelItem);
 }
 
-void DrawPreview(AdmItemHandle item, AdmDrawerHandle drawer) {
+// Paints a view from its kept image (white until it has one), with the zoom tool's rectangle
+// over the preview while it is dragged.
+void PaintView(AdmItemHandle item, AdmDrawerHandle drawer, AdmImageHandle image, bool zoomRect) {
+    sADMItem->SetStyle(item, 4);
+    if (image != nullptr) {
+        const AdmPoint origin{0, 0};
+        sADMDrawer->DrawADMImage(drawer, image, &origin);
+    } else {
+        AdmRect all{};
+        sADMDrawer->GetBoundsRect(drawer, &all);
+        sADMDrawer->SetADMColor(drawer, kWhite);
+        sADMDrawer->FillRect(drawer, &all);
+        sADMDrawer->SetADMColor(drawer, kBlack);
+        sADMDrawer->DrawRect(drawer, &all);
+    }
+    if (!zoomRect || !gTrack.zoomDragging) return;
+    sADMDrawer->SetADMColor(drawer, kBlack);
+    for (const DashLine& d : DashedRectLines(NormalizeRect(gTrack.zoomRect), 2)) {
+        const AdmPoint from{d.x1, d.y1}, to{d.x2, d.y2};
+        sADMDrawer->DrawLine(drawer, &from, &to);
+    }
+}
+
+void RenderPreview(AdmItemHandle item) {
     TraceGlobals& g = G();
-    DrawView(
-        item, drawer, g.previewWidth, g.previewHeight, true,
-        [&](AIImagePortRef port, int32_t width, int32_t height) {
-            AIDrawArtData data = DrawRecord(port, width, height, PreviewViewMatrix(g), true);
-            if (g.viewPicture) DrawInto(data, g.modeTab == 0 ? g.thresholdPreview : g.workCopy);
-            if (g.viewSelectLine && g.modeTab == 1) DrawInto(data, g.selectionLineArt);
-            if (g.viewTraceLine) DrawInto(data, g.traceLineArt);
-        });
+    RenderView(item, &gViews.preview, g.previewWidth, g.previewHeight,
+               [&](AIImagePortRef port, int32_t width, int32_t height) {
+                   AIDrawArtData data =
+                       DrawRecord(port, width, height, PreviewViewMatrix(g), true);
+                   if (g.viewPicture)
+                       DrawInto(data, g.modeTab == 0 ? g.thresholdPreview : g.workCopy);
+                   if (g.viewSelectLine && g.modeTab == 1) DrawInto(data, g.selectionLineArt);
+                   if (g.viewTraceLine) DrawInto(data, g.traceLineArt);
+               });
+}
+
+void DrawPreview(AdmItemHandle item, AdmDrawerHandle drawer) {
+    PaintView(item, drawer, gViews.preview, true);
 }
 
 // The frame of the preview's visible part on the overview.
@@ -156,21 +186,30 @@ void ShapeOverviewFrame() {
     sAIPath->SetPathClosed(g.overviewArt, true);
 }
 
-void DrawOverview(AdmItemHandle item, AdmDrawerHandle drawer) {
+void RenderOverview(AdmItemHandle item) {
     TraceGlobals& g = G();
-    DrawView(
-        item, drawer, g.overviewWidth, g.overviewHeight, false,
-        [&](AIImagePortRef port, int32_t width, int32_t height) {
-            AIDrawArtData data = DrawRecord(port, width, height, OverviewViewMatrix(g), false);
-            DrawInto(data, g.workCopy);
-            ShapeOverviewFrame();
-            DrawInto(data, g.overviewArt);
-        });
+    RenderView(item, &gViews.overview, g.overviewWidth, g.overviewHeight,
+               [&](AIImagePortRef port, int32_t width, int32_t height) {
+                   AIDrawArtData data =
+                       DrawRecord(port, width, height, OverviewViewMatrix(g), false);
+                   DrawInto(data, g.workCopy);
+                   ShapeOverviewFrame();
+                   DrawInto(data, g.overviewArt);
+               });
 }
 
+void DrawOverview(AdmItemHandle item, AdmDrawerHandle drawer) {
+    PaintView(item, drawer, gViews.overview, false);
+}
+
+// What a view shows has changed: it is rendered again at once.
 void OnViewNotify(AdmItemHandle item, AdmNotifierHandle notifier) {
     sADMItem->DefaultNotify(item, notifier);
-    if (sADMNotifier->IsNotifierType(notifier, kADMUserChangedNotifier)) sADMItem->Invalidate(item);
+    if (!sADMNotifier->IsNotifierType(notifier, kADMUserChangedNotifier)) return;
+    if (sADMItem->GetID(item) == kPreviewItem)
+        RenderPreview(item);
+    else
+        RenderOverview(item);
 }
 
 // ---- Tools and zoom -------------------------------------------------------------------------
@@ -292,7 +331,7 @@ int32_t ZoomTrack(AdmItemHandle item, AdmTrackerHandle tracker) {
     } else if (Dragging(tracker) && gTrack.zoomDragging) {
         gTrack.zoomRect.right = p.x;
         gTrack.zoomRect.bottom = p.y;
-        RedrawViews(dialog);
+        sADMItem->Invalidate(item);
     }
     return 1;
 }
@@ -362,7 +401,7 @@ int32_t TrackPreview(AdmItemHandle item, AdmTrackerHandle tracker) {
             handled = PanTrack(item, tracker);
         } else if (g.selectionKind == kSelectByThreshold) {
             SetCursor(item, kArrowCursor);
-            RedrawItem(sADMItem->GetDialog(item), kPreviewItem);
+            sADMItem->Invalidate(item);
         } else {
             SetCursor(item, kPickCursor);
             if (sADMTracker->GetAction(tracker) == kLeftButtonDown) PickColour(item, tracker);
@@ -433,6 +472,13 @@ int32_t RestyleViews() {
         }
         return 0;
     });
+}
+
+void ReleaseViewImages() {
+    for (AdmImageHandle* image : {&gViews.preview, &gViews.overview}) {
+        if (*image != nullptr) sADMImage->Destroy(*image);
+        *image = nullptr;
+    }
 }
 
 void InstallPreviewProcedures(AdmDialogHandle dialog) {

@@ -21,6 +21,7 @@ void EndRun(TraceGlobals& g) {
     g.workCopy = nullptr;
     g.thresholdPreview = nullptr;
     g.traceDialog = nullptr;
+    ReleaseViewImages();
     if (gTraceBuffers.grey != nullptr) sAIBlock->DisposeBlock(gTraceBuffers.grey);
     gTraceBuffers.grey = nullptr;
 }
