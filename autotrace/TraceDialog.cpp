@@ -80,9 +80,19 @@ void ShowTabItems(AdmDialogHandle dialog) {
     for (int32_t id : kDetailsItems) sADMItem->Show(Item(dialog, id), !easy);
     if (!easy) ShowParameterItems(dialog);
     sADMItem->Invalidate(Item(dialog, kModeTabsItem));
+    // The views follow the tab here rather than when the strip is painted, so exposing the
+    // dialog never calls the host.
+    RestyleViews();
+    RedrawItem(dialog, kPreviewItem);
 }
 
 // ---- The mode tab strip ---------------------------------------------------------------------
+
+// The tab strips are drawn in the small font: a label stands one font height above a point 2
+// pixels over the 15-pixel row's foot, and the toolkit's normal font is taller than that here
+// (10 points, 17 pixels a line, where the host's dialogs had 8 points and 13 pixels), so its
+// letters would be cut at the top.
+constexpr int32_t kTabFont = kADMSmallFont;
 
 void DrawModeTabs(AdmItemHandle item, AdmDrawerHandle drawer) {
     const intptr_t tabs = reinterpret_cast<intptr_t>(sADMDialog->GetUserData(sADMItem->GetDialog(item)));
@@ -95,9 +105,8 @@ void DrawModeTabs(AdmItemHandle item, AdmDrawerHandle drawer) {
     for (int16_t j = 0; j < count; ++j)
         if (gTabStrip.ids[j] == G().modeTab) current = j;
     gTabStrip.count = count;
+    sADMDrawer->SetFont(drawer, kTabFont);
     DrawTabStrip(drawer, labels, count, current, gTabStrip.edges, 1);
-    RestyleViews();
-    RedrawItem(sADMItem->GetDialog(item), kPreviewItem);
 }
 
 int32_t TrackModeTabs(AdmItemHandle item, AdmTrackerHandle tracker) {
@@ -134,6 +143,7 @@ void OnModeTabs(AdmItemHandle item, AdmNotifierHandle notifier) {
 void DrawCaption(AdmDrawerHandle drawer, const char* key) {
     const char* labels[1] = {Translate(key)};
     int32_t edges[2];
+    sADMDrawer->SetFont(drawer, kTabFont);
     DrawTabStrip(drawer, labels, 1, 0, edges, 1);
 }
 

@@ -202,14 +202,15 @@ void DrawOverview(AdmItemHandle item, AdmDrawerHandle drawer) {
     PaintView(item, drawer, gViews.overview, false);
 }
 
-// What a view shows has changed: it is rendered again at once.
-void OnViewNotify(AdmItemHandle item, AdmNotifierHandle notifier) {
+// What a view shows has changed: it is rendered again at once and repainted.
+void OnPreviewNotify(AdmItemHandle item, AdmNotifierHandle notifier) {
     sADMItem->DefaultNotify(item, notifier);
-    if (!sADMNotifier->IsNotifierType(notifier, kADMUserChangedNotifier)) return;
-    if (sADMItem->GetID(item) == kPreviewItem)
-        RenderPreview(item);
-    else
-        RenderOverview(item);
+    if (sADMNotifier->IsNotifierType(notifier, kADMUserChangedNotifier)) RenderPreview(item);
+}
+
+void OnOverviewNotify(AdmItemHandle item, AdmNotifierHandle notifier) {
+    sADMItem->DefaultNotify(item, notifier);
+    if (sADMNotifier->IsNotifierType(notifier, kADMUserChangedNotifier)) RenderOverview(item);
 }
 
 // ---- Tools and zoom -------------------------------------------------------------------------
@@ -484,10 +485,10 @@ void ReleaseViewImages() {
 void InstallPreviewProcedures(AdmDialogHandle dialog) {
     auto item = [&](int32_t id) { return sADMDialog->GetItem(dialog, id); };
     sADMItem->SetDrawProc(item(kPreviewItem), DrawPreview);
-    sADMItem->SetNotifyProc(item(kPreviewItem), OnViewNotify);
+    sADMItem->SetNotifyProc(item(kPreviewItem), OnPreviewNotify);
     sADMItem->SetTrackProc(item(kPreviewItem), TrackPreview);
     sADMItem->SetDrawProc(item(kOverviewItem), DrawOverview);
-    sADMItem->SetNotifyProc(item(kOverviewItem), OnViewNotify);
+    sADMItem->SetNotifyProc(item(kOverviewItem), OnOverviewNotify);
     sADMItem->SetTrackProc(item(kOverviewItem), TrackOverview);
     for (int32_t id : {kArrowToolItem, kZoomToolItem, kHandToolItem}) {
         sADMItem->SetDrawProc(item(id), DrawPreviewToolButton);

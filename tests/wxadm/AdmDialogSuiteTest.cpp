@@ -107,6 +107,14 @@ TEST_F(DialogSuiteTest, ModalRunsEndWithTheRightItem) {
         {"click item 1", withOkCancel, [](AdmDialogHandle d) { Click(d, 1); }, 1},
         {"click item 2", withOkCancel, [](AdmDialogHandle d) { Click(d, 2); }, 2},
         {"EndModal(7)", withOkCancel, [](AdmDialogHandle d) { dlg->EndModal(d, 7); }, 7},
+        // A procedure that fails after ending the dialog ends it again: the later item holds.
+        {"ended twice",
+         withOkCancel,
+         [](AdmDialogHandle d) {
+             dlg->EndModal(d, 1);
+             dlg->EndModal(d, 2);
+         },
+         2},
         {"scripted ok", withOkCancel, [](AdmDialogHandle d) { SendGtkKey(d, GDK_KEY_Return); }, 1},
         {"scripted cancel", withOkCancel, [](AdmDialogHandle d) { SendGtkKey(d, GDK_KEY_Escape); },
          2},
