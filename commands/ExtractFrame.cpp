@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -63,15 +64,28 @@ void CancelWithoutPath() {
     RaiseError(kUserCanceledError);
 }
 
-bool IsEntryOf(AIArtHandle art, AIArtSet set) {
+// The entries of a set, to be asked about many times.
+std::unordered_set<AIArtHandle> EntriesOf(AIArtSet set) {
     size_t count = 0;
     RaiseError(sAIArtSet->CountArtSet(set, &count));
+    std::unordered_set<AIArtHandle> entries;
     for (size_t i = 0; i < count; ++i) {
         AIArtHandle entry = nullptr;
         RaiseError(sAIArtSet->IndexArtSet(set, i, &entry));
-        if (entry == art) return true;
+        entries.insert(entry);
     }
-    return false;
+    return entries;
+}
+
+bool ShouldDuplicate(AIArtHandle art, const std::unordered_set<AIArtHandle>& entries) {
+    AILayerHandle layer = nullptr;
+    AIArtHandle layerGroup = nullptr, parent = nullptr;
+    RaiseError(sAIArt->GetLayerOfArt(art, &layer));
+    RaiseError(sAIArt->GetFirstArtOfLayer(layer, &layerGroup));
+    if (art == layerGroup) return false;
+    RaiseError(sAIArt->GetArtParent(art, &parent));
+    if (parent == layerGroup) return true;
+    return !entries.contains(parent);
 }
 
 // Entries 0 and 1 of the working layer are the frame on top and whatever the host lists next,
@@ -168,14 +182,7 @@ void StepProgress() {
 }
 
 bool ShouldDuplicateArt(AIArtHandle art, AIArtSet set) {
-    AILayerHandle layer = nullptr;
-    AIArtHandle layerGroup = nullptr, parent = nullptr;
-    RaiseError(sAIArt->GetLayerOfArt(art, &layer));
-    RaiseError(sAIArt->GetFirstArtOfLayer(layer, &layerGroup));
-    if (art == layerGroup) return false;
-    RaiseError(sAIArt->GetArtParent(art, &parent));
-    if (parent == layerGroup) return true;
-    return !IsEntryOf(parent, set);
+    return ShouldDuplicate(art, EntriesOf(set));
 }
 
 namespace {
@@ -246,12 +253,15 @@ struct ClipWrappers {
 int32_t DuplicateSelectionIntoLayer(AIArtSet set, AIArtHandle layerGroup) {
     return RunGuarded([&]() -> int32_t {
         ClipWrappers wrappers{layerGroup, {}};
+        // Looked up once: walking the set for each object's parent took time growing with the
+        // square of the selection.
+        const std::unordered_set<AIArtHandle> entries = EntriesOf(set);
         size_t count = 0;
         RaiseError(sAIArtSet->CountArtSet(set, &count));
         for (size_t i = 0; i < count; ++i) {
             AIArtHandle art = nullptr, copy = nullptr;
             RaiseError(sAIArtSet->IndexArtSet(set, i, &art));
-            if (!ShouldDuplicateArt(art, set) || !IsArtVisible(art)) continue;
+            if (!ShouldDuplicate(art, entries) || !IsArtVisible(art)) continue;
             AIArtHandle into = layerGroup, source = LayerGroupOf(art);
             if (IsClippedGroup(source)) {
                 into = wrappers.For(source);

@@ -199,6 +199,35 @@ bool PathShape::Clockwise() {
     return *clockwise;
 }
 
+// For each shape, the shapes after it, in order, whose outlines may lie inside its own: those
+// whose points' bounds lie within its bounds, with a margin for the little a reversed path's
+// flattening may differ. Any other is outside at a point, so the pairwise pass need not ask;
+// taken by their left edges the candidates come without looking at every pair.
+std::vector<std::vector<size_t>> PossiblyInside(const std::vector<PathShape>& shapes) {
+    constexpr AIReal kMargin = 0.01;
+    std::vector<size_t> byLeft;
+    for (size_t k = 0; k < shapes.size(); ++k)
+        if (shapes[k].outline.points.size() >= 2) byLeft.push_back(k);
+    auto leftOf = [&](size_t k) { return shapes[k].outline.left; };
+    std::sort(byLeft.begin(), byLeft.end(),
+              [&](size_t a, size_t b) { return leftOf(a) < leftOf(b); });
+    std::vector<std::vector<size_t>> inside(shapes.size());
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const FlatOutline& outer = shapes[i].outline;
+        if (outer.points.empty()) continue;
+        auto at = std::lower_bound(byLeft.begin(), byLeft.end(), outer.left - kMargin,
+                                   [&](size_t k, AIReal left) { return leftOf(k) < left; });
+        for (; at != byLeft.end() && leftOf(*at) <= outer.right + kMargin; ++at) {
+            const FlatOutline& inner = shapes[*at].outline;
+            if (*at > i && inner.right <= outer.right + kMargin &&
+                inner.bottom >= outer.bottom - kMargin && inner.top <= outer.top + kMargin)
+                inside[i].push_back(*at);
+        }
+        std::sort(inside[i].begin(), inside[i].end());
+    }
+    return inside;
+}
+
 } // namespace
 
 int32_t IsPointInPath(AIArtHandle path, AIRealPoint point, int32_t* inside) {
@@ -239,8 +268,9 @@ int32_t NormalizeNestedOrientation(int32_t direction) {
         shapes.reserve(byArea.size());
         for (const auto& [area, path] : byArea)
             shapes.push_back({path, FlatOutline(path), std::nullopt});
+        const std::vector<std::vector<size_t>> candidates = PossiblyInside(shapes);
         for (size_t i = 0; i < shapes.size(); ++i) {
-            for (size_t k = i + 1; k < shapes.size(); ++k) {
+            for (size_t k : candidates[i]) {
                 if (shapes[i].outline.HoldsOutline(shapes[k].outline) &&
                     shapes[i].Clockwise() == shapes[k].Clockwise()) {
                     RaiseError(ReversePathKeepStart(shapes[k].path));

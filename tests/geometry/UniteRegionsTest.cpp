@@ -1,7 +1,7 @@
 // The union of many regions part by part against the union of all of them in one sweep: the
 // same contours (count, areas, outer contours first with their holes after them) for shapes
 // that overlap across the parts' seams, that fall apart into clusters, that nest, and that
-// all lie on one background.
+// all lie on one background, each also as a few regions of many contours.
 #include "GeometryFixture.h"
 #include "geometry/GeometryInternal.h"
 
@@ -156,17 +156,35 @@ std::vector<cl::Paths> AllOverEachOther() {
     return regions;
 }
 
+// The shapes of scene in three regions of many contours each (i % 3), as a merge gives one
+// region of thousands of contours for each fill.
+std::function<std::vector<cl::Paths>()> InThree(std::vector<cl::Paths> (*scene)()) {
+    return [scene] {
+        std::vector<cl::Paths> three(3);
+        std::vector<cl::Paths> regions = scene();
+        for (std::size_t i = 0; i < regions.size(); ++i)
+            three[i % 3].insert(three[i % 3].end(), regions[i].begin(), regions[i].end());
+        return three;
+    };
+}
+
 struct Scene {
     const char* name;
     std::function<std::vector<cl::Paths>()> make;
 };
 
 TEST(UniteRegionsTest, PartByPartGivesTheUnionOfAllInOneSweep) {
-    Scene scenes[] = {
-        {"overlapping grid", OverlappingGrid},    {"disjoint clusters", DisjointClusters},
-        {"rings with discs", RingsWithDiscs},     {"on a background", OnABackground},
-        {"an island far away", AnIslandFarAway},  {"nested", Nested},
-        {"all over each other", AllOverEachOther}};
+    Scene scenes[] = {{"overlapping grid", OverlappingGrid},
+                      {"disjoint clusters", DisjointClusters},
+                      {"rings with discs", RingsWithDiscs},
+                      {"on a background", OnABackground},
+                      {"an island far away", AnIslandFarAway},
+                      {"nested", Nested},
+                      {"all over each other", AllOverEachOther},
+                      {"overlapping grid in three", InThree(OverlappingGrid)},
+                      {"disjoint clusters in three", InThree(DisjointClusters)},
+                      {"rings with discs in three", InThree(RingsWithDiscs)},
+                      {"nested in three", InThree(Nested)}};
     for (const Scene& scene : scenes) {
         std::vector<cl::Paths> regions = scene.make();
         std::vector<const cl::Paths*> pointers;

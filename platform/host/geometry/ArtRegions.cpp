@@ -1,8 +1,9 @@
 // Between document art and Clipper polygons: the area art fills, the art an operation takes,
 // and result shapes made into art.
-#include "GeometryInternal.h"
+#include "BoxGrid.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <unordered_set>
 
@@ -97,9 +98,20 @@ bool FilledRegion(const Document& doc, ArtRef art, cl::Paths* region) {
         return true;
     }
     cl::PolyFillType rule = qmdoc::GetStyle(doc, art).even_odd ? cl::pftEvenOdd : cl::pftNonZero;
-    cl::Clipper clipper;
-    clipper.AddPaths(contours, cl::ptSubject, true);
-    clipper.Execute(cl::ctUnion, *region, rule, rule);
+    // Contours that lie apart fill apart: a compound path of thousands of them (a merge's
+    // result) is filled cluster by cluster, never by one sweep across the whole drawing.
+    std::vector<Box> boxes;
+    for (const cl::Path& contour : contours)
+        boxes.push_back(BoxOf({contour}));
+    for (const std::vector<std::size_t>& cluster : Clusters(boxes)) {
+        cl::Clipper clipper;
+        for (std::size_t i : cluster)
+            clipper.AddPath(contours[i], cl::ptSubject, true);
+        cl::Paths filled;
+        clipper.Execute(cl::ctUnion, filled, rule, rule);
+        region->insert(region->end(), std::make_move_iterator(filled.begin()),
+                       std::make_move_iterator(filled.end()));
+    }
     return true;
 }
 

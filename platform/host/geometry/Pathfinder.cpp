@@ -1,5 +1,7 @@
 // The host's pathfinder: unite, back minus front and merge of the selected shapes.
-#include "GeometryInternal.h"
+#include "BoxGrid.h"
+
+#include <cstdint>
 
 #include <map>
 
@@ -116,36 +118,65 @@ void BackMinusFront(const std::vector<Input>& inputs, std::vector<Output>* outpu
                         inputs.front().top});
 }
 
-// Front to back, each run of inputs of one fill adds what the inputs in front leave of it to
-// that fill's result.
+// What of each shape shows: its region less the regions of the shapes in front of it. Only the
+// shapes whose bounds meet its own can cover any of it; a grid finds them, and a shape nothing
+// in front reaches shows whole, with no sweep at all.
+std::vector<cl::Paths> Showing(const std::vector<const Input*>& shapes) {
+    std::vector<Box> boxes;
+    std::vector<std::size_t> all; // the shapes with any area
+    for (const Input* shape : shapes) {
+        boxes.push_back(BoxOf(shape->region));
+        if (!boxes.back().Empty()) all.push_back(boxes.size() - 1);
+    }
+    Grid grid;
+    const bool indexed = grid.Index(boxes, all);
+    std::vector<cl::Paths> shows(shapes.size());
+    std::vector<std::size_t> seen(shapes.size(), SIZE_MAX);
+    for (std::size_t i : all) {
+        cl::Paths front;
+        auto consider = [&](std::size_t j) {
+            if (j >= i || seen[j] == i || !Meet(boxes[j], boxes[i])) return;
+            seen[j] = i;
+            front.insert(front.end(), shapes[j]->region.begin(), shapes[j]->region.end());
+        };
+        if (indexed) {
+            grid.ForCells(boxes[i], [&](std::size_t cell) {
+                for (std::size_t j : grid.reaching[cell])
+                    consider(j);
+            });
+        } else {
+            for (std::size_t j : all)
+                consider(j);
+        }
+        shows[i] =
+            front.empty() ? shapes[i]->region : Combine(cl::ctDifference, shapes[i]->region, front);
+    }
+    return shows;
+}
+
+// Front to back, each fill's result is what shows of the shapes of that fill; the results are
+// in the order their fills first show.
 void Merge(const std::vector<Input>& inputs, std::vector<Output>* outputs) {
     std::vector<const Input*> filled;
     for (const Input* shape : Shapes(inputs))
         if (IsFilled(shape->style)) filled.push_back(shape);
-    std::vector<cl::Paths> parts;
-    cl::Paths covered;
-    for (std::size_t first = 0, end; first < filled.size(); first = end) {
-        const qmdoc::FillStyle& fill = filled[first]->style.fill;
-        end = first + 1;
-        while (end < filled.size() && filled[end]->style.fill == fill)
-            ++end;
-        std::vector<const Input*> run(filled.begin() + first, filled.begin() + end);
-        cl::Paths area = Combine(cl::ctUnion, RegionsOf(run), {});
+    std::vector<cl::Paths> shows = Showing(filled);
+    std::vector<std::vector<const cl::Paths*>> parts;
+    for (std::size_t i = 0; i < filled.size(); ++i) {
+        const qmdoc::FillStyle& fill = filled[i]->style.fill;
         std::size_t k = 0;
         while (k < outputs->size() && (*outputs)[k].style.fill != fill)
             ++k;
         if (k == outputs->size()) {
-            qmdoc::PathStyle style = run.front()->style;
+            qmdoc::PathStyle style = filled[i]->style;
             style.stroke_paint = false;
-            outputs->push_back({{}, style, run.front()->top});
+            outputs->push_back({{}, style, filled[i]->top});
             parts.emplace_back();
         }
-        cl::Paths shows = Combine(cl::ctDifference, area, covered);
-        parts[k].insert(parts[k].end(), shows.begin(), shows.end());
-        covered = Combine(cl::ctUnion, covered, area);
+        parts[k].push_back(&shows[i]);
     }
     for (std::size_t k = 0; k < outputs->size(); ++k)
-        (*outputs)[k].contours = ToContours(cl::ctUnion, parts[k]);
+        (*outputs)[k].contours = UniteRegions(parts[k]);
 }
 
 // Groups that hold nothing any more go, from the inside out.

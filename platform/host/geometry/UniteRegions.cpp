@@ -5,8 +5,9 @@
 // four quarters are united next. A hole of a part's union that no region outside the part
 // reaches into is a hole of the whole union: it stays out of the sweeps above, which then see
 // little more than the parts' outlines and the holes along their seams. The holes kept back go
-// to the outer contour around them at the end.
-#include "GeometryInternal.h"
+// to the outer contour around them at the end. A region of many contours that lie apart (a
+// merge's result for one fill) is first split into its pieces, so that it is parted too.
+#include "BoxGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,43 +16,6 @@
 namespace qmgeo {
 
 namespace {
-
-// Bounds in Clipper units, edges included; empty when left > right.
-struct Box {
-    cl::cInt left = 1, bottom = 1, right = 0, top = 0;
-};
-
-void Extend(Box* box, const cl::Path& path) {
-    for (const cl::IntPoint& p : path) {
-        if (box->left > box->right) *box = {p.X, p.Y, p.X, p.Y};
-        box->left = std::min(box->left, p.X);
-        box->right = std::max(box->right, p.X);
-        box->bottom = std::min(box->bottom, p.Y);
-        box->top = std::max(box->top, p.Y);
-    }
-}
-
-bool Meet(const Box& a, const Box& b) {
-    return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
-}
-
-// side x side cells over bounds, each listing the regions whose bounds reach into it.
-struct Grid {
-    Box bounds;
-    cl::cInt side = 1;
-    std::vector<std::vector<std::size_t>> reaching;
-
-    static cl::cInt Cell(cl::cInt at, cl::cInt low, cl::cInt high, cl::cInt side) {
-        return std::clamp<cl::cInt>((at - low) * side / (high - low + 1), 0, side - 1);
-    }
-    template <class Visit> void ForCells(const Box& box, Visit visit) const {
-        for (cl::cInt row = Cell(box.bottom, bounds.bottom, bounds.top, side);
-             row <= Cell(box.top, bounds.bottom, bounds.top, side); ++row)
-            for (cl::cInt column = Cell(box.left, bounds.left, bounds.right, side);
-                 column <= Cell(box.right, bounds.left, bounds.right, side); ++column)
-                visit(std::size_t(row * side + column));
-    }
-};
 
 struct Work {
     const std::vector<const cl::Paths*>& regions;
@@ -67,27 +31,13 @@ struct Work {
 Work Prepare(const std::vector<const cl::Paths*>& regions, std::size_t per_part) {
     Work work{regions, std::max<std::size_t>(per_part, 1), {}, {}, {}, {}, {}, {}};
     for (std::size_t i = 0; i < regions.size(); ++i) {
-        Box& box = work.boxes.emplace_back();
-        for (const cl::Path& path : *regions[i])
-            Extend(&box, path);
-        if (box.left > box.right) continue; // nothing to unite
-        work.order.push_back(i);
-        Extend(&work.grid.bounds, {{box.left, box.bottom}, {box.right, box.top}});
+        work.boxes.push_back(BoxOf(*regions[i]));
+        if (!work.boxes.back().Empty()) work.order.push_back(i); // else nothing to unite
     }
     work.place.assign(regions.size(), 0);
     for (std::size_t k = 0; k < work.order.size(); ++k)
         work.place[work.order[k]] = k;
-    // About four regions a cell.
-    work.grid.side =
-        cl::cInt(std::clamp(std::ceil(std::sqrt(double(work.order.size()) / 4)), 1.0, 1024.0));
-    std::size_t entries = 0;
-    for (std::size_t i : work.order)
-        work.grid.ForCells(work.boxes[i], [&](std::size_t) { ++entries; });
-    if (entries > 16 * work.order.size() + 4096) return work; // no cells: see Scattered
-    work.grid.reaching.resize(std::size_t(work.grid.side * work.grid.side));
-    for (std::size_t i : work.order)
-        work.grid.ForCells(work.boxes[i],
-                           [&](std::size_t cell) { work.grid.reaching[cell].push_back(i); });
+    work.grid.Index(work.boxes, work.order); // no cells: see Scattered
     return work;
 }
 
@@ -311,16 +261,34 @@ class Outers {
     std::vector<std::vector<std::size_t>> bands_;
 };
 
+// A region as pieces that lie apart, so that a few regions of thousands of contours (a merge's
+// result for one fill) are still united part by part. Contours of different pieces do not
+// overlap, so the pieces fill what the region fills.
+void SplitRegion(const cl::Paths& region, std::vector<cl::Paths>* pieces) {
+    std::vector<Box> boxes;
+    for (const cl::Path& contour : region)
+        boxes.push_back(BoxOf({contour}));
+    for (const std::vector<std::size_t>& cluster : Clusters(boxes)) {
+        cl::Paths& piece = pieces->emplace_back();
+        for (std::size_t i : cluster)
+            piece.push_back(region[i]);
+    }
+}
+
+// One sweep over everything. Its result goes through a second sweep for the outer contours and
+// their holes: asked for that structure at once, Clipper fixes the nesting of every contour
+// whenever it joins two along a common edge, which shapes that only touch (a fill and the
+// outline of its stroke) give it thousands of times.
 Contours UniteAll(const std::vector<const cl::Paths*>& regions) {
     cl::Clipper clipper;
     for (const cl::Paths* region : regions)
         clipper.AddPaths(*region, cl::ptSubject, true);
-    return ToContours(clipper);
+    cl::Paths flat;
+    clipper.Execute(cl::ctUnion, flat, cl::pftNonZero, cl::pftNonZero);
+    return ToContours(cl::ctUnion, flat);
 }
 
-} // namespace
-
-Contours UniteRegions(const std::vector<const cl::Paths*>& regions, std::size_t per_part) {
+Contours UniteParts(const std::vector<const cl::Paths*>& regions, std::size_t per_part) {
     Work work = Prepare(regions, per_part);
     if (!Scattered(work)) return UniteAll(regions);
     const cl::PolyTree& whole = Unite(work, 0, work.order.size());
@@ -337,6 +305,18 @@ Contours UniteRegions(const std::vector<const cl::Paths*>& regions, std::size_t 
     for (const cl::PolyNode* outer : whole.Childs)
         AddOuter(*outer, extra, &contours);
     return contours;
+}
+
+} // namespace
+
+Contours UniteRegions(const std::vector<const cl::Paths*>& regions, std::size_t per_part) {
+    std::vector<cl::Paths> pieces;
+    for (const cl::Paths* region : regions)
+        SplitRegion(*region, &pieces);
+    std::vector<const cl::Paths*> parts;
+    for (const cl::Paths& piece : pieces)
+        parts.push_back(&piece);
+    return UniteParts(parts, per_part);
 }
 
 } // namespace qmgeo

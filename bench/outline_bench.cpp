@@ -1,0 +1,165 @@
+// "Quillmarch Outline" through qmhost on grouped clip art: 300, 3,000 and 30,000 objects, each a
+// group of a stroked curved shape, a square on it and a stroked line, on a grid with room for
+// each object's frame. The command's time is the run's less the time qmhost takes to open the
+// same document; per object it may grow at most 1.5 x from 300 to 30,000 objects, and 3,000
+// objects take at most 2 s. Every run must give one frame around each object.
+//   outline_bench [--objects 300,3000,30000] [--runs N]
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "child_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using bench::Run;
+using bench::RunProgram;
+
+constexpr const char* kTag = "QuillmarchExtractFrameTag";
+constexpr double kCell = 20; // grid spacing, pt: frames of 1 mm stay apart
+
+// n objects on a square grid; y runs down the page as SVG's does.
+std::string ClipArt(int n) {
+    int columns = int(std::ceil(std::sqrt(double(n))));
+    double side = columns * kCell + kCell;
+    std::ostringstream svg;
+    svg << "<svg xmlns='http://www.w3.org/2000/svg' "
+           "xmlns:inkscape='http://www.inkscape.org/namespaces/inkscape' width='"
+        << side << "pt' height='" << side << "pt' viewBox='0 0 " << side << ' ' << side
+        << "'>\n<g inkscape:groupmode='layer' inkscape:label='Art'>\n";
+    for (int i = 0; i < n; ++i) {
+        double x = kCell / 2 + (i % columns) * kCell, y = kCell / 2 + (i / columns) * kCell;
+        svg << "<g><path d='M" << x << ' ' << y - 4 << " C" << x + 8 << ' ' << y - 4 << ' ' << x + 8
+            << ' ' << y + 4 << ' ' << x << ' ' << y + 4 << " C" << x - 8 << ' ' << y + 4 << ' '
+            << x - 8 << ' ' << y - 4 << ' ' << x << ' ' << y - 4
+            << " Z' fill='#e33' stroke='#333' stroke-width='1'/>"
+            << "<path d='M" << x - 2 << ' ' << y - 2 << " h4 v4 h-4 Z' fill='#33e'/>"
+            << "<path d='M" << x - 5 << ' ' << y + 6 << " h10' fill='none' stroke='#090' "
+            << "stroke-width='0.5'/></g>\n";
+    }
+    svg << "</g>\n</svg>\n";
+    return svg.str();
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+struct Options {
+    std::vector<int> objects{300, 3000, 30000};
+    int runs = 1; // the fastest run of each size counts
+};
+
+bool ParseOptions(int argc, char** argv, Options* options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--objects" && i + 1 < argc) {
+            options->objects.clear();
+            std::stringstream list(argv[++i]);
+            for (std::string item; std::getline(list, item, ',');)
+                if (int n = std::atoi(item.c_str()); n > 0) options->objects.push_back(n);
+        } else if (arg == "--runs" && i + 1 < argc) {
+            options->runs = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--help") {
+            std::printf("usage: outline_bench [--objects 300,3000,30000] [--runs N]\n");
+            return false;
+        } // the other benchmarks' options pass
+    }
+    return !options->objects.empty();
+}
+
+std::vector<std::string> Qmhost(const fs::path& folder, const fs::path& svg) {
+    // The news program the plug-in starts at the first document is no part of the command.
+    return {QM_QMHOST,
+            "--plugins",
+            QM_PLUGIN_DIR,
+            "--prefs",
+            folder / "p.json",
+            "--pref",
+            "Quillmarch.OnlineInfoCheck=false",
+            "--open",
+            svg};
+}
+
+double Fastest(const std::vector<std::string>& args, int runs) {
+    double best = -1;
+    for (int i = 0; i < runs; ++i) {
+        Run run = RunProgram(args);
+        if (run.milliseconds < 0) return -1;
+        if (best < 0 || run.milliseconds < best) best = run.milliseconds;
+    }
+    return best;
+}
+
+// The command's milliseconds on n objects, or negative when it failed or framed wrongly.
+double Measure(const fs::path& folder, int n, int runs) {
+    fs::path svg = folder / ("art" + std::to_string(n) + ".svg"), out = folder / "framed.svg";
+    std::ofstream(svg) << ClipArt(n);
+    double open = Fastest(Qmhost(folder, svg), runs);
+    std::vector<std::string> args = Qmhost(folder, svg);
+    args.insert(args.begin() + 1, {"--dialogs", "ok"});
+    args.insert(args.end(), {"--select-all", "--menu", "Quillmarch Outline", "--save", out});
+    double outline = Fastest(args, runs);
+    if (open < 0 || outline < 0) {
+        std::printf("%6d objects: qmhost failed%s\n", n,
+                    std::getenv("DISPLAY") ? "" : " (it needs a display: run under xvfb-run)");
+        return -1;
+    }
+    std::ifstream saved(out);
+    std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    size_t frames = Count(text, kTag);
+    if (frames != size_t(n)) {
+        std::printf("%6d objects: %zu frames, not one around each object\n", n, frames);
+        return -1;
+    }
+    double command = std::max(outline - open, 0.0);
+    std::printf("%6d objects: outline %9.1f ms (run %9.1f ms, opening %7.1f ms), %7.3f ms an "
+                "object\n",
+                n, command, outline, open, command / n);
+    std::fflush(stdout);
+    fs::remove(svg);
+    return command;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, &options)) return 2;
+    char pattern[] = "/tmp/outline-bench-XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    fs::path folder = pattern;
+    std::vector<std::pair<int, double>> times;
+    bool failed = false;
+    for (int n : options.objects) {
+        double ms = Measure(folder, n, options.runs);
+        if (ms < 0)
+            failed = true;
+        else
+            times.emplace_back(n, ms);
+    }
+    fs::remove_all(folder);
+    if (failed) return 1;
+    for (const auto& [n, ms] : times)
+        if (n == 3000) bench::PrintTarget("3,000 objects: seconds", ms / 1000, 2);
+    if (times.size() >= 2 && times.front().first < times.back().first) {
+        const auto& [small, small_ms] = times.front();
+        const auto& [large, large_ms] = times.back();
+        std::string what = "time an object, " + std::to_string(large) + " / " +
+                           std::to_string(small) + " objects:";
+        bench::PrintTarget(what.c_str(), (large_ms / large) / (small_ms / small), 1.5);
+    }
+    return 0;
+}
