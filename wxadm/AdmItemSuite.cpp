@@ -147,8 +147,21 @@ void SetFocus(AdmItemHandle item, int32_t) {
     });
 }
 
+// The toolkit keeps a control at least its minimum size, which it sets to the creation size: an
+// item set smaller would stay that large. The item's size as last set becomes its minimum, so it
+// can narrow while a label change still cannot shrink it.
+void Resize(wxWindow* c, const wxRect& r) {
+    c->SetMinSize(wxDefaultSize);
+    c->SetSize(r);
+    c->SetMinSize(r.GetSize());
+}
+
 void SetLocalRect(AdmItemHandle item, const AdmRect* r) {
-    Do(item, [&](wxWindow* c) { c->SetClientSize(r->right - r->left, r->bottom - r->top); });
+    Do(item, [&](wxWindow* c) {
+        c->SetMinSize(wxDefaultSize);
+        c->SetClientSize(r->right - r->left, r->bottom - r->top);
+        c->SetMinSize(c->GetSize());
+    });
 }
 
 void GetLocalRect(AdmItemHandle item, AdmRect* r) {
@@ -160,7 +173,7 @@ void GetLocalRect(AdmItemHandle item, AdmRect* r) {
 
 void SetBoundsRect(AdmItemHandle item, const AdmRect* r) {
     Do(item, [&](wxWindow* c) {
-        c->SetSize(r->left, r->top, r->right - r->left + 1, r->bottom - r->top + 1);
+        Resize(c, wxRect(r->left, r->top, r->right - r->left + 1, r->bottom - r->top + 1));
         c->Refresh(true);
     });
 }
@@ -172,15 +185,22 @@ void GetBoundsRect(AdmItemHandle item, AdmRect* r) {
     });
 }
 
+// The toolkit's best size is never below the minimum, which is the item's own size: the text's
+// size is asked for without it.
 void GetBestSize(AdmItemHandle item, AdmPoint* size) {
     Do(item, [&](wxWindow* c) {
+        const wxSize kept = c->GetMinSize();
+        c->SetMinSize(wxDefaultSize);
+        c->InvalidateBestSize();
         const wxSize best = c->GetBestSize();
+        c->SetMinSize(kept);
+        c->InvalidateBestSize();
         *size = {best.x, best.y - 4};
     });
 }
 
 void SetSize(AdmItemHandle item, int32_t width, int32_t height) {
-    Do(item, [&](wxWindow* c) { c->SetSize(width, height); });
+    Do(item, [&](wxWindow* c) { Resize(c, wxRect(c->GetPosition(), wxSize(width, height))); });
 }
 
 wxPoint Origin(wxWindow* c) {

@@ -44,10 +44,11 @@ void FitToItem(wxWindow* control, const char* rules) {
 }
 
 // The dialog builder grants a check box's indicator and its gap to the label 20 pixels; GTK's
-// theme draws them wider, which would cut the end of a label the builder let through.
+// theme draws them wider and leaves a margin after the label, which would cut the end of a label
+// the builder let through.
 void FitCheckIndicator(wxCheckBox* box) {
     FitToItem(box, "checkbutton { padding: 0; } checkbutton check { margin: 0 4px 0 0; "
-                   "min-width: 14px; min-height: 14px; }");
+                   "min-width: 14px; min-height: 14px; } label { margin: 0; }");
 }
 
 // A slider's thumb and track in 15 pixels of height.

@@ -84,24 +84,23 @@ TEST_F(DialogBuilder, UnknownTablesAreRefused) {
     EXPECT_EQ(sADMList->NumberOfEntries(sADMItem->GetList(Item(4))), 0);
 }
 
-// Short texts keep their normal font and their items' right edges (the dialog layer's best size
-// is never below an item's bounds, so nothing narrows); buttons keep their bounds. The miter
-// limit's label is measured 4 pixels taller than it is and takes the small font.
+// Short texts keep their normal font and their items' right edges and narrow to their text;
+// buttons keep their bounds. The miter limit's label is measured 4 pixels taller than it is and
+// still fits its row.
 TEST_F(DialogBuilder, ShortTextsNarrowByJustification) {
     Build(kExtractFrameDialogTable);
-    for (int32_t id : {7, 8}) {
+    for (int32_t id : {7, 8, 9}) {
         AdmRect r = Bounds(id);
         EXPECT_EQ(sADMItem->GetFont(Item(id)), kADMNormalFont) << id;
         EXPECT_EQ(r.right, 90) << id;
         EXPECT_EQ(r.left, 90 - Best(id).x) << id;
+        EXPECT_GT(r.left, 5) << id << ": narrower than the table's item";
     }
-    EXPECT_EQ(sADMItem->GetFont(Item(9)), kADMSmallFont);
-    EXPECT_EQ(Bounds(9).top, 82);
-    EXPECT_EQ(Bounds(9).left, 5);
+    EXPECT_EQ(Bounds(9).top, 80) << "a fitting text keeps its top";
     AdmRect box = Bounds(5);
     EXPECT_EQ(sADMItem->GetFont(Item(5)), kADMNormalFont);
     EXPECT_EQ(box.left, 40);
-    EXPECT_LE(box.right, 240);
+    EXPECT_LT(box.right, 200) << "the check box narrows to its text";
     AdmRect ok = Bounds(1);
     EXPECT_EQ(ok.left, 220);
     EXPECT_EQ(ok.right, 320);
