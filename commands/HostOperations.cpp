@@ -26,6 +26,12 @@ void RaiseWhenCancelled() {
     if (sAIUser->Cancel()) RaiseError(kUserCanceledError);
 }
 
+// The host's long operations stop at the cancel key too and then answer kCanceledErr: the
+// user's cancel, which ends the command without a message.
+AIErr AsUserCancel(AIErr result) {
+    return result == kCanceledErr ? AIErr(kUserCanceledError) : result;
+}
+
 // A value block of the host's, disposed of with its holder.
 struct ValueBlock {
     AIActionValueBlock block = nullptr;
@@ -90,7 +96,7 @@ int32_t DispatchPathfinder(int32_t operation, AIPathfinderData* data) {
         AIErr result = operations[operation](data, &message);
         // Running out of memory ends the command without a message.
         if (result == kSPOutOfMemoryError) return kUserCanceledError;
-        RaiseError(result);
+        RaiseError(AsUserCancel(result));
         return 0;
     });
 }
@@ -146,7 +152,7 @@ int32_t OutlineSelectedStrokes() {
             AIArtHandle art = selection[i];
             if (IsPath(art)) PrepareStroke(art);
         }
-        RaiseError(InvokeMenuItemByName("OffsetPath v22", "AI Menu", "AI Go"));
+        RaiseError(AsUserCancel(InvokeMenuItemByName("OffsetPath v22", "AI Menu", "AI Go")));
         RaiseWhenCancelled();
         RaiseError(RefreshDocument());
         RaiseError(ReselectValidArt(selection.set));
@@ -179,8 +185,8 @@ int32_t OffsetSelection(float offset, const char* joinKey, float miterLimit) {
             sAIActionManager->SetRealValue(parameters.block, kOffsetMiterLimitKey, miterLimit));
         RaiseError(sAIActionManager->SetEnumeratedValue(parameters.block, kOffsetJoinKey, "",
                                                         JoinValue(joinKey)));
-        RaiseError(
-            sAIActionManager->PlayActionEvent(kOffsetPathEvent, kDialogOff, parameters.block));
+        RaiseError(AsUserCancel(
+            sAIActionManager->PlayActionEvent(kOffsetPathEvent, kDialogOff, parameters.block)));
         return 0;
     });
 }

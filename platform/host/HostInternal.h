@@ -316,6 +316,9 @@ inline bool InjectedFailure(Host& host, const char* suite, const char* function,
 // shows progress (opened), or closes it.
 void ShowProgress(Host& host, HostProgress progress);
 void CloseProgress(Host& host);
+// One poll of the cancel key, by a plug-in (AI User Suite Cancel) or by the host's own long
+// operations, counted together: true when it is the poll host_set_cancel_at names.
+bool PollCancelKey(Host& host);
 
 // Alerts (Alerts.cpp)
 void ShowAlert(Host& host, bool error, const std::string& text);

@@ -66,8 +66,7 @@ AIErr GetLocaleCode(AIUnicodeStringRef* code) {
 }
 
 AIBoolean Cancel() {
-    Host& host = *g_host;
-    return ++host.cancel_polls == host.cancel_at;
+    return PollCancelKey(*g_host);
 }
 
 void UpdateProgress(ASInt32 current, ASInt32 max) {
@@ -138,6 +137,10 @@ void CloseProgress(Host& host) {
     if (!host.progress.open) return;
     host.progress = {};
     if (host.progress_display) host.progress_display(host.progress, host.progress_context);
+}
+
+bool PollCancelKey(Host& host) {
+    return ++host.cancel_polls == host.cancel_at;
 }
 
 void host_set_progress_display(Host* host, HostProgressDisplay display, void* context) {

@@ -178,4 +178,26 @@ TEST_F(HostOperationsTest, CancelKeyEndsAPathfinderRunQuietly) {
     EXPECT_EQ(UniteSelection(), kUserCanceledError);
 }
 
+// The host's own operations stop at the cancel key with its cancelled answer: for the commands
+// that is the user's cancel, never an error to report.
+TEST_F(HostOperationsTest, TheHostStoppingAtTheCancelKeyIsTheUsersCancel) {
+    const struct {
+        const char* name;
+        int32_t (*run)();
+    } cases[] = {
+        {"outline strokes", [] { return OutlineSelectedStrokes(); }},
+        {"offset", [] { return OffsetSelection(2, "<kRoundJoinType>", 4); }},
+        {"merge", [] { return MergeSelection(); }},
+    };
+    for (const auto& c : cases) {
+        Open(Page(Layer("<path d='" + Rect(0, 0, 10, 10) + "' fill='#000' stroke='#f00'/>" +
+                        Filled(Rect(20, 0, 10, 10)))));
+        SelectAll();
+        const size_t objects = Selected().size();
+        host_set_cancel_at(host, host_cancel_polls(host) + 2); // inside, at the second shape
+        EXPECT_EQ(c.run(), kUserCanceledError) << c.name;
+        EXPECT_EQ(Selected().size(), objects) << c.name;
+    }
+}
+
 } // namespace

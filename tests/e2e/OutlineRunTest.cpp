@@ -364,6 +364,13 @@ TEST_F(OutlineRun, EndingEarlyChangesNothing) {
     EXPECT_EQ(epstest::ReadFile(temp / "cancel.svg"), unchanged);
     EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
 
+    // The cancel key pressed while the host merges the copies: its fifth poll, one a shape
+    // inside the host's operations (the command's own polls, one after each, are four).
+    run = Run({"--open", squares, "--select-all", "--dialogs", "ok", "--cancel-at", "5", "--menu",
+               "Quillmarch Outline", "--save", temp / "stopped.svg"});
+    EXPECT_EQ(epstest::ReadFile(temp / "stopped.svg"), unchanged);
+    EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
+
     run = Run({"--open", squares, "--dialogs", "ok", "--menu", "Quillmarch Outline", "--save",
                temp / "none.svg"});
     EXPECT_EQ(epstest::ReadFile(temp / "none.svg"), unchanged);

@@ -247,6 +247,47 @@ TEST_F(PathGeometrySuites, PathfinderRefusals) {
     EXPECT_EQ(pathfinder->DoUniteEffect(&data, nullptr), kNoDocumentErr);
 }
 
+void KeepShown(const HostProgress& progress, void* context) {
+    static_cast<std::vector<HostProgress>*>(context)->push_back(progress);
+}
+
+// A long unite counts its shapes on the display, under the text a plug-in set (or its own name
+// when none is open), and leaves the display as it found it; the cancel key stops it at any
+// shape with nothing changed.
+TEST_F(PathGeometrySuites, PathfinderCountsOnTheProgressDisplayAndStopsAtTheCancelKey) {
+    for (int i = 0; i < 3; ++i)
+        AddPath(Rectangle(i * 50, 0, i * 50 + 60, 10));
+    const std::vector<ArtRef> before = qmdoc::LayerArt(*doc, qmdoc::NthLayer(*doc, 0));
+    std::vector<HostProgress> shown;
+    host_set_progress_display(host, KeepShown, &shown);
+    AIPathfinderData data = Record();
+    for (long stop = 1; stop <= 3; ++stop) {
+        host_set_cancel_at(host, host_cancel_polls(host) + stop);
+        EXPECT_EQ(pathfinder->DoUniteEffect(&data, nullptr), kCanceledErr) << stop;
+        EXPECT_EQ(host_cancel_polls(host), host->cancel_at) << stop;
+        EXPECT_EQ(qmdoc::LayerArt(*doc, qmdoc::NthLayer(*doc, 0)), before) << stop;
+    }
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().text, "Unite");
+    EXPECT_FALSE(shown.back().open);
+    EXPECT_FALSE(host_progress(host).open);
+
+    shown.clear();
+    ShowProgress(*host, {true, "Shori (2 / 6) ", 0, 0});
+    host_set_cancel_at(host, 0);
+    ASSERT_EQ(pathfinder->DoUniteEffect(&data, nullptr), kSPNoError);
+    ASSERT_EQ(shown.size(), 5u); // opened, three shapes, put back
+    for (long done = 1; done <= 3; ++done) {
+        EXPECT_EQ(shown[size_t(done)].text, "Shori (2 / 6) ");
+        EXPECT_EQ(shown[size_t(done)].current, done);
+        EXPECT_EQ(shown[size_t(done)].max, 3);
+    }
+    EXPECT_EQ(host_progress(host).text, "Shori (2 / 6) ");
+    EXPECT_EQ(host_progress(host).max, 0);
+    EXPECT_TRUE(host_progress(host).open);
+    EXPECT_EQ(Selected().size(), 1u);
+}
+
 // ---- Offset Path through the Action Manager ---------------------------------------------------
 
 TEST_F(PathGeometrySuites, ValueBlocksKeepRealsAndEnumerationsByKey) {

@@ -38,6 +38,7 @@ enum class Status {
     TooManySegments, // a path would exceed kMaxSegments
     NotFound,        // a lookup by name found nothing
     CantDispose,     // e.g. the last layer, or a layer's root group
+    Cancelled,       // a long operation stopped when asked to; nothing changed
 };
 
 // Segment counts and indices are 16-bit in the plug-ins.

@@ -79,6 +79,25 @@ qmdoc::Status MakeShape(qmdoc::Document& doc, const Contours& contours,
                         const qmdoc::PathStyle& style, qmdoc::PaintOrder order, qmdoc::ArtRef prep,
                         qmdoc::ArtRef* made);
 
+// Steps through a long operation: reports how far it is (once a hundredth of the total at
+// most) and answers false when the caller asks it to stop.
+class Steps {
+  public:
+    Steps(const Progress& progress, long total) : progress_(progress), total_(total) {}
+    bool Next() {
+        ++done_;
+        if (progress_.report && total_ > 0 && done_ * 100 / total_ != shown_) {
+            shown_ = done_ * 100 / total_;
+            progress_.report(progress_.context, done_, total_);
+        }
+        return !(progress_.stop && progress_.stop(progress_.context));
+    }
+
+  private:
+    const Progress& progress_;
+    long total_, done_ = 0, shown_ = -1;
+};
+
 // Runs change; when it fails (or throws) the document is brought back to how it was before.
 template <class Change> qmdoc::Status AllOrNothing(qmdoc::Document& doc, Change change) {
     qmdoc::Snapshot before = qmdoc::TakeSnapshot(doc);

@@ -59,13 +59,17 @@ Status Apply(Document& doc, const std::vector<Offsetting>& work) {
 
 } // namespace
 
-Status OffsetSelection(Document& doc, double offset, qmdoc::LineJoin join, double miter_limit) {
+Status OffsetSelection(Document& doc, double offset, qmdoc::LineJoin join, double miter_limit,
+                       const Progress& progress) {
     bool known_join = join == qmdoc::LineJoin::Round || join == qmdoc::LineJoin::Bevel ||
                       join == qmdoc::LineJoin::Miter;
     if (!(std::fabs(offset) <= kMaxCoordinate) || std::isnan(miter_limit) || !known_join)
         return Status::BadParameter;
     std::vector<Offsetting> work;
-    for (ArtRef shape : SelectedShapes(doc, false)) {
+    const std::vector<ArtRef> shapes = SelectedShapes(doc, false);
+    Steps steps(progress, long(shapes.size()));
+    for (ArtRef shape : shapes) {
+        if (!steps.Next()) return Status::Cancelled;
         cl::Paths region;
         if (!FilledRegion(doc, shape, &region)) return Status::BadParameter;
         if (offset != 0) region = RawOffsetRegion(region, offset, {join, miter_limit});

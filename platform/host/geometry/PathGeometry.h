@@ -61,6 +61,15 @@ qmdoc::Status StrokeArea(const std::vector<StrokeLine>& lines, const qmdoc::Stro
                          double tolerance, std::vector<std::vector<qmdoc::Point>>* contours);
 
 // ---- Operations on a document ---------------------------------------------------------------
+// A long operation tells how far it is, in steps of a total it fixes at its start, and asks
+// once a step whether to stop; a stopped operation changes nothing and answers Cancelled.
+// Either function may be null.
+struct Progress {
+    void (*report)(void* context, long done, long total) = nullptr;
+    bool (*stop)(void* context) = nullptr;
+    void* context = nullptr;
+};
+
 // Each works on the selection. A path in a compound path counts as its compound path; a
 // selected group brings in the paths below it. Every operation computes its results before it
 // changes anything; a result contour over kMaxSegments points is refused with TooManySegments.
@@ -73,7 +82,8 @@ enum class Pathfinder {
 // The inputs are replaced by the results, which take the frontmost input's place; groups the
 // inputs leave empty go too. Clipping paths clip their group's art and are not shapes of
 // their own. Nothing selected: nothing happens.
-qmdoc::Status RunPathfinder(qmdoc::Document& doc, Pathfinder operation);
+qmdoc::Status RunPathfinder(qmdoc::Document& doc, Pathfinder operation,
+                            const Progress& progress = {});
 
 // A new object directly above each selected path or compound path: its filled area grown by
 // offset points (shrunk when negative) with the join given (a miter beyond miter_limit, as a
@@ -82,12 +92,12 @@ qmdoc::Status RunPathfinder(qmdoc::Document& doc, Pathfinder operation);
 // A source whose area shrinks away gets no object. BadParameter for an offset beyond
 // a million points (or not a number), a miter limit that is not a number, an unknown join.
 qmdoc::Status OffsetSelection(qmdoc::Document& doc, double offset, qmdoc::LineJoin join,
-                              double miter_limit);
+                              double miter_limit, const Progress& progress = {});
 
 // The strokes of the selected paths and compound paths become filled shapes (width, joins,
 // caps, miter limit and dashes counted), placed directly above their source. A source that is
 // filled stays below its outline as a fill without stroke; one that is not goes. Sources
 // without stroke paint, and clipping paths, are left alone.
-qmdoc::Status OutlineSelectedStrokes(qmdoc::Document& doc);
+qmdoc::Status OutlineSelectedStrokes(qmdoc::Document& doc, const Progress& progress = {});
 
 } // namespace qmgeo

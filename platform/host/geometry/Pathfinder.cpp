@@ -66,11 +66,13 @@ ArtRef Top(const Document& doc, ArtRef art) {
     return top;
 }
 
-bool CollectInputs(const Document& doc, std::vector<Input>* inputs) {
+// BadParameter for a shape out of range; Cancelled when the caller stopped the operation.
+Status CollectInputs(const Document& doc, const std::vector<ArtRef>& selected, Steps* steps,
+                     std::vector<Input>* inputs) {
     std::map<uint32_t, cl::Paths> clips;
-    std::vector<ArtRef> selected = SelectedShapes(doc, true);
     inputs->reserve(selected.size());
     for (ArtRef art : selected) {
+        if (!steps->Next()) return Status::Cancelled;
         Input input;
         input.art = art;
         input.top = Top(doc, art);
@@ -79,10 +81,10 @@ bool CollectInputs(const Document& doc, std::vector<Input>* inputs) {
         input.style.clip = false;
         if (!input.clipping &&
             (!FilledRegion(doc, art, &input.region) || !Clip(doc, &input, &clips)))
-            return false;
+            return Status::BadParameter;
         inputs->push_back(std::move(input));
     }
-    return true;
+    return Status::Ok;
 }
 
 // The inputs that are shapes of their own, front to back.
@@ -121,7 +123,8 @@ void BackMinusFront(const std::vector<Input>& inputs, std::vector<Output>* outpu
 // What of each shape shows: its region less the regions of the shapes in front of it. Only the
 // shapes whose bounds meet its own can cover any of it; a grid finds them, and a shape nothing
 // in front reaches shows whole, with no sweep at all.
-std::vector<cl::Paths> Showing(const std::vector<const Input*>& shapes) {
+bool Showing(const std::vector<const Input*>& shapes, Steps* steps,
+             std::vector<cl::Paths>* shows) {
     std::vector<Box> boxes;
     std::vector<std::size_t> all; // the shapes with any area
     for (const Input* shape : shapes) {
@@ -130,9 +133,10 @@ std::vector<cl::Paths> Showing(const std::vector<const Input*>& shapes) {
     }
     Grid grid;
     const bool indexed = grid.Index(boxes, all);
-    std::vector<cl::Paths> shows(shapes.size());
+    shows->assign(shapes.size(), {});
     std::vector<std::size_t> seen(shapes.size(), SIZE_MAX);
     for (std::size_t i : all) {
+        if (!steps->Next()) return false;
         cl::Paths front;
         auto consider = [&](std::size_t j) {
             if (j >= i || seen[j] == i || !Meet(boxes[j], boxes[i])) return;
@@ -148,19 +152,20 @@ std::vector<cl::Paths> Showing(const std::vector<const Input*>& shapes) {
             for (std::size_t j : all)
                 consider(j);
         }
-        shows[i] =
+        (*shows)[i] =
             front.empty() ? shapes[i]->region : Combine(cl::ctDifference, shapes[i]->region, front);
     }
-    return shows;
+    return true;
 }
 
 // Front to back, each fill's result is what shows of the shapes of that fill; the results are
 // in the order their fills first show.
-void Merge(const std::vector<Input>& inputs, std::vector<Output>* outputs) {
+bool Merge(const std::vector<Input>& inputs, Steps* steps, std::vector<Output>* outputs) {
     std::vector<const Input*> filled;
     for (const Input* shape : Shapes(inputs))
         if (IsFilled(shape->style)) filled.push_back(shape);
-    std::vector<cl::Paths> shows = Showing(filled);
+    std::vector<cl::Paths> shows;
+    if (!Showing(filled, steps, &shows)) return false;
     std::vector<std::vector<const cl::Paths*>> parts;
     for (std::size_t i = 0; i < filled.size(); ++i) {
         const qmdoc::FillStyle& fill = filled[i]->style.fill;
@@ -177,6 +182,7 @@ void Merge(const std::vector<Input>& inputs, std::vector<Output>* outputs) {
     }
     for (std::size_t k = 0; k < outputs->size(); ++k)
         (*outputs)[k].contours = UniteRegions(parts[k]);
+    return true;
 }
 
 // Groups that hold nothing any more go, from the inside out.
@@ -208,9 +214,14 @@ Status Replace(Document& doc, const std::vector<Input>& inputs,
 
 } // namespace
 
-Status RunPathfinder(Document& doc, Pathfinder operation) {
+Status RunPathfinder(Document& doc, Pathfinder operation, const Progress& progress) {
+    const std::vector<ArtRef> selected = SelectedShapes(doc, true);
+    // A merge steps through the shapes twice: to read them, and to find what shows of each.
+    const long passes = operation == Pathfinder::Merge ? 2 : 1;
+    Steps steps(progress, passes * long(selected.size()));
     std::vector<Input> inputs;
-    if (!CollectInputs(doc, &inputs)) return Status::BadParameter;
+    if (Status status = CollectInputs(doc, selected, &steps, &inputs); status != Status::Ok)
+        return status;
     if (inputs.empty()) return Status::Ok;
     std::vector<Output> outputs;
     switch (operation) {
@@ -221,7 +232,7 @@ Status RunPathfinder(Document& doc, Pathfinder operation) {
         BackMinusFront(inputs, &outputs);
         break;
     case Pathfinder::Merge:
-        Merge(inputs, &outputs);
+        if (!Merge(inputs, &steps, &outputs)) return Status::Cancelled;
         break;
     }
     for (const Output& output : outputs)

@@ -198,9 +198,12 @@ Status StrokeArea(const std::vector<StrokeLine>& lines, const qmdoc::StrokeStyle
     return Status::Ok;
 }
 
-Status OutlineSelectedStrokes(Document& doc) {
+Status OutlineSelectedStrokes(Document& doc, const Progress& progress) {
     std::vector<Outlining> work;
-    for (ArtRef shape : SelectedShapes(doc, false)) {
+    const std::vector<ArtRef> shapes = SelectedShapes(doc, false);
+    Steps steps(progress, long(shapes.size()));
+    for (ArtRef shape : shapes) {
+        if (!steps.Next()) return Status::Cancelled;
         qmdoc::PathStyle style = qmdoc::GetStyle(doc, shape);
         if (!style.stroke_paint || style.clip) continue;
         if (!(std::fabs(style.stroke.width) <= kMaxCoordinate)) return Status::BadParameter;

@@ -2,6 +2,7 @@
 // Offset Path, by the host's geometry.
 #include "ServedCall.h"
 #include "geometry/PathGeometry.h"
+#include "suites/OperationProgress.h"
 #include "suites/SuiteStatus.h"
 #include "suites/Suites.h"
 
@@ -89,7 +90,9 @@ AIErr OffsetPath(AIActionValueBlock parameters) {
         return kSPBadParameterError;
     qmdoc::Document* doc = CurrentDocument();
     if (!doc) return kNoDocumentErr;
-    return ToError(qmgeo::OffsetSelection(*doc, offset, qmdoc::LineJoin(join), miter_limit));
+    OperationProgress shown(*g_host, "Offset Path");
+    return ToError(qmgeo::OffsetSelection(*doc, offset, qmdoc::LineJoin(join), miter_limit,
+                                          shown.progress()));
 }
 
 AIErr PlayActionEvent(const char* event, ASInt32 dialogStatus, AIActionValueBlock parameters) {

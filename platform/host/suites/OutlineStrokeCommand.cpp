@@ -2,6 +2,7 @@
 // filled shapes by the host's geometry. It sits in a group of the host's own, "Path", placed
 // at "Export Document".
 #include "geometry/PathGeometry.h"
+#include "suites/OperationProgress.h"
 #include "suites/SuiteStatus.h"
 #include "suites/Suites.h"
 
@@ -11,7 +12,8 @@ constexpr const char* kPathMenuGroup = "Path";
 
 SPErr OutlineStrokes(Host& host) {
     if (!host.document) return kNoDocumentErr;
-    return ToError(qmgeo::OutlineSelectedStrokes(*host.document));
+    OperationProgress shown(host, "Outline Stroke");
+    return ToError(qmgeo::OutlineSelectedStrokes(*host.document, shown.progress()));
 }
 
 } // namespace

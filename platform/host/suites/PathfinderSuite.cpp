@@ -2,6 +2,7 @@
 // current selection; the other operations are not offered.
 #include "ServedCall.h"
 #include "geometry/PathGeometry.h"
+#include "suites/OperationProgress.h"
 #include "suites/SuiteStatus.h"
 #include "suites/Suites.h"
 
@@ -15,24 +16,25 @@ static_assert(offsetof(AIPathfinderSuite, DoBackMinusFrontEffect) == 3 * sizeof(
 static_assert(offsetof(AIPathfinderSuite, DoMergeEffect) == 8 * sizeof(void*));
 static_assert(sizeof(AIPathfinderSuite) == 13 * sizeof(void*));
 
-AIErr Run(qmgeo::Pathfinder operation, const AIPathfinderData* data) {
+AIErr Run(qmgeo::Pathfinder operation, const char* name, const AIPathfinderData* data) {
     if (!data) return kSPBadParameterError;
     if (data->artList || data->artCount) return kSPUnimplementedError;
     qmdoc::Document* doc = CurrentDocument();
     if (!doc) return kNoDocumentErr;
-    return ToError(qmgeo::RunPathfinder(*doc, operation));
+    OperationProgress shown(*g_host, name);
+    return ToError(qmgeo::RunPathfinder(*doc, operation, shown.progress()));
 }
 
 AIErr Unite(AIPathfinderData* data, AIFilterMessage*) {
-    return Run(qmgeo::Pathfinder::Unite, data);
+    return Run(qmgeo::Pathfinder::Unite, "Unite", data);
 }
 
 AIErr BackMinusFront(AIPathfinderData* data, AIFilterMessage*) {
-    return Run(qmgeo::Pathfinder::BackMinusFront, data);
+    return Run(qmgeo::Pathfinder::BackMinusFront, "Minus Back", data);
 }
 
 AIErr Merge(AIPathfinderData* data, AIFilterMessage*) {
-    return Run(qmgeo::Pathfinder::Merge, data);
+    return Run(qmgeo::Pathfinder::Merge, "Merge", data);
 }
 
 AIErr NotOffered(AIPathfinderData*, AIFilterMessage*) {

@@ -16,6 +16,8 @@ AIErr ToError(qmdoc::Status status) {
         return kAINotFoundErr;
     case qmdoc::Status::CantDispose:
         return kAICantDisposeErr;
+    case qmdoc::Status::Cancelled:
+        return kCanceledErr;
     }
     return kCantHappenErr;
 }
