@@ -506,6 +506,17 @@ std::unique_ptr<qmdoc::Document> BlueInkPicture(const fs::path& path) {
     return document;
 }
 
+// The plug-ins of folder started with the tracing library beside them, and the blue ink picture
+// open and selected.
+void StartOnBlueInk(Host* host, const fs::path& folder) {
+    fs::copy_file(QM_TRACE_LIBRARY_FILE, folder / "libOrvaneTraceLibrary.so");
+    ASSERT_EQ(host_startup(host), 0);
+    ASSERT_EQ(host_application_started(host), 0);
+    const fs::path png = folder / "ink.png";
+    ASSERT_EQ(host_open_document(host, png.string(), BlueInkPicture(png)), 0);
+    ASSERT_TRUE(host_select_all(host));
+}
+
 } // namespace
 
 // The trace dialog as the user meets it, in English and Japanese: the preview shows the picture
@@ -520,12 +531,7 @@ TEST_F(TracePluginHostTest, TheTraceDialogPreviewsTheTraceAndItsOverviewFollowsT
         TraceSetup setup;
         setup.locale = locale;
         Create(setup);
-        fs::copy_file(QM_TRACE_LIBRARY_FILE, folder / "libOrvaneTraceLibrary.so");
-        ASSERT_EQ(host_startup(host), 0);
-        ASSERT_EQ(host_application_started(host), 0);
-        const fs::path png = folder / "ink.png";
-        ASSERT_EQ(host_open_document(host, png.string(), BlueInkPicture(png)), 0);
-        ASSERT_TRUE(host_select_all(host));
+        ASSERT_NO_FATAL_FAILURE(StartOnBlueInk(host, folder));
         DialogSteps steps;
         steps.actions = {
             [](GtkWidget* d) { DialogSteps::Press(d, 10); },
@@ -607,4 +613,64 @@ TEST_F(TracePluginHostTest, TheTraceDialogPreviewsTheTraceAndItsOverviewFollowsT
         host = nullptr;
         fs::remove_all(folder);
     }
+}
+
+namespace {
+
+// The pixels of a widget's own painting that are not white, painted afresh into a picture of
+// its own as an expose paints it.
+int PaintedInk(GtkWidget* widget) {
+    const int w = gtk_widget_get_allocated_width(widget), h = gtk_widget_get_allocated_height(widget);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    gtk_widget_draw(widget, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const unsigned char* bytes = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    int ink = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = bytes + y * stride + x * 4;
+            ink += p[0] < 200 || p[1] < 200 || p[2] < 200;
+        }
+    cairo_surface_destroy(surface);
+    return ink;
+}
+
+} // namespace
+
+// Exposing the trace dialog repaints the preview and the overview from the pictures kept of
+// them: they show what was rendered (the inked picture and its lines, the overview's picture and
+// frame), and no call reaches the host, however often the views or the whole dialog are painted.
+TEST_F(TracePluginHostTest, RepaintingTheViewsCallsNoHostFunction) {
+    Create({});
+    ASSERT_NO_FATAL_FAILURE(StartOnBlueInk(host, folder));
+    std::vector<HostCall> calls;
+    int previewInk = 0, overviewInk = 0;
+    DialogSteps steps;
+    steps.actions = {[&](GtkWidget* d) {
+        host_clear_calls(host);
+        host_record_calls(host, true);
+        for (int round = 0; round < 3; ++round) {
+            previewInk = PaintedInk(DialogSteps::Named(d, "qm-item-2"));
+            overviewInk = PaintedInk(DialogSteps::Named(d, "qm-item-3"));
+            PaintedInk(d); // the whole dialog, every item of it
+        }
+        calls = host_calls(host);
+        host_record_calls(host, false);
+        DialogSteps::Press(d, 19);
+    }};
+    const guint source = g_timeout_add(20, DialogSteps::Tick, &steps);
+    std::string error;
+    EXPECT_EQ(host_menu_command(host, "Quillmarch Trace", &error), 0) << error;
+    g_source_remove(source);
+    ASSERT_EQ(steps.pictures.size(), 1u);
+    EXPECT_GT(previewInk, 20000);
+    EXPECT_GT(overviewInk, 2000);
+    EXPECT_TRUE(calls.empty()) << calls.size() << " calls, the first " << calls.front().suite
+                               << " " << calls.front().function;
+    EXPECT_EQ(host_shutdown(host), 0);
 }
