@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include "Base64.h"
 #include "IoTestSupport.h"
 #include "SvgNumbers.h"
 
@@ -877,6 +878,55 @@ TEST(ImageImport, LinkedPngBecomesPlacedArtWithAnAbsolutePath) {
                         folder.string(), &error);
     EXPECT_FALSE(doc);
     EXPECT_NE(error.find("gone.png cannot be read"), std::string::npos) << error;
+    std::filesystem::remove_all(folder);
+}
+
+// A linked picture is taken by what its data is, whatever its name says; a JPEG that cannot
+// be printed is refused when the file is opened.
+TEST(ImageImport, LinkedPicturesAreTakenByTheirData) {
+    const std::string grey_jpeg =
+        "/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAMCAgMCAgMDAwMEAwMEBQgFBQQEBQoHBwYIDAoMDAsKCwsNDhIQDQ4R"
+        "DgsLEBYQERMUFRUVDA8XGBYUGBIUFRT/wAALCAABAAIBAREA/8QAFAABAAAAAAAAAAAAAAAAAAAAAP/EABQQAQAA"
+        "AAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AP//Z";
+    const std::string cmyk_jpeg =
+        "/9j/7gAOQWRvYmUAZAAAAAAC/9sAQwADAgICAgIDAgICAwMDAwQGBAQEBAQIBgYFBgkICgoJCAkJCgwPDAoLDgsJ"
+        "CQ0RDQ4PEBAREAoMEhMSEBMPEBAQ/9sAQwEDAwMEAwQIBAQIEAsJCxAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQ"
+        "EBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQ/8AAFAgAAgACBAERAAIRAQMRAQQRAP/EABUAAQEAAAAAAAAAAAAAAAAA"
+        "AAgJ/8QAFBABAAAAAAAAAAAAAAAAAAAAAP/EABUBAQEAAAAAAAAAAAAAAAAAAAcJ/8QAFBEBAAAAAAAAAAAAAAAA"
+        "AAAAAP/aAA4EAQACEQMRBA"
+        "AAPwBEHNKpVN//2Q==";
+    std::string grey, cmyk;
+    ASSERT_TRUE(qmio::DecodeBase64(grey_jpeg, &grey));
+    ASSERT_TRUE(qmio::DecodeBase64(cmyk_jpeg, &cmyk));
+    struct Case {
+        std::string name, bytes, refusal; // no refusal: taken, 2 by 1 pixels
+    } cases[] = {
+        {"photo.jpg", grey, ""},
+        {"photo-named.png", grey, ""},
+        {"cmyk.jpg", cmyk, "cmyk.jpg: CMYK JPEG pictures are not supported"},
+        {"cut.jpg", grey.substr(0, 40), "cut.jpg: "},
+        {"text.jpg", "not a picture at all, only words", "text.jpg: not a PNG image"},
+    };
+    auto folder = std::filesystem::temp_directory_path() / "qmio-linked-jpeg";
+    std::filesystem::create_directories(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(folder / c.name, std::ios::binary) << c.bytes;
+        std::string error;
+        auto doc =
+            qmio::ReadSvg(iotest::Svg("<image width='8' height='4' xlink:href='" + c.name + "'/>"),
+                          folder.string(), &error);
+        if (!c.refusal.empty()) {
+            EXPECT_FALSE(doc);
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(doc) << error;
+        const Art* p = GetArt(*doc, Front(*doc));
+        ASSERT_EQ(p->type, ArtType::Placed);
+        EXPECT_EQ(p->size, (Point{2, 1}));
+        EXPECT_EQ(p->matrix, (Matrix{4, 0, 0, -4, 0, 100}));
+    }
     std::filesystem::remove_all(folder);
 }
 

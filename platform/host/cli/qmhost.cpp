@@ -12,6 +12,7 @@
 #include "io/AtomicFile.h"
 #include "io/DocumentFiles.h"
 #include "io/EpsWriter.h"
+#include "io/Picture.h"
 #include "io/Png.h"
 #include "io/RegularFile.h"
 #include "local_time.h"
@@ -342,12 +343,11 @@ bool ReadPicture(const std::string& path, qmdoc::RasterInfo* info, std::vector<u
                                                       : ": cannot be read (" + reason + ")");
         return false;
     }
-    if (!qmio::IsPng(bytes)) {
-        *error = path + ": not a PNG picture";
+    qmio::PngImage image;
+    if (!qmio::DecodePicture(bytes, &image, error)) {
+        *error = path + ": " + *error;
         return false;
     }
-    qmio::PngImage image;
-    if (!qmio::DecodePng(bytes, &image, error)) return false;
     *info = image.info;
     *pixels = std::move(image.pixels);
     return true;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Png.h"
+#include "Picture.h"
 #include "RegularFile.h"
 
 namespace qmio::eps {
@@ -78,30 +78,30 @@ std::string LinkedFile(const Art& art) {
 }
 
 // Only plain files are read: a link to a device or a pipe could block the write for ever.
-std::string ReadLink(const Art& art, uint64_t head) {
+// whole: the file, else what tells its size.
+std::string ReadLink(const Art& art, bool whole) {
     std::string bytes;
-    std::string reason = head ? ReadRegularFileHead(art.file, size_t(head), &bytes)
-                              : ReadRegularFile(art.file, kMaxPngBytes, &bytes);
+    std::string reason = whole ? ReadRegularFile(art.file, kMaxPngBytes, &bytes)
+                               : ReadPictureStart(art.file, &bytes);
     if (reason.starts_with("larger")) Fail(LinkedFile(art) + " is too large");
-    if (!reason.empty() || bytes.size() < head) Fail(LinkedFile(art) + " cannot be read");
+    if (!reason.empty() || bytes.empty()) Fail(LinkedFile(art) + " cannot be read");
     return bytes;
 }
 
-// The header alone: whether the link is a PNG and whether it is grey.
+// Whether the link is a picture and whether it is grey, without decoding it.
 bool LinkIsGrey(const Art& art) {
-    std::string header = ReadLink(art, 33);
-    int32_t width, height;
+    PictureSize size;
     std::string reason;
-    if (!PngSize(header, &width, &height, &reason)) Fail(LinkedFile(art) + ": " + reason);
-    int color_type = static_cast<unsigned char>(header[25]);
-    return color_type == 0 || color_type == 4;
+    if (!ReadPictureSize(ReadLink(art, false), &size, &reason))
+        Fail(LinkedFile(art) + ": " + reason);
+    return size.grey;
 }
 
 PngImage LoadLink(const Art& art) {
-    std::string bytes = ReadLink(art, 0);
+    std::string bytes = ReadLink(art, true);
     PngImage image;
     std::string reason;
-    if (!DecodePng(bytes, &image, &reason)) Fail(LinkedFile(art) + ": " + reason);
+    if (!DecodePicture(bytes, &image, &reason)) Fail(LinkedFile(art) + ": " + reason);
     return image;
 }
 

@@ -10,6 +10,9 @@ namespace qmio {
 
 bool IsJpeg(std::string_view bytes);
 // CMYK pictures, sizes beyond the PNG reader's and damaged data are refused with a reason.
+// The size and whether the picture is grey, from the header alone.
+bool JpegSize(std::string_view bytes, int32_t* width, int32_t* height, bool* grey,
+              std::string* error);
 bool DecodeJpeg(std::string_view bytes, PngImage* image, std::string* error);
 
 } // namespace qmio

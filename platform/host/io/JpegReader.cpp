@@ -1,5 +1,6 @@
-// libjpeg ends a failed decode by a long jump back to DecodeJpeg's one frame, which holds
-// nothing that needs destroying; the pixels live in the caller's image.
+// libjpeg ends a failed decode by a long jump back to the frame of the step that called it
+// (reading the header, or decoding), which holds nothing that needs destroying; the pixels
+// live in the caller's image.
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
@@ -24,16 +25,16 @@ void Fail(j_common_ptr info) {
 
 void Quiet(j_common_ptr, int) {} // warnings (a cut file) are judged by the result
 
-// The decode proper; false with the reason in the failure record's message.
-bool Decode(jpeg_decompress_struct* cinfo, Failure* failure, std::string_view bytes,
-            PngImage* image) {
+// The header read and checked; false with the reason in the failure record's message.
+bool Header(jpeg_decompress_struct* cinfo, Failure* failure, std::string_view bytes) {
     if (setjmp(failure->jump)) return false;
     jpeg_create_decompress(cinfo);
     jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
                  static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(cinfo, TRUE);
     if (cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK) {
-        std::snprintf(failure->message, sizeof failure->message, "CMYK JPEG pictures are not supported");
+        std::snprintf(failure->message, sizeof failure->message,
+                      "CMYK JPEG pictures are not supported");
         return false;
     }
     bool grey = cinfo->jpeg_color_space == JCS_GRAYSCALE;
@@ -43,6 +44,12 @@ bool Decode(jpeg_decompress_struct* cinfo, Failure* failure, std::string_view by
         std::snprintf(failure->message, sizeof failure->message, "the image is too large");
         return false;
     }
+    return true;
+}
+
+// The decode proper, after the header; false with the reason in the failure record's message.
+bool Decode(jpeg_decompress_struct* cinfo, Failure* failure, PngImage* image) {
+    if (setjmp(failure->jump)) return false;
     jpeg_start_decompress(cinfo);
     int channels = cinfo->output_components;
     size_t row = size_t(cinfo->output_width) * size_t(channels);
@@ -57,10 +64,39 @@ bool Decode(jpeg_decompress_struct* cinfo, Failure* failure, std::string_view by
     return true;
 }
 
+// A decompressor whose failures end in its failure record.
+struct Decompressor {
+    jpeg_decompress_struct cinfo{};
+    Failure failure{};
+    Decompressor() {
+        cinfo.err = jpeg_std_error(&failure.manager);
+        failure.manager.error_exit = Fail;
+        failure.manager.emit_message = Quiet;
+    }
+    ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
+};
+
 } // namespace
 
 bool IsJpeg(std::string_view bytes) {
     return bytes.size() >= 3 && bytes.substr(0, 3) == "\xff\xd8\xff";
+}
+
+bool JpegSize(std::string_view bytes, int32_t* width, int32_t* height, bool* grey,
+              std::string* error) {
+    if (!IsJpeg(bytes)) {
+        *error = "not a JPEG picture";
+        return false;
+    }
+    Decompressor d;
+    if (!Header(&d.cinfo, &d.failure, bytes)) {
+        *error = d.failure.message;
+        return false;
+    }
+    *width = int32_t(d.cinfo.image_width);
+    *height = int32_t(d.cinfo.image_height);
+    *grey = d.cinfo.jpeg_color_space == JCS_GRAYSCALE;
+    return true;
 }
 
 bool DecodeJpeg(std::string_view bytes, PngImage* image, std::string* error) {
@@ -68,15 +104,10 @@ bool DecodeJpeg(std::string_view bytes, PngImage* image, std::string* error) {
         *error = "not a JPEG picture";
         return false;
     }
-    jpeg_decompress_struct cinfo{};
-    Failure failure{};
-    cinfo.err = jpeg_std_error(&failure.manager);
-    failure.manager.error_exit = Fail;
-    failure.manager.emit_message = Quiet;
-    bool ok = Decode(&cinfo, &failure, bytes, image);
-    jpeg_destroy_decompress(&cinfo);
+    Decompressor d;
+    bool ok = Header(&d.cinfo, &d.failure, bytes) && Decode(&d.cinfo, &d.failure, image);
     if (!ok) {
-        *error = failure.message;
+        *error = d.failure.message;
         image->pixels.clear();
         image->info = {};
     }

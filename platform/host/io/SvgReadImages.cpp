@@ -1,11 +1,10 @@
-// Images into raster art (embedded PNG) and placed art (linked files).
+// Images into raster art (embedded PNG and JPEG) and placed art (linked files).
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "Base64.h"
-#include "Jpeg.h"
-#include "Png.h"
+#include "Picture.h"
 #include "RegularFile.h"
 #include "SvgNames.h"
 #include "SvgNumbers.h"
@@ -125,8 +124,7 @@ void Reader::Image(pugi::xml_node node, const Attributes& a, ArtRef parent, cons
         std::string bytes, error;
         if (!DecodeBase64(href.substr(comma + 1), &bytes)) Fail(node, "bad base64 image data");
         // Writers label pictures loosely: the data says what it is.
-        if (IsJpeg(bytes) ? !DecodeJpeg(bytes, &image, &error) : !DecodePng(bytes, &image, &error))
-            Fail(node, "embedded image: " + error);
+        if (!DecodePicture(bytes, &image, &error)) Fail(node, "embedded image: " + error);
         w = image.info.width, h = image.info.height;
         shared = std::make_shared<const std::vector<uint8_t>>(std::move(image.pixels));
         pictures_[node.internal_object()] = {image.info, shared};
@@ -136,16 +134,17 @@ void Reader::Image(pugi::xml_node node, const Attributes& a, ArtRef parent, cons
             w = Length(node, a, "width", Axis::X, 0, ctx);
             h = Length(node, a, "height", Axis::Y, 0, ctx);
         } else {
-            // Only the header is read here; a pipe or device in the picture's place is refused.
-            std::string header;
-            std::string error = ReadRegularFileHead(file, 33, &header);
-            if (!error.empty() || header.empty())
+            // Only what tells the size is read here; a pipe or device in the picture's place
+            // is refused.
+            std::string bytes;
+            std::string error = ReadPictureStart(file, &bytes);
+            if (!error.empty() || bytes.empty())
                 Fail(node, "the linked image " + file + " cannot be read" +
                                (error.empty() ? "" : ": " + error));
-            int32_t pw, ph;
-            if (!PngSize(header, &pw, &ph, &error))
+            PictureSize size;
+            if (!ReadPictureSize(bytes, &size, &error))
                 Fail(node, "the linked image " + file + ": " + error);
-            w = pw, h = ph;
+            w = size.width, h = size.height;
         }
     }
     double bw = Length(node, a, "width", Axis::X, w, ctx),
