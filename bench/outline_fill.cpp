@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 
 void Outlines::line_to(double px, double py) {
     edges.push_back({x, y, px, py});
@@ -101,4 +103,12 @@ double differing_of_ink(const std::vector<unsigned char>& mask,
         ink += reference[i];
     }
     return ink ? double(differ) / double(ink) : 0;
+}
+
+void write_pgm(const std::string& path, const std::vector<unsigned char>& mask, int w, int h) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P5\n" << w << " " << h << "\n255\n";
+    for (unsigned char v : mask)
+        out.put(v ? 0 : char(255));
+    if (!out) std::fprintf(stderr, "cannot write %s\n", path.c_str());
 }

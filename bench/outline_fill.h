@@ -6,6 +6,7 @@
 #include "trace_library.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 struct Edge {
@@ -41,5 +42,8 @@ std::vector<unsigned char> fill_traced(const TracePathList& paths, int width, in
 // Pixels of mask that differ from reference, as a fraction of the reference's ink pixels.
 double differing_of_ink(const std::vector<unsigned char>& mask,
                         const std::vector<unsigned char>& reference);
+
+// Writes a mask as a binary PGM, ink black on white; reports a failed write on stderr.
+void write_pgm(const std::string& path, const std::vector<unsigned char>& mask, int w, int h);
 
 #endif

@@ -9,8 +9,10 @@
 //
 // The photo is read from $QM_BENCH_PHOTO (a binary PGM; scripts/bench makes one); --masks
 // writes the filled-back masks of the fit-quality pictures into DIR as PGM files.
+#include "bench_args.h"
 #include "bench_bitmaps.h"
 #include "outline_fill.h"
+#include "potrace_outlines.h"
 #include "trace_library.h"
 
 #include <potracelib.h>
@@ -206,23 +208,7 @@ Run run_potrace(const Picture& pic, const std::vector<unsigned char>* reference)
         if (state) potrace_state_free(state);
         return run;
     }
-    Outlines o;
-    for (potrace_path_t* p = state->plist; p; p = p->next) {
-        const potrace_curve_t& c = p->curve;
-        ++run.paths;
-        run.nodes += size_t(c.n);
-        if (c.n == 0) continue;
-        o.move_to(c.c[c.n - 1][2].x, c.c[c.n - 1][2].y);
-        for (int i = 0; i < c.n; ++i) {
-            if (c.tag[i] == POTRACE_CORNER) {
-                o.line_to(c.c[i][1].x, c.c[i][1].y);
-                o.line_to(c.c[i][2].x, c.c[i][2].y);
-            } else {
-                o.curve_to(c.c[i][0].x, c.c[i][0].y, c.c[i][1].x, c.c[i][1].y, c.c[i][2].x,
-                           c.c[i][2].y);
-            }
-        }
-    }
+    const Outlines o = potrace_outlines(state->plist, &run.paths, &run.nodes);
     potrace_state_free(state);
     // Potrace's corners lie on pixel corners, so pixel (x, y) is sampled at its centre.
     if (reference) {
@@ -351,18 +337,6 @@ void straight_line_per_point(const std::vector<int>& megapixels, double* first, 
     }
 }
 
-std::vector<std::string> split(const std::string& s) {
-    std::vector<std::string> out;
-    size_t from = 0;
-    while (from <= s.size()) {
-        size_t comma = s.find(',', from);
-        if (comma == std::string::npos) comma = s.size();
-        out.push_back(s.substr(from, comma - from));
-        from = comma + 1;
-    }
-    return out;
-}
-
 struct Options {
     std::vector<int> megapixels = {1, 4, 16, 64};
     std::vector<PictureKind> pictures = {PictureKind::ScannedText, PictureKind::LineArt,
@@ -393,14 +367,14 @@ bool parse(int argc, char** argv, Options* o) {
             o->megapixels = {1, 4};
         } else if (a == "--sizes" && i + 1 < argc) {
             o->megapixels.clear();
-            for (const std::string& s : split(argv[++i])) {
+            for (const std::string& s : split_list(argv[++i])) {
                 int mp = std::atoi(s.c_str());
                 if (mp <= 0 || mp > 256) return false;
                 o->megapixels.push_back(mp);
             }
         } else if (a == "--pictures" && i + 1 < argc) {
             o->pictures.clear();
-            for (const std::string& s : split(argv[++i])) {
+            for (const std::string& s : split_list(argv[++i])) {
                 PictureKind kind;
                 if (!parse_kind(s, &kind)) return false;
                 o->pictures.push_back(kind);
@@ -412,14 +386,6 @@ bool parse(int argc, char** argv, Options* o) {
         }
     }
     return true;
-}
-
-void write_pgm(const std::string& path, const std::vector<unsigned char>& mask, int w, int h) {
-    std::ofstream out(path, std::ios::binary);
-    out << "P5\n" << w << " " << h << "\n255\n";
-    for (unsigned char v : mask)
-        out.put(v ? 0 : char(255));
-    if (!out) std::fprintf(stderr, "cannot write %s\n", path.c_str());
 }
 
 // Fitting must keep the shape that straightening found: on each picture the filled-back
