@@ -26,8 +26,9 @@
 #include "TraceSession.h"
 #include "TraceSuites.h"
 #include "TraceView.h"
-#include "bench_args.h"
 #include "bench_bitmaps.h"
+#include "picture_document.h"
+#include "retrace_pictures.h"
 
 namespace {
 
@@ -42,23 +43,6 @@ double MedianMs(int runs, const std::function<void()>& work) {
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
-}
-
-// The picture as a PNG opens: RGB, one pixel a point, its top-left corner at the origin.
-std::unique_ptr<qmdoc::Document> PictureDocument(const Picture& picture) {
-    const int w = picture.width, h = picture.height;
-    auto doc = qmdoc::NewDocument();
-    doc->state.artboard = {0, double(h), double(w), 0};
-    qmdoc::ArtRef art;
-    qmdoc::NewArt(*doc, qmdoc::ArtType::Raster, qmdoc::PaintOrder::AboveAll, {}, &art);
-    qmdoc::Art* a = qmdoc::EditArt(*doc, art);
-    a->raster_info = {w, h, 1, 24, w * 3};
-    std::vector<uint8_t> rgb(size_t(w) * h * 3);
-    for (size_t i = 0; i < size_t(w) * h; ++i)
-        std::memcpy(&rgb[i * 3], &picture.bytes[i * 4 + 1], 3);
-    a->pixels = std::make_shared<const std::vector<uint8_t>>(std::move(rgb));
-    a->matrix = {1, 0, 0, -1, 0, double(h)};
-    return doc;
 }
 
 // The preview's redraw as the dialog does it on the easy tab: the threshold preview and the
@@ -225,24 +209,11 @@ bool Measure(const Picture& picture, const char* library, int runs, Stages* out)
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<int> sizes = {1, 4, 16};
-    std::vector<std::string> pictures = {"regions", "photo"};
-    int runs = 3;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--sizes" && i + 1 < argc) {
-            sizes.clear();
-            for (const std::string& s : split_list(argv[++i])) sizes.push_back(std::stoi(s));
-        } else if (a == "--pictures" && i + 1 < argc) {
-            pictures = split_list(argv[++i]);
-        } else if (a == "--runs" && i + 1 < argc) {
-            runs = std::max(1, std::stoi(argv[++i]));
-        } else {
-            std::fprintf(stderr,
-                         "usage: retrace_bench [--sizes 1,4,16] [--pictures regions,photo] "
-                         "[--runs N]\n");
-            return 2;
-        }
+    RetraceOptions options;
+    if (!ParseRetraceOptions(argc, argv, "--runs", &options)) {
+        std::fprintf(stderr,
+                     "usage: retrace_bench [--sizes 1,4,16] [--pictures regions,photo] [--runs N]\n");
+        return 2;
     }
     std::printf("Re-trace after a threshold change, the plug-in's code in the stand-in host "
                 "(median of %d runs, ms).\n"
@@ -250,44 +221,32 @@ int main(int argc, char** argv) {
                 "lines and curves;\n"
                 "arts: the selection and trace lines made host paths; redraw: one preview "
                 "redraw (the change makes two).\n\n",
-                runs);
+                options.runs);
     std::printf("%-8s %5s | %8s %8s %8s %8s %8s %8s | %8s | %7s %9s\n", "picture", "MP",
                 "capture", "outlines", "sel.art", "lines", "tr.art", "redraw", "whole", "paths",
                 "points");
     bool met = true, judged = false;
     int refused = 0;
-    for (const std::string& name : pictures) {
-        const PictureKind kind = name == "photo" ? PictureKind::Photo : PictureKind::Regions;
-        for (int mp : sizes) {
-            const int side = mp == 1 ? 1000 : mp == 4 ? 2000 : mp == 16 ? 4000 : 1000 * mp / 4;
-            const Picture picture = draw_picture(kind, side, side);
-            if (picture.bytes.empty()) {
-                std::printf("%-8s %5d | (no photo: set QM_BENCH_PHOTO to a binary PGM)\n",
-                            name.c_str(), mp);
-                break;
-            }
-            Stages s{};
-            const bool ran = Measure(picture, QM_TRACE_PLUGIN_FILE, runs, &s);
-            std::printf("%-8s %5.1f | %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f | %8.1f | %7zu %9zu\n",
-                        name.c_str(), side * double(side) / 1e6, s.capture, s.outlines,
-                        s.selectionArt, s.lines, s.traceArt, s.redraw, s.whole, s.paths,
-                        s.points);
-            if (!ran) {
-                // A picture the plug-in refuses (a path too long for a host path) is reported,
-                // not judged.
-                std::printf("         (%s: the figures after it are not a trace)\n",
-                            s.failure.c_str());
-                ++refused;
-                continue;
-            }
-            if (mp == 16) {
-                judged = true;
-                met = met && s.whole <= 1000;
-            }
+    ForEachRetracePicture(options, [&](const std::string& name, int mp, const Picture& picture) {
+        Stages s{};
+        const bool ran = Measure(picture, QM_TRACE_PLUGIN_FILE, options.runs, &s);
+        std::printf("%-8s %5.1f | %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f | %8.1f | %7zu %9zu\n",
+                    name.c_str(), picture.width * double(picture.height) / 1e6, s.capture,
+                    s.outlines, s.selectionArt, s.lines, s.traceArt, s.redraw, s.whole, s.paths,
+                    s.points);
+        if (!ran) {
+            // A picture the plug-in refuses (a path too long for a host path) is reported, not
+            // judged.
+            std::printf("         (%s: the figures after it are not a trace)\n",
+                        s.failure.c_str());
+            ++refused;
+        } else if (mp == 16) {
+            judged = true;
+            met = met && s.whole <= 1000;
         }
-    }
+    });
     std::printf("\nre-trace: target (the whole change at 16 megapixels in at most 1 s) %s%s\n",
-                judged && met ? "met" : "NOT MET",
+                !judged ? "not judged (no 16-megapixel picture)" : met ? "met" : "NOT MET",
                 refused > 0 ? " on the pictures traced; some were refused (above)" : "");
     return 0;
 }

@@ -110,24 +110,34 @@ struct TileCopy {
             if (tile.channelInterleave[k] < 0) return false;
         return true;
     }
-    size_t RasterByte(int64_t row, int64_t column, int64_t plane) const {
-        int64_t channels = RasterChannels(info.color_space);
-        return size_t((art.top + row) * info.byte_width + (art.left + column) * channels +
-                      art.front + plane);
-    }
-    uint8_t* TileByte(int64_t row, int64_t column, int64_t plane) const {
-        int64_t step = tile.planeBytes ? tile.planeBytes : 1;
-        int64_t offset = (work.top + row - tile.bounds.top) * int64_t(tile.rowBytes) +
-                         (work.left + column - tile.bounds.left) * int64_t(tile.colBytes) +
-                         tile.channelInterleave[work.front + plane] * step;
-        return static_cast<uint8_t*>(tile.data) + offset;
-    }
-    // Calls move(raster byte index, tile byte) for every byte of the slices.
-    template <class Move> void ForEachByte(Move move) const {
-        for (int64_t r = 0; r < Rows(art); ++r)
-            for (int64_t c = 0; c < Columns(art); ++c)
-                for (int64_t p = 0; p < Planes(art); ++p)
-                    move(RasterByte(r, c, p), TileByte(r, c, p));
+    // Calls move(raster byte index, tile bytes, count) for runs of bytes that lie in a row on
+    // both sides: a whole row of pixels when the tile holds them packed as the raster does,
+    // else one byte at a time. A pixel's plane offsets in the tile are worked out once.
+    template <class Move> void ForEachRun(Move move) const {
+        const int64_t channels = RasterChannels(info.color_space);
+        const int64_t rows = Rows(art), columns = Columns(art), planes = Planes(art);
+        const int64_t step = tile.planeBytes ? tile.planeBytes : 1;
+        int64_t plane_offset[32] = {};
+        bool packed = planes == channels && tile.colBytes == channels;
+        for (int64_t p = 0; p < planes; ++p) {
+            plane_offset[p] = tile.channelInterleave[work.front + p] * step;
+            packed = packed && plane_offset[p] == p;
+        }
+        for (int64_t r = 0; r < rows; ++r) {
+            const size_t raster_row = size_t((art.top + r) * info.byte_width +
+                                             art.left * channels + art.front);
+            uint8_t* tile_row = static_cast<uint8_t*>(tile.data) +
+                                (work.top + r - tile.bounds.top) * int64_t(tile.rowBytes) +
+                                (work.left - tile.bounds.left) * int64_t(tile.colBytes);
+            if (packed) {
+                move(raster_row, tile_row, size_t(columns * channels));
+                continue;
+            }
+            for (int64_t c = 0; c < columns; ++c)
+                for (int64_t p = 0; p < planes; ++p)
+                    move(raster_row + size_t(c * channels + p),
+                         tile_row + c * int64_t(tile.colBytes) + plane_offset[p], size_t(1));
+        }
     }
 };
 
@@ -139,8 +149,8 @@ AIErr GetRasterTile(AIArtHandle raster, const AISlice* artSlice, AITile* tile,
     if (!artSlice || !tile || !workSlice || !found->pixels) return kSPBadParameterError;
     TileCopy copy{*artSlice, *tile, *workSlice, found->raster_info};
     if (!copy.Valid(*found->pixels)) return kSPBadParameterError;
-    const std::vector<uint8_t>& pixels = *found->pixels;
-    copy.ForEachByte([&](size_t i, uint8_t* byte) { *byte = pixels[i]; });
+    const uint8_t* pixels = found->pixels->data();
+    copy.ForEachRun([&](size_t i, uint8_t* bytes, size_t n) { std::memcpy(bytes, pixels + i, n); });
     return kSPNoError;
 }
 
@@ -154,7 +164,8 @@ AIErr SetRasterTile(AIArtHandle raster, const AISlice* artSlice, AITile* tile,
     TileCopy copy{*artSlice, *tile, *workSlice, found->raster_info};
     if (!copy.Valid(*found->pixels)) return kSPBadParameterError;
     auto pixels = std::make_shared<std::vector<uint8_t>>(*found->pixels);
-    copy.ForEachByte([&](size_t i, const uint8_t* byte) { (*pixels)[i] = *byte; });
+    copy.ForEachRun(
+        [&](size_t i, const uint8_t* bytes, size_t n) { std::memcpy(pixels->data() + i, bytes, n); });
     found->pixels = std::move(pixels);
     return kSPNoError;
 }
