@@ -169,4 +169,27 @@ TEST_F(QmhostExport, LongSpotNamesKeepDscLinesWithinTheirLength) {
     EXPECT_TRUE(RunGhostscript(folder_ / "out.eps", {"-sDEVICE=nullpage"}, &log)) << log;
 }
 
+// Masked art opens as a picture of the pixels an inch the run asks for.
+TEST_F(QmhostExport, MaskedArtIsDrawnAtThePictureResolutionAsked) {
+    std::string svg = folder_ / "masked.svg";
+    WriteFile(svg, "<svg xmlns='http://www.w3.org/2000/svg' width='100pt' height='100pt' "
+                   "viewBox='0 0 100 100'><mask id='m' maskUnits='userSpaceOnUse' x='0' y='0' "
+                   "width='100' height='100'><rect width='100' height='100' fill='#fff'/></mask>"
+                   "<rect x='10' y='10' width='36' height='18' fill='#c00' mask='url(#m)'/></svg>");
+    for (int resolution : {36, 144}) {
+        std::string saved = folder_ / "saved.svg";
+        QmhostResult run = Run({"--picture-resolution", std::to_string(resolution), "--open", svg,
+                                "--save", saved});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::string error;
+        auto doc = qmio::OpenDocument(saved, &error);
+        ASSERT_TRUE(doc) << error;
+        ArtRef layer = FirstArtOfLayer(*doc, NthLayer(*doc, 0));
+        const Art* picture = GetArt(*doc, FirstChild(*doc, layer));
+        ASSERT_EQ(picture->type, ArtType::Raster);
+        EXPECT_EQ(picture->raster_info.width, 36 * resolution / 72);
+        EXPECT_EQ(picture->raster_info.height, 18 * resolution / 72);
+    }
+}
+
 } // namespace

@@ -103,6 +103,8 @@ TEST_F(Qmhost, RefusesBadUseWithAOneLineReason) {
         {{"--clock", "24:00:00"}, 2, "--clock wants HH:MM:SS"},
         {{"--clock", "9:30:00"}, 2, "--clock wants HH:MM:SS"},
         {{"--host-version", "x"}, 2, "--host-version wants a version number"},
+        {{"--picture-resolution", "0"}, 2, "--picture-resolution wants pixels an inch"},
+        {{"--picture-resolution", "2401"}, 2, "--picture-resolution wants pixels an inch"},
         {{"--pref", "NoDot=1"}, 1, "is not PREFIX.KEY=VALUE"},
         {{"--host-version", "13"}, 1, "qmhost: start-up failed with code 28673\n"},
         {{"--fail-call", "100", "--menu", "Test Probe"}, 1, "--fail-call 100: the run made only"},
@@ -147,8 +149,9 @@ TEST_F(Qmhost, ABadDocumentIsRefusedInOneLineAndNothingIsSaved) {
         const char* content;
     } cases[] = {
         {"unclosed.svg", "<svg xmlns='http://www.w3.org/2000/svg'><g>"},
-        {"masked.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
-                       "<rect width='5' height='5' mask='url(#m)'/></svg>"},
+        {"filtered.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                         "<filter id='f'><feTurbulence/></filter>"
+                         "<rect width='5' height='5' filter='url(#f)'/></svg>"},
         {"fake.png", "\x89PNG\r\n\x1a\n not really"},
     };
     for (const auto& c : cases) {

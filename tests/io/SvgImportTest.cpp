@@ -930,6 +930,79 @@ TEST(ImageImport, LinkedPicturesAreTakenByTheirData) {
     std::filesystem::remove_all(folder);
 }
 
+// ---- Masks and filters ----------------------------------------------------------------------
+
+// Masked and filtered art becomes one picture of it, of pixels at the resolution asked, over
+// the region the mask or filter gives (here the page is in points).
+TEST(PictureImport, MasksAndFiltersBecomePicturesAtTheResolutionAsked) {
+    const std::string mask =
+        "<mask id='m' maskUnits='userSpaceOnUse' x='0' y='0' width='100' height='100'>"
+        "<rect x='10' y='10' width='10' height='10' fill='#fff'/></mask>";
+    const std::string blur = "<filter id='b'><feGaussianBlur stdDeviation='2'/></filter>";
+    struct Case {
+        std::string name, body;
+        double resolution;
+        int32_t width, height;
+        Matrix matrix;
+    } cases[] = {
+        {"mask", mask + "<rect x='10' y='10' width='20' height='10' fill='#f00' mask='url(#m)'/>",
+         72, 20, 10, {1, 0, 0, -1, 10, 90}},
+        {"mask at twice the resolution",
+         mask + "<rect x='10' y='10' width='20' height='10' fill='#f00' mask='url(#m)'/>", 144, 40,
+         20, {0.5, 0, 0, -0.5, 10, 90}},
+        // The blur would reach 6 points out; the filter's region, a tenth of the bounds
+        // around them, cuts it.
+        {"blur", blur + "<rect x='10' y='10' width='20' height='10' fill='#f00' filter='url(#b)'/>",
+         72, 24, 12, {1, 0, 0, -1, 8, 91}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto doc = qmio::ReadSvg(iotest::Svg(c.body), "", &error, c.resolution);
+        ASSERT_TRUE(doc) << error;
+        std::vector<ArtRef> kids = iotest::Kids(*doc, FirstArtOfLayer(*doc, NthLayer(*doc, 0)));
+        ASSERT_EQ(kids.size(), 1u);
+        const Art* r = GetArt(*doc, kids[0]);
+        ASSERT_EQ(r->type, ArtType::Raster);
+        EXPECT_EQ(r->raster_info.width, c.width);
+        EXPECT_EQ(r->raster_info.height, c.height);
+        EXPECT_EQ(r->raster_info.color_space, 0x11);
+        EXPECT_EQ(r->matrix, c.matrix);
+        const std::vector<uint8_t>& px = *r->pixels;
+        auto alpha = [&](int x, int y) {
+            return px[size_t(y * r->raster_info.byte_width + x * 4)];
+        };
+        int mid = c.height / 2;
+        if (c.name != "blur") { // the mask keeps the left half, red and solid
+            EXPECT_EQ(alpha(1, mid), 255);
+            EXPECT_EQ(px[size_t(mid * r->raster_info.byte_width + 4 + 1)], 255);
+            EXPECT_EQ(alpha(c.width - 2, mid), 0);
+        } else { // solid inside, fading at the edges
+            EXPECT_GT(alpha(c.width / 2, mid), 250);
+            EXPECT_GT(alpha(0, mid), 0);
+            EXPECT_LT(alpha(0, mid), 128);
+            EXPECT_LT(alpha(1, 0), alpha(c.width / 2, mid));
+        }
+    }
+}
+
+// A mask or filter that the file names and does not hold is passed over, as viewers pass it
+// over: the art draws as it is.
+TEST(PictureImport, AMissingMaskOrFilterLeavesTheArtAsItIs) {
+    for (const char* property : {"mask", "filter"}) {
+        std::string error;
+        auto doc = ReadBody("<rect width='10' height='10' " + std::string(property) +
+                                "='url(#gone)'/>",
+                            &error);
+        ASSERT_TRUE(doc) << error;
+        ArtRef front = Front(*doc);
+        ASSERT_EQ(GetArt(*doc, front)->type, ArtType::Group);
+        std::vector<ArtRef> kids = iotest::Kids(*doc, front);
+        ASSERT_EQ(kids.size(), 1u);
+        EXPECT_EQ(GetArt(*doc, kids[0])->type, ArtType::Path) << property;
+    }
+}
+
 // ---- Symbols, use and clipping --------------------------------------------------------------
 
 TEST(UseImport, SymbolsBecomeDocumentSymbolsAndUsesInstances) {

@@ -75,8 +75,47 @@ const Refusal kRefusals[] = {
     {"negative rect", Body("<rect width='-1' height='1'/>"), "negative size"},
     {"bad length", Body("<rect width='1furlong' height='1'/>"), "bad width"},
     // Visual features the document cannot hold
-    {"mask", Body("<path d='M0 0 H1 V1 Z' mask='url(#m)'/>"), "masks are not supported"},
-    {"filter", Body("<g style='filter:url(#blur)'/>"), "filters are not supported"},
+    {"mask in a clip path",
+     Body("<mask id='m'/><clipPath id='c'><path d='M0 0 H1 V1 Z' mask='url(#m)'/></clipPath>"
+          "<g clip-path='url(#c)'/>"),
+     "masks are not supported here"},
+    {"filter on a layer",
+     Body("<filter id='b'><feGaussianBlur stdDeviation='1'/></filter>"
+          "<g inkscape:groupmode='layer' style='filter:url(#b)'/>"),
+     "filters are not supported here"},
+    {"filter primitive",
+     Body("<filter id='f'><feTurbulence baseFrequency='0.1'/></filter>"
+          "<rect width='1' height='1' filter='url(#f)'/>"),
+     "the filter primitive feTurbulence is not supported"},
+    {"filter of two primitives",
+     Body("<filter id='f'><feGaussianBlur stdDeviation='1'/><feGaussianBlur stdDeviation='2'/>"
+          "</filter><rect width='1' height='1' filter='url(#f)'/>"),
+     "filters of more than one primitive are not supported"},
+    {"filter of another input",
+     Body("<filter id='f'><feGaussianBlur in='SourceAlpha' stdDeviation='1'/></filter>"
+          "<rect width='1' height='1' filter='url(#f)'/>"),
+     "a filter primitive on anything but the art itself is not supported"},
+    {"bad deviation",
+     Body("<filter id='f'><feGaussianBlur stdDeviation='-1'/></filter>"
+          "<rect width='1' height='1' filter='url(#f)'/>"),
+     "bad stdDeviation"},
+    {"bad colour matrix",
+     Body("<filter id='f'><feColorMatrix values='1 0 0'/></filter>"
+          "<rect width='1' height='1' filter='url(#f)'/>"),
+     "a bad colour matrix"},
+    {"filter function", Body("<rect width='1' height='1' style='filter:blur(2px)'/>"),
+     "a filter that is not a reference (blur(2px)) is not supported"},
+    {"mask that is no mask",
+     Body("<rect id='r' width='1' height='1'/><rect width='1' height='1' mask='url(#r)'/>"),
+     "mask refers to #r, which is not a mask"},
+    {"mask of itself",
+     Body("<mask id='m'><rect width='1' height='1' fill='#fff' mask='url(#m)'/></mask>"
+          "<rect width='1' height='1' mask='url(#m)'/>"),
+     "a mask that contains itself"},
+    {"mask content units",
+     Body("<mask id='m' maskContentUnits='objectBoundingBox'><rect width='1' height='1'/></mask>"
+          "<rect width='1' height='1' mask='url(#m)'/>"),
+     "mask content in bounding-box units is not supported"},
     {"marker", Body("<path d='M0 0 H1' marker-end='url(#arrow)'/>"), "markers are not supported"},
     {"pattern",
      Body("<pattern id='p' width='2' height='2'/><rect width='5' height='5' "
@@ -181,23 +220,27 @@ TEST(SvgRefusal, ErrorsGiveTheLineOfTheElement) {
         std::string before; // what stands before the bad element
         const char* error;
     } kCases[] = {
-        {"few lines", "\n\n<g/>\n", "line 4: masks are not supported (rect)"},
+        {"few lines", "\n\n<g/>\n", "line 4: non-scaling strokes are not supported (rect)"},
         // more breaks than a list of them would hold in the room of a bit per byte
-        {"many short lines", std::string(300, '\n'), "line 301: masks are not supported (rect)"},
-        {"after many paths", paths, "line 3001: masks are not supported (rect)"},
-        {"after carriage returns", "\r\n\r\n\r\n", "line 4: masks are not supported (rect)"},
+        {"many short lines", std::string(300, '\n'),
+         "line 301: non-scaling strokes are not supported (rect)"},
+        {"after many paths", paths, "line 3001: non-scaling strokes are not supported (rect)"},
+        {"after carriage returns", "\r\n\r\n\r\n",
+         "line 4: non-scaling strokes are not supported (rect)"},
     };
     for (const auto& c : kCases) {
         std::string error;
-        EXPECT_FALSE(qmio::ReadSvg(
-            iotest::Svg(c.before + "<rect width='1' height='1' mask='url(#m)'/>"), "", &error));
+        EXPECT_FALSE(qmio::ReadSvg(iotest::Svg(c.before + "<rect width='1' height='1' "
+                                                          "vector-effect='non-scaling-stroke'/>"),
+                                   "", &error));
         EXPECT_EQ(error, c.error) << c.name;
     }
     // The element's id names it too, cut to a readable length.
     std::string error;
     EXPECT_FALSE(
-        qmio::ReadSvg(iotest::Svg("<path id='shadow' d='M0 0 H1' mask='url(#m)'/>"), "", &error));
-    EXPECT_EQ(error, "line 1: masks are not supported (path \"shadow\")");
+        qmio::ReadSvg(iotest::Svg("<path id='shadow' d='M0 0 H1' mask='url(#shadow)'/>"), "",
+                      &error));
+    EXPECT_EQ(error, "line 1: mask refers to #shadow, which is not a mask (path \"shadow\")");
     EXPECT_FALSE(qmio::ReadSvg(
         iotest::Svg("<path id='" + std::string(100, 'x') + "' d='M0 0 H1' marker-end='url(#m)'/>"),
         "", &error));

@@ -63,6 +63,10 @@ const OptionInfo kOptions[] = {
     {"--fail-startup-call", "N[:CODE]", false, true,
      "the Nth counted call from the plug-ins' first call fails"},
     {"--cancel-at", "N", false, true, "the Nth poll of the cancel key reports cancel"},
+    {"--picture-resolution", "PPI", false, true,
+     "pixels an inch of the pictures drawn for what has no vector form: masked and filtered\n"
+     "                                  art when a document opens, transparency in an EPS\n"
+     "                                  (default 300)"},
     {"--open", "DOC.svg|IMAGE.png", true, true, "opens a document"},
     {"--select-all", nullptr, true, true, "selects visible, unlocked art, as Select All does"},
     {"--menu", "\"ITEM NAME\"", true, true, "runs a menu command"},
@@ -124,6 +128,7 @@ struct Options {
     SPErr fail_code = kCantHappenErr;
     long cancel_at = 0;
     std::string clock;
+    double picture_resolution = qmio::kPictureResolution;
 };
 
 [[noreturn]] void Usage(const std::string& reason) {
@@ -245,6 +250,11 @@ void ApplySetup(Options& options, const std::string& name, const std::string& va
         if (!ParseClock(value.c_str(), &hour, &minute, &second))
             Usage("--clock wants HH:MM:SS from 00:00:00 to 23:59:59, not \"" + value + "\"");
         options.clock = value;
+    } else if (name == "--picture-resolution") {
+        if (!ParseLong(value, &number) || number < 1 || number > 2400)
+            Usage("--picture-resolution wants pixels an inch from 1 to 2400, not \"" + value +
+                  "\"");
+        options.picture_resolution = double(number);
     } else if (name == "--cancel-at") {
         if (!ParseLong(value, &options.cancel_at) || options.cancel_at < 1)
             Usage("--cancel-at wants a poll number from 1, not \"" + value + "\"");
@@ -397,20 +407,21 @@ bool PaintArea(const qmdoc::Document& doc, qmdoc::ArtRef art, const qmdoc::Rect&
     return true;
 }
 
-const qmio::EpsOptions kEpsOptions{GlyphOutlines, PaintArea};
+// The picture resolution is the run's, set once its options are read.
+qmio::EpsOptions g_eps_options{GlyphOutlines, PaintArea};
 
 // The host's "Adobe Illustrator EPSF" format, for WriteDocument: the plug-in gets the host's
 // generic failure, the reason goes to standard error.
 AIErr WriteEpsFormat(const qmdoc::Document& doc, const std::string& path) {
     std::string error;
-    if (qmio::WriteEps(doc, path, &error, kEpsOptions)) return kSPNoError;
+    if (qmio::WriteEps(doc, path, &error, g_eps_options)) return kSPNoError;
     std::fprintf(stderr, "qmhost: %s\n", error.c_str());
     return kCantHappenErr;
 }
 
 std::string Open(Host* host, const std::string& path) {
     std::string error;
-    auto document = qmio::OpenDocument(path, &error);
+    auto document = qmio::OpenDocument(path, &error, g_eps_options.picture_resolution);
     if (!document) return error;
     // A document saved by the host keeps the file it came from; others are known by this one.
     if (document->state.file_path.empty()) {
@@ -435,7 +446,7 @@ std::string ExportEps(Host* host, const std::string& path) {
     qmdoc::Document* document = host_document(host);
     if (!document) return "--export-eps: no document is open";
     std::string error;
-    return qmio::WriteEps(*document, path, &error, kEpsOptions) ? "" : error;
+    return qmio::WriteEps(*document, path, &error, g_eps_options) ? "" : error;
 }
 
 // Beyond this many pixels a rendering is refused rather than tried.
@@ -678,6 +689,7 @@ static void ExplainFailedStartups(Host* host) {
 int main(int argc, char** argv) {
     RemoveTemporaryFilesOnSignals();
     Options options = Parse(argc, argv);
+    g_eps_options.picture_resolution = options.picture_resolution;
     std::string error;
     Host* host = host_create(options.config, &error);
     if (!host) Fail(error);

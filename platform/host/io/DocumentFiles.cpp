@@ -53,7 +53,8 @@ int ElementDepth(std::string_view xml) {
 
 } // namespace
 
-std::unique_ptr<qmdoc::Document> OpenDocument(const std::string& path, std::string* error) {
+std::unique_ptr<qmdoc::Document> OpenDocument(const std::string& path, std::string* error,
+                                              double picture_resolution) {
     std::string bytes, reason;
     std::unique_ptr<qmdoc::Document> doc;
     if (!ReadFile(path, &bytes, &reason)) {
@@ -63,7 +64,8 @@ std::unique_ptr<qmdoc::Document> OpenDocument(const std::string& path, std::stri
         reason = "compressed SVG (svgz) is not supported";
     } else if (LooksLikeXml(bytes)) {
         std::filesystem::path absolute = std::filesystem::absolute(path).lexically_normal();
-        doc = ReadSvgText(std::move(bytes), absolute.parent_path().string(), &reason);
+        doc = ReadSvgText(std::move(bytes), absolute.parent_path().string(), &reason,
+                          picture_resolution);
     } else {
         reason = "not an SVG or PNG file";
     }

@@ -23,17 +23,24 @@
 
 namespace qmio {
 
+// Pixels an inch of the pictures drawn where art has no vector form, unless the user says.
+constexpr double kPictureResolution = 300;
+
 // A new document from an SVG or PNG file, told apart by content. Null with a one-line reason
 // that names the file ("a.svg: line 3: unclosed tag"). A file that does not record its own
 // path gets the one it was opened from.
-std::unique_ptr<qmdoc::Document> OpenDocument(const std::string& path, std::string* error);
+// picture_resolution: pixels an inch of the pictures that stand for masked and filtered art.
+std::unique_ptr<qmdoc::Document> OpenDocument(const std::string& path, std::string* error,
+                                              double picture_resolution = kPictureResolution);
 
 // folder: where relative links to images are resolved (empty: they stay relative).
 std::unique_ptr<qmdoc::Document> ReadSvg(std::string_view bytes, const std::string& folder,
-                                         std::string* error);
+                                         std::string* error,
+                                         double picture_resolution = kPictureResolution);
 // The same, reading bytes in place (they are overwritten) rather than from a copy.
 std::unique_ptr<qmdoc::Document> ReadSvgText(std::string&& bytes, const std::string& folder,
-                                             std::string* error);
+                                             std::string* error,
+                                             double picture_resolution = kPictureResolution);
 // One raster on one layer, the artboard the image's size at 72 pixels an inch.
 std::unique_ptr<qmdoc::Document> ReadPng(std::string_view bytes, std::string* error);
 

@@ -331,9 +331,11 @@ bool StyleSpot(const Document& doc, const PathStyle& s) {
            (s.stroke_paint && SpotColor(doc, s.stroke.color));
 }
 
-// Whether the object paints less than opaquely, by its opacity or its gradients' stops.
+// Whether the object paints less than opaquely, by its opacity, its gradients' stops or its
+// pixels.
 bool Transparent(const Document& doc, ArtRef ref, const Art& art) {
     if (art.opacity < 1) return true;
+    if (art.type == ArtType::Raster) return PartlyTransparent(art);
     return HasStyle(art) && StyleTransparent(doc, GetStyle(doc, ref));
 }
 
@@ -461,7 +463,8 @@ void PaintTransparent(Walk& w, ArtRef ref, const Art& art) {
     bool any = InkArea(w, ref, art, &area);
     if (any && w.extent && !w.inside_counted) w.extent->Add(area);
     double opacity = std::isfinite(art.opacity) ? std::clamp(art.opacity, 0.0, 1.0) : 1;
-    if (!any || opacity <= 0) return;
+    // A flat area is the fill of a line, which paints nothing.
+    if (!any || opacity <= 0 || !(area.right > area.left && area.top > area.bottom)) return;
     bool spot = UsesSpot(w.doc, ref), on_spot = false, on_paper = true;
     for (const Painted& p : w.painted)
         if (Overlap(p.area, area)) on_paper = false, on_spot = on_spot || p.spot;

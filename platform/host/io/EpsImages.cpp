@@ -145,4 +145,21 @@ void WritePlaced(Out& out, const Art& art, Inks& inks) {
     out << "Q\n";
 }
 
+bool PartlyTransparent(const Art& art) {
+    const RasterInfo& info = art.raster_info;
+    int channels = Channels(info.color_space);
+    if (!(info.color_space & 0x10) || !art.pixels || channels == 0 || info.width <= 0 ||
+        info.height <= 0 || int64_t(info.byte_width) < int64_t(info.width) * channels ||
+        art.pixels->size() < uint64_t(info.height) * uint64_t(info.byte_width))
+        return false; // refused as it is written
+    for (int32_t y = 0; y < info.height; ++y) {
+        const uint8_t* row = art.pixels->data() + size_t(y) * size_t(info.byte_width);
+        for (int32_t x = 0; x < info.width; ++x) {
+            uint8_t alpha = row[size_t(x) * size_t(channels)]; // alpha comes first
+            if (alpha != 0 && alpha != 255) return true;
+        }
+    }
+    return false;
+}
+
 } // namespace qmio::eps

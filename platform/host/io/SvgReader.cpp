@@ -436,13 +436,13 @@ SvgStyle Reader::Cascade(pugi::xml_node node, const Attributes& attrs,
 }
 
 Context Reader::Child(pugi::xml_node node, const Attributes& attrs, const Context& outer,
-                      const Namespaces* ns) const {
+                      const Namespaces* ns, bool pictured) const {
     Context c = outer;
     c.ns = ns;
     ++c.depth;
     c.style = Cascade(node, attrs, outer.style);
-    if (!c.style.mask.empty()) Fail(node, "masks are not supported");
-    if (!c.style.filter.empty()) Fail(node, "filters are not supported");
+    if (!pictured && !c.style.mask.empty()) Fail(node, "masks are not supported here");
+    if (!pictured && !c.style.filter.empty()) Fail(node, "filters are not supported here");
     if (c.style.blend_mode < 0) Fail(node, "an unknown blend mode");
     if (c.style.non_scaling_stroke) Fail(node, "non-scaling strokes are not supported");
     if (c.style.clip_path == "#") Fail(node, "a clip-path that is not a reference");
@@ -692,12 +692,21 @@ void Reader::Element(pugi::xml_node node, ArtRef parent, const Context& outer) {
                                                        : Kind::Ignore;
     if (kind == Kind::Ignore) return;
     Attributes a(node, *ns);
-    Context ctx = Child(node, a, outer, ns);
+    Context ctx = Child(node, a, outer, ns, true);
+    // Art under a mask or filter is read into a group of its own that its picture replaces.
+    Context effects = ctx;
+    bool pictured = !ctx.style.mask.empty() || !ctx.style.filter.empty();
+    ArtRef holder;
+    if (pictured) {
+        holder = NewArtIn(ArtType::Group, parent, node);
+        ctx.style.mask.clear();
+        ctx.style.filter.clear();
+    }
     // Other elements than groups are clipped through a clipped group of their own.
-    ArtRef target = parent;
+    ArtRef target = pictured ? holder : parent;
     bool wrap = !ctx.style.clip_path.empty() && kind != Kind::Group;
     if (wrap) {
-        target = NewArtIn(ArtType::Group, parent, node);
+        target = NewArtIn(ArtType::Group, target, node);
         EditArt(*doc_, target)->clipped = true;
     }
     switch (kind) {
@@ -723,6 +732,7 @@ void Reader::Element(pugi::xml_node node, ArtRef parent, const Context& outer) {
         break;
     }
     if (wrap) Clip(node, ctx.style.clip_path, target, ctx);
+    if (pictured) DrawPicture(node, parent, holder, effects);
 }
 
 void Reader::Group(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx) {
@@ -1091,14 +1101,16 @@ std::unique_ptr<Document> Reader::Read() {
 } // namespace svgread
 
 std::unique_ptr<qmdoc::Document> ReadSvg(std::string_view bytes, const std::string& folder,
-                                         std::string* error) {
-    return ReadSvgText(std::string(bytes), folder, error);
+                                         std::string* error, double picture_resolution) {
+    return ReadSvgText(std::string(bytes), folder, error, picture_resolution);
 }
 
 std::unique_ptr<qmdoc::Document> ReadSvgText(std::string&& bytes, const std::string& folder,
-                                             std::string* error) {
+                                             std::string* error, double picture_resolution) {
     try {
-        return svgread::Reader(std::move(bytes), folder).Read();
+        return svgread::Reader(std::move(bytes), folder,
+                               std::clamp(picture_resolution, 1.0, 2400.0))
+            .Read();
     } catch (const svgread::ReadError& e) {
         if (error) *error = e.message;
     } catch (const std::bad_alloc&) {

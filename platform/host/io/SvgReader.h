@@ -3,6 +3,7 @@
 // what they read.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <pugixml.hpp>
@@ -16,6 +17,7 @@
 #include "SvgGeometry.h"
 #include "SvgStyle.h"
 #include "SvgStyleSheet.h"
+#include "geometry/Render.h"
 
 namespace qmio::svgread {
 
@@ -107,6 +109,14 @@ struct PaintAlpha {
 // with six digits, scales rounded by editors): a stroke is then one width on the page.
 bool UniformScale(const Matrix& m);
 
+// What a filter does to the pixels of its art: a Gaussian blur or a colour matrix.
+struct FilterEffect {
+    double sx = 0, sy = 0; // the blur's deviations (user units, then page points)
+    bool matrix = false;
+    std::array<double, 20> colors{}; // rows of red, green, blue, alpha, on unpremultiplied values
+    bool linear = true;              // in linear RGB, else in sRGB
+};
+
 // One text frame being gathered from a text element and its spans.
 struct TextGather {
     std::vector<std::string> lines;
@@ -131,8 +141,8 @@ class LineBreaks {
 class Reader {
   public:
     // The XML is parsed in place in bytes: the file is held once, not once more by the parser.
-    Reader(std::string bytes, const std::string& folder)
-        : bytes_(std::move(bytes)), folder_(folder) {}
+    Reader(std::string bytes, const std::string& folder, double picture_resolution)
+        : bytes_(std::move(bytes)), folder_(folder), picture_resolution_(picture_resolution) {}
     std::unique_ptr<Document> Read();
 
   private:
@@ -154,8 +164,9 @@ class Reader {
     // Presentation attributes, then the style sheets' rules, then the style attribute, then
     // the important declarations of the sheets and of the attribute.
     SvgStyle Cascade(pugi::xml_node node, const Attributes& attrs, const SvgStyle& parent) const;
+    // pictured: masks and filters are the caller's to draw (see DrawPicture), else refused.
     Context Child(pugi::xml_node node, const Attributes& attrs, const Context& outer,
-                  const Namespaces* ns) const;
+                  const Namespaces* ns, bool pictured = false) const;
     ArtRef NewArtIn(ArtType type, ArtRef parent, pugi::xml_node node,
                     PaintOrder order = PaintOrder::InsideOnTop);
     void Check(Status status, pugi::xml_node node, const std::string& what) const;
@@ -229,9 +240,25 @@ class Reader {
     bool SymbolView(pugi::xml_node use, const Attributes& a, pugi::xml_node symbol,
                     const Context& ctx, Matrix* view);
 
+    // Masks and filters: the art read into holder, in parent, becomes a picture in its place
+    // (holder stays where the file names a mask or filter that is not there).
+    void DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, const Context& ctx);
+    void ApplyMask(pugi::xml_node mask, ArtRef parent, const Context& ctx,
+                   const qmgeo::RenderOptions& options, qmgeo::Canvas& canvas);
+    FilterEffect ReadFilter(pugi::xml_node filter) const;
+    std::vector<double> EffectRegion(pugi::xml_node effect, bool* bounding_box,
+                                     const Context& ctx);
+    bool IsNamed(pugi::xml_node node, std::string_view local) const;
+    // The filter or mask element a value of the property kind refers to; none where no
+    // element has its id.
+    pugi::xml_node EffectElement(pugi::xml_node node, const std::string& value,
+                                 std::string_view kind) const;
+
     std::string bytes_; // the parser's text once parsed, no longer the file's
     LineBreaks line_breaks_;
     std::string folder_;
+    double picture_resolution_; // pixels an inch
+    std::unordered_set<const void*> effects_; // masks whose art is being read
     pugi::xml_document xml_;
     std::unique_ptr<Document> doc_;
     std::unordered_map<std::string_view, pugi::xml_node> ids_; // of named elements alone

@@ -131,13 +131,12 @@ SvgStyle InheritedFrom(const SvgStyle& parent) {
     return s;
 }
 
-namespace {
-
-// The id inside url(#id), or empty.
 std::string UrlId(std::string_view v) {
     SvgPaint p;
     return ParsePaint(v, &p) && p.kind == SvgPaint::Url ? p.url : std::string();
 }
+
+namespace {
 
 // Properties SVG inherits by default; "inherit" on them changes nothing, as the child
 // already starts from the parent's values.

@@ -69,6 +69,8 @@ void ApplyProperty(SvgStyle& style, const SvgStyle& parent, std::string_view nam
 SvgStyle InheritedFrom(const SvgStyle& parent);
 
 bool ParsePaint(std::string_view text, SvgPaint* paint);
+// The id inside url(#id), or empty.
+std::string UrlId(std::string_view v);
 enum class Axis { X, Y, Other };
 // A length with its unit in user units; % of the viewport along axis; em and ex of font_size.
 bool ParseLength(std::string_view text, Axis axis, double font_size, const Viewport& viewport,
