@@ -300,19 +300,118 @@ std::string NestedInstances(int levels, int fan) {
     return Svg(body + "</defs><use xlink:href=\"#l" + std::to_string(levels) + "\"/>");
 }
 
+// An embedded PNG picture of a single grey, width x height, RGB: its file is small.
+std::string PictureUrl(int32_t width, int32_t height) {
+    qmdoc::RasterInfo info{width, height, 1, 24, width * 3};
+    std::vector<uint8_t> pixels(size_t(info.byte_width) * size_t(info.height), 200);
+    return "data:image/png;base64," + qmio::EncodeBase64(qmio::EncodePng(info, pixels.data()));
+}
+
+// Path data of n points, drawn with lines.
+std::string Lines(int n) {
+    std::string d = "M0 0";
+    for (int i = 1; i < n; ++i)
+        d += (i % 2 ? "L1 " : "L0 ") + std::to_string(i % 100);
+    return d;
+}
+
+std::string PathOf(int n) { return "<path d=\"" + Lines(n) + "\"/>"; }
+
+// Symbol l0 holds what, each further level shows the one below as often as fans gives, the
+// top one on the page.
+std::string SymbolFan(const std::string& what, const std::vector<int>& fans) {
+    std::string body = "<defs><symbol id=\"l0\">" + what + "</symbol>";
+    for (size_t level = 1; level <= fans.size(); ++level) {
+        body += "<symbol id=\"l" + std::to_string(level) + "\">";
+        for (int i = 0; i < fans[level - 1]; ++i)
+            body += "<use xlink:href=\"#l" + std::to_string(level - 1) + "\"/>";
+        body += "</symbol>";
+    }
+    return Svg(body + "</defs><use xlink:href=\"#l" + std::to_string(fans.size()) + "\"/>");
+}
+
 TEST_F(Hostile, SymbolInstancesThatMultiplyPastTheBudgetAreRefusedBeforeRenderingOrWriting) {
-    Write(folder / "many.svg", NestedInstances(8, 10));
-    ExpectRefused({"--open", folder / "many.svg", "--render", folder / "many.png"},
-                  "more than 4000000 objects once its symbols are expanded");
-    EXPECT_FALSE(fs::exists(folder / "many.png"));
-    ExpectRefused({"--open", folder / "many.svg", "--export-eps", folder / "many.eps"},
-                  "more than 4000000 objects once its symbols are expanded");
-    EXPECT_FALSE(fs::exists(folder / "many.eps"));
+    const struct {
+        const char* name;
+        std::string svg;
+        const char* reason;
+    } cases[] = {
+        {"objects", NestedInstances(8, 10), "more than 4000000 objects"},
+        // 3.3 billion points from 100,000 instances of one long path.
+        {"points", SymbolFan(PathOf(32'767), {100, 100, 10}),
+         "more than 10000000 points of paths and text"},
+        // The same from a compound path's members.
+        {"compound path",
+         SymbolFan("<path d=\"" + Lines(32'767) + Lines(32'767) + "\"/>", {100, 100, 10}),
+         "more than 10000000 points of paths and text"},
+        // 3.3 million glyphs.
+        {"text", SymbolFan("<text y=\"10\">" + std::string(30'000, 'x') + "</text>", {10, 11}),
+         "more than 10000000 points of paths and text"},
+        // 11 GB of pixels from 1,000 instances of a 12 MB picture.
+        {"pictures",
+         SymbolFan("<image width=\"10\" height=\"10\" xlink:href=\"" + PictureUrl(2000, 2000) +
+                       "\"/>",
+                   {10, 100}),
+         "more than 512 MB of pictures"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(folder / "many.svg", c.svg);
+        const std::string expanded = std::string(c.reason) + " once its symbols are expanded";
+        ExpectRefused({"--open", folder / "many.svg", "--render", folder / "many.png"},
+                      "--render: the drawing shows " + expanded);
+        EXPECT_FALSE(fs::exists(folder / "many.png"));
+        ExpectRefused({"--open", folder / "many.svg", "--export-eps", folder / "many.eps"},
+                      "the drawing holds " + expanded);
+        EXPECT_FALSE(fs::exists(folder / "many.eps"));
+    }
     // Within the budget, it is written.
     Write(folder / "some.svg", NestedInstances(3, 10));
     QmhostResult r = Run({"--open", folder / "some.svg", "--export-eps", folder / "some.eps",
                           "--render", folder / "some.png"});
     EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(Hostile, PicturesPastTheBudgetAreRefusedAsTheyAreDecoded) {
+    // 200 MB of pixels each from a file of a few hundred kilobytes: ten would take 2 GB.
+    const std::string picture = PictureUrl(8192, 8192);
+    std::string body;
+    for (int i = 0; i < 10; ++i)
+        body += "<image width=\"10\" height=\"10\" xlink:href=\"" + picture + "\"/>";
+    Write(folder / "pictures.svg", Svg(body));
+    const QmhostLimits limits{30, 1'000'000};
+    QmhostResult r = Run({"--open", folder / "pictures.svg"}, limits);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(Has(Reason(r), "pictures of more than 512 MB once decoded")) << r.err;
+    // Two fit.
+    Write(folder / "two.svg", Svg(body.substr(0, body.size() / 5)));
+    r = Run({"--open", folder / "two.svg", "--select-all"}, limits);
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(Hostile, ALongPathUsedManyTimesIsRefusedPastTheBudget) {
+    // 3.3 billion points, 180 GB of them, from a file of 2 MB.
+    std::string body = "<defs>" + PathOf(32'767).insert(5, " id=\"p\"") + "</defs>";
+    for (int i = 0; i < 100'000; ++i)
+        body += "<use xlink:href=\"#p\"/>";
+    Write(folder / "uses.svg", Svg(body));
+    ExpectRefused({"--open", folder / "uses.svg"},
+                  "uses show more than 10000000 points of paths and text");
+}
+
+TEST_F(Hostile, LongTextIsKeptAndRefusedWhereItsGlyphsWouldBeOutlined) {
+    // 20 million glyphs would take a hundred gigabytes of outlines.
+    const std::string text = "<text x=\"10\" y=\"50\">" + std::string(20 << 20, 'x') + "</text>";
+    Write(folder / "text.svg", Svg(text));
+    QmhostResult r = Run({"--open", folder / "text.svg", "--save", folder / "saved.svg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(Read(folder / "saved.svg"), std::string(20 << 20, 'x')));
+    ExpectRefused({"--open", folder / "text.svg", "--render", folder / "text.png"},
+                  "--render: the drawing shows text of more than 32768 bytes in one object");
+    ExpectRefused({"--open", folder / "text.svg", "--export-eps", folder / "text.eps"},
+                  "the drawing holds text of more than 32768 bytes in one object");
+    EXPECT_FALSE(fs::exists(folder / "text.png"));
+    EXPECT_FALSE(fs::exists(folder / "text.eps"));
 }
 
 // ---- Reading in time linear in the file -----------------------------------------------------

@@ -468,9 +468,9 @@ std::string Render(Host* host, const std::string& path) {
     qmgeo::RenderOptions options;
     options.to_canvas = {1, 0, 0, -1, -board.left, board.top};
     options.read_picture = ReadPicture;
-    if (!qmgeo::DrawLayers(*document, canvas, options))
-        return "--render: the drawing shows more than 4000000 objects once its symbols are "
-               "expanded";
+    std::string refused;
+    if (!qmgeo::DrawLayers(*document, canvas, options, &refused))
+        return "--render: the drawing shows " + refused;
     // The paper is opaque: the picture is RGB.
     std::vector<uint8_t> argb = qmgeo::ArgbBytes(canvas), rgb;
     rgb.reserve(argb.size() / 4 * 3);

@@ -521,11 +521,34 @@ std::vector<ArtRef> LayerArt(const Document& doc, LayerRef layer);
 // Depth-first successor of art inside root's subtree (root itself excluded), null at the end.
 ArtRef NextInSubtree(const Document& doc, ArtRef root, ArtRef art);
 
-// The objects drawing roots takes once symbols are expanded: each symbol instance and plug-in
-// art counts itself and the tree it draws, hidden objects and what they hold count nowhere, and
-// a symbol that shows itself counts once. Past `most` the answer is most + 1: a file whose
-// symbols multiply to billions is measured in time linear in its size.
-size_t ExpandedObjectCount(const Document& doc, const std::vector<ArtRef>& roots, size_t most);
+// What drawing roots takes once symbols are expanded: each symbol instance and plug-in art
+// counts itself and the tree it draws, hidden objects and what they hold count nowhere, and a
+// symbol that shows itself counts once.
+struct ExpandedSize {
+    size_t objects = 0;
+    size_t points = 0;        // of paths, and of text at kTextBytePoints a byte
+    size_t picture_bytes = 0; // raster art's pixels
+    size_t longest_text = 0;  // bytes of the longest text object
+};
+
+// A glyph's outline takes about this many points, so drawing a byte of text costs as much as
+// drawing that many points of a path.
+constexpr size_t kTextBytePoints = 32;
+
+// Symbol instances inside symbols multiply: a file of a few kilobytes can show billions of
+// objects, gigabytes of geometry or pictures. Drawings past this are refused before a rendering
+// or a written file is begun. A text object's glyphs are outlined at once, so its length is
+// bounded by itself (OutlineText refuses longer text).
+constexpr ExpandedSize kExpandedBudget{4'000'000, 10'000'000, size_t(512) << 20, 32'768};
+
+// Counting stops once a measure passes most, which then reads above it: a file whose symbols
+// multiply to billions is measured in time linear in its size.
+ExpandedSize MeasureExpanded(const Document& doc, const std::vector<ArtRef>& roots,
+                             const ExpandedSize& most);
+
+// Within kExpandedBudget: empty; else what passes it ("more than 4000000 objects once its
+// symbols are expanded", "text of more than 32768 bytes in one object").
+std::string ExpandedSizeRefusal(const Document& doc, const std::vector<ArtRef>& roots);
 
 // ---- Paths ----------------------------------------------------------------------------------
 

@@ -527,14 +527,6 @@ void PaintObject(Painter& p, ArtRef ref, int depth) {
     }
 }
 
-// Symbol instances inside symbols multiply: a small file can show billions of objects. Past
-// this many a rendering is refused before anything is painted.
-constexpr size_t kMaxPaintedObjects = 4'000'000;
-
-bool WithinBudget(const Document& doc, const std::vector<ArtRef>& roots) {
-    return ExpandedObjectCount(doc, roots, kMaxPaintedObjects) <= kMaxPaintedObjects;
-}
-
 // Runs paint with a cairo context on the canvas, set up as options say.
 template <class Paint>
 void OnCanvas(const Document& doc, Canvas& canvas, const RenderOptions& options, Paint paint) {
@@ -610,18 +602,23 @@ Canvas NewCanvas(int32_t width, int32_t height) {
 }
 
 bool DrawArt(const Document& doc, ArtRef art, Canvas& canvas, const RenderOptions& options) {
-    if (!WithinBudget(doc, {art})) return false;
+    if (!ExpandedSizeRefusal(doc, {art}).empty()) return false;
     OnCanvas(doc, canvas, options, [&](Painter& p) { PaintObject(p, art, 0); });
     return true;
 }
 
-bool DrawLayers(const Document& doc, Canvas& canvas, const RenderOptions& options) {
+bool DrawLayers(const Document& doc, Canvas& canvas, const RenderOptions& options,
+                std::string* refused) {
     std::vector<ArtRef> groups; // bottom layer first
     for (int i = CountLayers(doc) - 1; i >= 0; --i) {
         const Layer* layer = GetLayer(doc, NthLayer(doc, i));
         if (layer && layer->visible) groups.push_back(layer->group);
     }
-    if (!WithinBudget(doc, groups)) return false;
+    std::string refusal = ExpandedSizeRefusal(doc, groups);
+    if (!refusal.empty()) {
+        if (refused) *refused = refusal;
+        return false;
+    }
     OnCanvas(doc, canvas, options, [&](Painter& p) {
         for (ArtRef group : groups)
             PaintObject(p, group, 0);

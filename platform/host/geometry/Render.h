@@ -52,12 +52,15 @@ struct RenderOptions {
 };
 
 // Paints art, with everything inside it, over what the canvas holds. False, with nothing
-// painted, when the art would paint more than 4,000,000 objects (symbols inside symbols).
+// painted, when the art would paint more than qmdoc::kExpandedBudget allows (symbols inside
+// symbols).
 bool DrawArt(const qmdoc::Document& doc, qmdoc::ArtRef art, Canvas& canvas,
              const RenderOptions& options);
 
-// Paints the art of every visible layer, the bottom layer first; false as DrawArt.
-bool DrawLayers(const qmdoc::Document& doc, Canvas& canvas, const RenderOptions& options);
+// Paints the art of every visible layer, the bottom layer first; false as DrawArt, with the
+// reason in *refused when given.
+bool DrawLayers(const qmdoc::Document& doc, Canvas& canvas, const RenderOptions& options,
+                std::string* refused = nullptr);
 
 // Paints what a printed page shows once art has painted: the art of the printed layers that
 // lies behind it (layers below, then what stands behind it in each group that holds it), then

@@ -258,6 +258,12 @@ Contour Reversed(const Contour& contour) {
 bool OutlineText(const qmdoc::TextData& text, std::vector<GlyphOutline>* glyphs,
                  std::string* error) {
     glyphs->clear();
+    // All glyphs are held at once: longer text would take gigabytes.
+    if (text.text.size() > qmdoc::kExpandedBudget.longest_text) {
+        *error = "text of more than " + std::to_string(qmdoc::kExpandedBudget.longest_text) +
+                 " bytes in one object";
+        return false;
+    }
     if (!std::isfinite(text.font_size) || text.font_size <= 0) {
         *error = "a font size that is not a positive number";
         return false;

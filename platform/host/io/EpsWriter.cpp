@@ -24,17 +24,13 @@ using eps::EpsError;
 
 // Art spanning more is refused: no RIP takes a page of that size.
 constexpr double kMaxSide = 1e6;
-// Symbol instances inside symbols multiply: a file of a few kilobytes can show billions of
-// objects, gigabytes of PostScript. Past this many a file is refused before it is walked.
-constexpr size_t kMostObjects = 4'000'000;
-
 void CheckExpandedSize(const Document& doc) {
     std::vector<ArtRef> painted;
     for (int i = 0; i < CountLayers(doc); ++i)
         if (const Layer* layer = GetLayer(doc, NthLayer(doc, i)); layer && layer->visible && layer->printed)
             painted.push_back(layer->group);
-    if (ExpandedObjectCount(doc, painted, kMostObjects) > kMostObjects)
-        throw EpsError{"the drawing holds more than 4000000 objects once its symbols are expanded"};
+    std::string refusal = ExpandedSizeRefusal(doc, painted);
+    if (!refusal.empty()) throw EpsError{"the drawing holds " + refusal};
 }
 
 struct BoundingBox {

@@ -105,6 +105,7 @@ void Reader::Image(pugi::xml_node node, const Attributes& a, ArtRef parent, cons
         if (image.info.height < 0 || image.info.byte_width < 0 ||
             uint64_t(image.info.height) * uint64_t(image.info.byte_width) != bytes.size())
             Fail(node, "qm:pixels do not fill the raster");
+        CountPicture(node, bytes.size());
         image.pixels.assign(bytes.begin(), bytes.end());
         w = image.info.width, h = image.info.height;
     } else if (auto known = pictures_.find(node.internal_object()); known != pictures_.end()) {
@@ -125,6 +126,7 @@ void Reader::Image(pugi::xml_node node, const Attributes& a, ArtRef parent, cons
         if (!DecodeBase64(href.substr(comma + 1), &bytes)) Fail(node, "bad base64 image data");
         // Writers label pictures loosely: the data says what it is.
         if (!DecodePicture(bytes, &image, &error)) Fail(node, "embedded image: " + error);
+        CountPicture(node, image.pixels.size());
         w = image.info.width, h = image.info.height;
         shared = std::make_shared<const std::vector<uint8_t>>(std::move(image.pixels));
         pictures_[node.internal_object()] = {image.info, shared};

@@ -191,6 +191,7 @@ void Reader::Text(pugi::xml_node node, const Attributes& a, ArtRef parent, const
         if (!look.style.preserve_space) line = Trim(line);
         data->text += (i ? "\n" : "") + std::string(line);
     }
+    CountShownPoints(node, data->text.size() * kTextBytePoints);
     const char* family = a.Get(Ns::Qm, "font-family");
     data->font_family = family ? family : look.style.font_family;
     data->font_size = look.style.font_size;

@@ -462,6 +462,21 @@ ArtRef Reader::NewArtIn(ArtType type, ArtRef parent, pugi::xml_node node, PaintO
     return art;
 }
 
+void Reader::CountShownPoints(pugi::xml_node node, size_t points) {
+    if (expanding_.empty()) return; // what the file holds itself is bounded by its size
+    shown_points_ += points;
+    if (shown_points_ > kExpandedBudget.points)
+        Fail(node, "uses show more than " + std::to_string(kExpandedBudget.points) +
+                       " points of paths and text");
+}
+
+void Reader::CountPicture(pugi::xml_node node, size_t bytes) {
+    picture_bytes_ += bytes;
+    if (picture_bytes_ > kExpandedBudget.picture_bytes)
+        Fail(node, "pictures of more than " + std::to_string(kExpandedBudget.picture_bytes >> 20) +
+                       " MB once decoded");
+}
+
 // ---- The page -----------------------------------------------------------------------------
 
 void Reader::SetUpPage(pugi::xml_node root, const Attributes& a) {
@@ -957,6 +972,7 @@ void Reader::Shape(pugi::xml_node node, const Attributes& a, std::string_view lo
     for (Subpath& sp : subpaths) {
         if (sp.segments.size() > size_t(kMaxSegments))
             Fail(node, "a path of more than 32767 points is not supported");
+        CountShownPoints(node, sp.segments.size());
         for (Segment& s : sp.segments) {
             s.p = Page(ctx.ctm, s.p, node);
             s.in = Page(ctx.ctm, s.in, node);

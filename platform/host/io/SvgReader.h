@@ -169,6 +169,9 @@ class Reader {
                   const Namespaces* ns, bool pictured = false) const;
     ArtRef NewArtIn(ArtType type, ArtRef parent, pugi::xml_node node,
                     PaintOrder order = PaintOrder::InsideOnTop);
+    // Budgets of what a small file can make: geometry read again for uses, decoded pictures.
+    void CountShownPoints(pugi::xml_node node, size_t points);
+    void CountPicture(pugi::xml_node node, size_t bytes);
     void Check(Status status, pugi::xml_node node, const std::string& what) const;
     Point Page(const Matrix& m, Point p, pugi::xml_node node) const;
     void CheckMatrix(const Matrix& m, pugi::xml_node node) const;
@@ -295,6 +298,8 @@ class Reader {
     bool fit_to_content_ = false;
     size_t objects_ = 0;
     size_t shown_by_uses_ = 0; // elements read again for uses
+    size_t shown_points_ = 0;  // points of paths and text read again for uses
+    size_t picture_bytes_ = 0; // of the pictures decoded
     size_t elements_ = 0;
 };
 
