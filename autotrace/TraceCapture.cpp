@@ -177,9 +177,17 @@ int32_t CaptureRaster(AIArtHandle workCopy, unsigned char* pixels, AISlice* artS
         const int64_t w = g.rasterWidth, h = g.rasterHeight;
         unsigned char* grey = gTraceBuffers.grey;
         std::memset(grey, 0, size_t(w * h));
+        // The three products of each component value, worked out once: the sum of the same
+        // products in the same order gives the same grey value, without converting every byte.
+        double red[256], green[256], blue[256];
+        for (int v = 0; v < 256; ++v) {
+            red[v] = 0.299 * v;
+            green[v] = 0.587 * v;
+            blue[v] = 0.114 * v;
+        }
         for (int64_t i = 0; i < w * h; ++i) {
             const unsigned char* p = pixels + i * 4;
-            grey[i] = static_cast<unsigned char>(0.299 * p[1] + 0.587 * p[2] + 0.114 * p[3]);
+            grey[i] = static_cast<unsigned char>(red[p[1]] + green[p[2]] + blue[p[3]]);
         }
         return SuggestThreshold(grey);
     });

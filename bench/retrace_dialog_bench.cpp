@@ -4,7 +4,9 @@
 // change runs whole before the slider's signal returns (capture, binarising and outlines, the
 // line arts, the fitting, the progress bar's updates and both preview redraws); the time also
 // takes in the repaints the toolkit then owes. Each change is checked to have captured the
-// picture again. Times are the median of the changes. Target: at most 1 s at 16 megapixels.
+// picture again, and the captures a change made are counted: the slider notifies once for the
+// page and once for the change, and each notification traces the picture again. Times are the
+// median of the changes. Target: at most 1 s at 16 megapixels.
 //   retrace_dialog_bench [--sizes 1,4,16] [--pictures regions,photo] [--changes N]
 // Needs a display (scripts/bench starts Xvfb when there is none). The photo is read from
 // $QM_BENCH_PHOTO (a binary PGM; scripts/bench makes one).
@@ -63,7 +65,8 @@ struct Changes {
     Host* host = nullptr;
     int count = 0;
     std::vector<double> ms;
-    int untraced = 0; // changes after which the host was not asked to rasterise
+    int untraced = 0;      // changes after which the host was not asked to rasterise
+    int most_captures = 0; // the most captures one change made (each a whole re-trace)
     std::string problem;
     gint64 quietSince = 0;
     bool done = false;
@@ -100,10 +103,11 @@ struct Changes {
                                   i % 2 ? GTK_SCROLL_PAGE_BACKWARD : GTK_SCROLL_PAGE_FORWARD);
             while (gtk_events_pending()) gtk_main_iteration();
             ms.push_back((g_get_monotonic_time() - start) / 1000.0);
-            bool rasterised = false;
-            for (const HostCall& call : host_calls(host)) rasterised |= call.function == "Rasterize";
+            int captures = 0;
+            for (const HostCall& call : host_calls(host)) captures += call.function == "Rasterize";
             host_record_calls(host, false);
-            untraced += !rasterised;
+            untraced += captures == 0;
+            most_captures = std::max(most_captures, captures);
         }
     }
 };
@@ -141,6 +145,7 @@ double Measure(const Picture& picture, int count) {
         } else {
             std::sort(changes.ms.begin(), changes.ms.end());
             median = changes.ms[changes.ms.size() / 2];
+            std::printf(" %d captures a change,", changes.most_captures);
         }
         host_shutdown(host);
     }
