@@ -6,8 +6,10 @@
 // the centres of the boundary pixels, so they are filled and grown by half a pixel all round
 // (as the 0.5-point stroke the paths carry would paint at one pixel a point); the plain fill is
 // printed beside it. Target: our difference at most 1.5 x potrace's on every picture.
-// The example logo of examples/ is traced first, at its own size.
-//   trace_output_bench [--pictures logo,regions,glyphs,lineart,photo] [--side N] [--masks DIR]
+// The trace runs' test picture (a disk and a frame with a hole, 90 x 60) and the example logo of
+// examples/ are traced first, at their own sizes.
+//   trace_output_bench [--pictures ink,logo,regions,glyphs,lineart,photo] [--side N]
+//                      [--masks DIR]
 // --masks writes the bitmap and both filled-back masks of each picture into DIR as PGM files.
 // The photo is read from $QM_BENCH_PHOTO (a binary PGM; scripts/bench makes one).
 #include <unistd.h>
@@ -29,6 +31,7 @@
 #include "child_run.h"
 #include "outline_fill.h"
 #include "potrace_outlines.h"
+#include "TraceInkPicture.h"
 
 namespace {
 
@@ -82,6 +85,18 @@ Picture ReadPicture(const std::string& path) {
             unsigned char* out = &p.bytes[(size_t(y) * p.width + x) * 4];
             for (int k = 0; k < 3; ++k) out[1 + k] = channels - alpha >= 3 ? px[alpha + k] : px[alpha];
         }
+    return p;
+}
+
+// The trace runs' test picture.
+Picture InkPicture() {
+    Picture p;
+    p.width = kInkWidth;
+    p.height = kInkHeight;
+    p.bytes.assign(size_t(p.width) * p.height * 4, 0);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            std::memset(&p.bytes[(size_t(y) * p.width + x) * 4 + 1], Ink(x, y) ? 0 : 255, 3);
     return p;
 }
 
@@ -185,7 +200,7 @@ bool Compare(const Picture& pic, const fs::path& folder, const std::string& mask
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> names = {"logo", "regions", "glyphs", "lineart", "photo"};
+    std::vector<std::string> names = {"ink", "logo", "regions", "glyphs", "lineart", "photo"};
     int side = 1000;
     std::string masks;
     for (int i = 1; i < argc; ++i) {
@@ -197,7 +212,7 @@ int main(int argc, char** argv) {
         } else if (a == "--masks" && i + 1 < argc) {
             masks = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: trace_output_bench [--pictures logo,regions,glyphs,"
+            std::fprintf(stderr, "usage: trace_output_bench [--pictures ink,logo,regions,glyphs,"
                                  "lineart,photo] [--side N] [--masks DIR]\n");
             return 2;
         }
@@ -206,7 +221,7 @@ int main(int argc, char** argv) {
         fs::temp_directory_path() / ("qm-trace-output-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
     std::printf("Traced documents filled back against the picture binarised at the trace's "
-                "threshold, %d x %d pixels (the logo at its own size);\n"
+                "threshold, %d x %d pixels (the test picture and the logo at their own sizes);\n"
                 "differing pixels as a fraction of the ink pixels. grown: our paths filled and "
                 "grown by half a pixel.\n\n%-8s | %8s %8s | %8s | %6s | %7s %9s | %s\n",
                 side, side, "picture", "filled", "grown", "potrace", "ratio", "paths",
@@ -218,8 +233,9 @@ int main(int argc, char** argv) {
         if (name == "glyphs") kind = PictureKind::Glyphs;
         if (name == "lineart") kind = PictureKind::LineArt;
         if (name == "photo") kind = PictureKind::Photo;
-        const Picture pic = name == "logo" ? ReadPicture(QM_EXAMPLE_LOGO)
-                                           : draw_picture(kind, side, side);
+        const Picture pic = name == "ink"    ? InkPicture()
+                            : name == "logo" ? ReadPicture(QM_EXAMPLE_LOGO)
+                                             : draw_picture(kind, side, side);
         if (pic.bytes.empty()) {
             std::printf("%-8s | (no picture%s)\n", name.c_str(),
                         kind == PictureKind::Photo ? ": set QM_BENCH_PHOTO to a binary PGM" : "");

@@ -14,6 +14,7 @@
 #include "geometry/Render.h"
 #include "FailureSweep.h"
 #include "QmhostRun.h"
+#include "TraceInkPicture.h"
 
 namespace fs = std::filesystem;
 
@@ -145,15 +146,6 @@ TEST_F(TraceRun, ASelectionWithoutAPictureIsReported) {
 }
 
 namespace {
-
-// A white picture with black ink: a disk, and a frame with a hole, as a scanned logo might be.
-constexpr int kInkWidth = 90, kInkHeight = 60;
-bool Ink(int x, int y) {
-    const double dx = x + 0.5 - 24, dy = y + 0.5 - 30;
-    const bool disk = dx * dx + dy * dy <= 16.5 * 16.5;
-    const bool frame = x >= 50 && x < 84 && y >= 8 && y < 52 && !(x >= 60 && x < 74 && y >= 20 && y < 40);
-    return disk || frame;
-}
 
 std::string InkPicture(const fs::path& folder) {
     std::vector<uint8_t> rgb;
