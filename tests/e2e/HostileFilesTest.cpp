@@ -382,11 +382,24 @@ TEST_F(Hostile, PicturesPastTheBudgetAreRefusedAsTheyAreDecoded) {
     const QmhostLimits limits{30, 1'000'000};
     QmhostResult r = Run({"--open", folder / "pictures.svg"}, limits);
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_TRUE(Has(Reason(r), "pictures of more than 512 MB once decoded")) << r.err;
+    EXPECT_TRUE(Has(Reason(r), "more than 512 MB of pictures")) << r.err;
     // Two fit.
     Write(folder / "two.svg", Svg(body.substr(0, body.size() / 5)));
     r = Run({"--open", folder / "two.svg", "--select-all"}, limits);
     EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(Hostile, MaskedArtPastThePictureBudgetIsRefusedAsItIsDrawn) {
+    // Each masked square opens as a picture of 64 MB, the most one may take; 30 would take
+    // 2 GB. The masks are drawn one after another until the budget is spent (about 10 s).
+    std::string body = "<defs><mask id=\"m\"><rect width=\"1000\" height=\"1000\" "
+                       "fill=\"white\"/></mask></defs>";
+    for (int i = 0; i < 30; ++i)
+        body += "<rect width=\"1000\" height=\"1000\" mask=\"url(#m)\"/>";
+    Write(folder / "masks.svg", Svg(body));
+    QmhostResult r = Run({"--open", folder / "masks.svg"}, {60, 1'500'000});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(Has(Reason(r), "more than 512 MB of pictures")) << r.err;
 }
 
 TEST_F(Hostile, ALongPathUsedManyTimesIsRefusedPastTheBudget) {

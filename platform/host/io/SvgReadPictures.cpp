@@ -364,6 +364,7 @@ void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, cons
     double pixels = std::min(picture_resolution_ / 72, std::sqrt(kMaxPicturePixels / (w * h)));
     int32_t width = std::clamp(int32_t(std::ceil(w * pixels - 1e-6)), 1, qmgeo::kMaxCanvasSide);
     int32_t height = std::clamp(int32_t(std::ceil(h * pixels - 1e-6)), 1, qmgeo::kMaxCanvasSide);
+    CountPicture(node, size_t(width) * size_t(height) * 4);
     qmgeo::RenderOptions options;
     options.to_canvas = {pixels, 0, 0, -pixels, -area.left * pixels, area.top * pixels};
     options.read_picture = ReadLinkedPicture;

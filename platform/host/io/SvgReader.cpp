@@ -473,8 +473,8 @@ void Reader::CountShownPoints(pugi::xml_node node, size_t points) {
 void Reader::CountPicture(pugi::xml_node node, size_t bytes) {
     picture_bytes_ += bytes;
     if (picture_bytes_ > kExpandedBudget.picture_bytes)
-        Fail(node, "pictures of more than " + std::to_string(kExpandedBudget.picture_bytes >> 20) +
-                       " MB once decoded");
+        Fail(node, "more than " + std::to_string(kExpandedBudget.picture_bytes >> 20) +
+                       " MB of pictures");
 }
 
 // ---- The page -----------------------------------------------------------------------------

@@ -299,7 +299,7 @@ class Reader {
     size_t objects_ = 0;
     size_t shown_by_uses_ = 0; // elements read again for uses
     size_t shown_points_ = 0;  // points of paths and text read again for uses
-    size_t picture_bytes_ = 0; // of the pictures decoded
+    size_t picture_bytes_ = 0; // of the pictures decoded or drawn
     size_t elements_ = 0;
 };
 
