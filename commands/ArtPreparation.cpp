@@ -7,6 +7,7 @@
 #include "ErrorCodes.h"
 #include "ErrorTrap.h"
 #include "HostOperations.h"
+#include "LoopProgress.h"
 #include "SuitePointers.h"
 
 #include "AIArtSet.h"
@@ -58,6 +59,18 @@ void ForEachMatching(const AIArtSpec* specs, int16_t count, Visit&& visit) {
 template <typename Visit> void ForEachSelected(ASInt16 type, Visit&& visit) {
     const AIArtSpec spec{type, kArtSelected, kArtSelected};
     ForEachMatching(&spec, 1, visit);
+}
+
+// The same, each object counted on the progress display and the cancel key polled after it.
+template <typename Visit> void ForEachSelectedCounted(ASInt16 type, Visit&& visit) {
+    const AIArtSpec spec{type, kArtSelected, kArtSelected};
+    HeldArtSet set;
+    RaiseError(GetMatchingArtSet(&spec, 1, &set.set, &set.count));
+    LoopProgress loop{set.count};
+    for (size_t i = 0; i < set.count; ++i) {
+        visit(set[i]);
+        StepLoop(&loop);
+    }
 }
 
 template <typename Visit> void ForEachInSelection(Visit&& visit) {
@@ -335,7 +348,7 @@ int32_t DeselectUnpaintedPaths() {
 
 int32_t DeleteUnpaintedPaths() {
     return RunGuarded([]() -> int32_t {
-        ForEachSelected(kPathArt, [](AIArtHandle path) {
+        ForEachSelectedCounted(kPathArt, [](AIArtHandle path) {
             if (IsUnpainted(StyleOf(path))) RaiseError(sAIArt->DisposeArt(path));
         });
         return 0;
@@ -344,7 +357,7 @@ int32_t DeleteUnpaintedPaths() {
 
 int32_t DeleteTinyPaths() {
     return RunGuarded([]() -> int32_t {
-        ForEachSelected(kPathArt, [](AIArtHandle path) {
+        ForEachSelectedCounted(kPathArt, [](AIArtHandle path) {
             if (!sAIArt->ValidArt(path, true)) return;
             AIReal area = 0;
             RaiseError(sAIPath->GetPathArea(path, &area));

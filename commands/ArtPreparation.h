@@ -38,11 +38,13 @@ int32_t CheckSupportedArt();
 // that only wrap an unclipped group, and merges each visible selected clip group.
 int32_t SeparateClipGroups();
 
-// Selected paths with no fill, no stroke and no clipping: deselected, or disposed of.
+// Selected paths with no fill, no stroke and no clipping: deselected, or disposed of (each
+// path counted on the progress display; 0x7001 at the cancel key).
 int32_t DeselectUnpaintedPaths();
 int32_t DeleteUnpaintedPaths();
 
-// Selected paths enclosing less than 1 square point are disposed of.
+// Selected paths enclosing less than 1 square point are disposed of (counted on the progress
+// display; 0x7001 at the cancel key).
 int32_t DeleteTinyPaths();
 
 // Each compound path whose first child is selected gives its paths, selected, to its place.

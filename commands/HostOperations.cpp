@@ -7,6 +7,7 @@
 #include "ArtSets.h"
 #include "ErrorCodes.h"
 #include "ErrorTrap.h"
+#include "LoopProgress.h"
 #include "PathGeometry.h"
 #include "SuitePointers.h"
 
@@ -174,9 +175,11 @@ int32_t OffsetSelection(float offset, const char* joinKey, float miterLimit) {
         {
             HeldArtSet paths;
             RaiseError(GetSelectedPathSet(&paths.set, &paths.count));
+            LoopProgress loop{paths.count};
             for (size_t i = 0; i < paths.count; ++i) {
                 AIArtHandle path = paths[i];
                 if (ShrinksAway(path, offset)) RaiseError(sAIArt->DisposeArt(path));
+                StepLoop(&loop);
             }
         }
         ValueBlock parameters;

@@ -8,6 +8,7 @@
 
 #include "ArtSets.h"
 #include "ErrorTrap.h"
+#include "LoopProgress.h"
 #include "MemoryBlocks.h"
 #include "SuitePointers.h"
 
@@ -251,10 +252,13 @@ int32_t NormalizeNestedOrientation(int32_t direction) {
         std::vector<AIArtHandle> paths;
         RaiseError(CollectSelectedPaths(&paths));
         if (paths.size() <= 1) return 0;
+        // Three passes over the paths: orienting, flattening, nesting.
+        LoopProgress loop{3 * paths.size()};
         for (AIArtHandle path : paths) {
             if (static_cast<int32_t>(IsPathClockwise(path)) == direction) {
                 RaiseError(ReversePathKeepStart(path));
             }
+            StepLoop(&loop);
         }
         // Largest first; equal areas keep their selection order.
         std::vector<std::pair<double, AIArtHandle>> byArea;
@@ -266,8 +270,10 @@ int32_t NormalizeNestedOrientation(int32_t direction) {
         // reversed: the pairwise pass asks for them n² times.
         std::vector<PathShape> shapes;
         shapes.reserve(byArea.size());
-        for (const auto& [area, path] : byArea)
+        for (const auto& [area, path] : byArea) {
             shapes.push_back({path, FlatOutline(path), std::nullopt});
+            StepLoop(&loop);
+        }
         const std::vector<std::vector<size_t>> candidates = PossiblyInside(shapes);
         for (size_t i = 0; i < shapes.size(); ++i) {
             for (size_t k : candidates[i]) {
@@ -277,6 +283,7 @@ int32_t NormalizeNestedOrientation(int32_t direction) {
                     shapes[k] = {shapes[k].path, FlatOutline(shapes[k].path), std::nullopt};
                 }
             }
+            StepLoop(&loop);
         }
         return 0;
     });

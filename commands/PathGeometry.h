@@ -24,5 +24,6 @@ int32_t IsPointInPath(AIArtHandle path, AIRealPoint point, int32_t* inside);
 // Every flattened point of inner, its last excepted, inside outer.
 int32_t IsPathInsidePath(AIArtHandle inner, AIArtHandle outer, int32_t* inside);
 // direction 0: every selected path with a parent ends clockwise, and each nested one opposite
-// to its container. With one selected path or none nothing changes.
+// to its container. With one selected path or none nothing changes. Each path of each pass is
+// counted on the progress display; 0x7001 at the cancel key.
 int32_t NormalizeNestedOrientation(int32_t direction);

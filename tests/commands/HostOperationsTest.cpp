@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "AIPath.h"
+#include "ArtPreparation.h"
 #include "ErrorCodes.h"
 #include "HostOperations.h"
+#include "PathGeometry.h"
 #include "SuitePointers.h"
 
 namespace {
@@ -184,19 +186,62 @@ TEST_F(HostOperationsTest, TheHostStoppingAtTheCancelKeyIsTheUsersCancel) {
     const struct {
         const char* name;
         int32_t (*run)();
+        long before; // the command's own polls before the host's operation
     } cases[] = {
-        {"outline strokes", [] { return OutlineSelectedStrokes(); }},
-        {"offset", [] { return OffsetSelection(2, "<kRoundJoinType>", 4); }},
-        {"merge", [] { return MergeSelection(); }},
+        {"outline strokes", [] { return OutlineSelectedStrokes(); }, 0},
+        // the nesting pass's three passes and the shrink check over the two paths
+        {"offset", [] { return OffsetSelection(2, "<kRoundJoinType>", 4); }, 8},
+        {"merge", [] { return MergeSelection(); }, 0},
     };
     for (const auto& c : cases) {
         Open(Page(Layer("<path d='" + Rect(0, 0, 10, 10) + "' fill='#000' stroke='#f00'/>" +
                         Filled(Rect(20, 0, 10, 10)))));
         SelectAll();
         const size_t objects = Selected().size();
-        host_set_cancel_at(host, host_cancel_polls(host) + 2); // inside, at the second shape
+        // inside, at the second shape
+        host_set_cancel_at(host, host_cancel_polls(host) + c.before + 2);
         EXPECT_EQ(c.run(), kUserCanceledError) << c.name;
         EXPECT_EQ(Selected().size(), objects) << c.name;
+    }
+}
+
+// The command's own loops over the selected paths count them on the progress display and stop
+// at the cancel key: a cancel at the nth poll of the loop ends it there with the user's cancel,
+// the display showing n of its total; without a cancel each loop polls once a path and pass.
+TEST_F(HostOperationsTest, TheCommandsOwnLoopsShowProgressAndStopAtTheCancelKey) {
+    const struct {
+        const char* name;
+        int32_t (*run)();
+        long polls; // over three paths; 0: not counted here
+        long stop;  // the poll that cancels
+        long at, of; // the display then
+    } cases[] = {
+        {"tiny paths", [] { return DeleteTinyPaths(); }, 3, 2, 2, 3},
+        {"unpainted paths", [] { return DeleteUnpaintedPaths(); }, 3, 3, 3, 3},
+        {"nesting pass", [] { return NormalizeNestedOrientation(0); }, 9, 5, 5, 9},
+        {"nesting pass, last", [] { return NormalizeNestedOrientation(0); }, 9, 9, 9, 9},
+        // its nesting pass's nine polls, then the shrink check's
+        {"offset's shrink check", [] { return OffsetSelection(-1, "<kMiterJoinType>", 4); }, 0,
+         11, 2, 3},
+    };
+    const std::string paths = Filled(Rect(0, 0, 10, 10)) + Filled(Rect(2, 2, 4, 4)) +
+                              "<path d='" + Rect(30, 0, 10, 10) + "' fill='none'/>";
+    for (const auto& c : cases) {
+        if (c.polls > 0) {
+            Open(Page(Layer(paths)));
+            SelectAll();
+            const long before = host_cancel_polls(host);
+            ASSERT_EQ(c.run(), 0) << c.name;
+            EXPECT_EQ(host_cancel_polls(host) - before, c.polls) << c.name;
+        }
+        Open(Page(Layer(paths)));
+        SelectAll();
+        host_set_cancel_at(host, host_cancel_polls(host) + c.stop);
+        EXPECT_EQ(c.run(), kUserCanceledError) << c.name;
+        const HostProgress shown = host_progress(host);
+        EXPECT_EQ(shown.current, c.at) << c.name;
+        EXPECT_EQ(shown.max, c.of) << c.name;
+        host_set_cancel_at(host, 0);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <numbers>
 #include <optional>
 #include <regex>
+#include <set>
 
 #include "DocumentFiles.h"
 #include "DocumentModel.h"
@@ -381,6 +382,48 @@ TEST_F(OutlineRun, EndingEarlyChangesNothing) {
                "Quillmarch Outline", "--save", temp / "unpainted-after.svg"});
     EXPECT_EQ(epstest::ReadFile(temp / "unpainted-after.svg"), Unchanged(unpainted));
     EXPECT_NE(run.err.find(kNoPath), std::string::npos) << run.err;
+}
+
+// A cancel at any poll of the cancel key the command makes, in the host's operations or in its
+// own loops over the shapes, up to its last, leaves the document as it was opened and shows
+// nothing; a cancel past the last changes nothing, and the frame is made. The last poll is
+// found by halving, then every poll up to it is tried, six runs at a time.
+TEST_F(OutlineRun, ACancelAtAnyPollLeavesTheDocumentAsItWas) {
+    const std::string squares = Write("squares.svg", kSquares);
+    const std::string unchanged = Unchanged(squares);
+    Run({"--open", squares, "--select-all", "--dialogs", "ok", "--menu", "Quillmarch Outline",
+         "--save", temp / "clean.svg"});
+    const std::string clean = epstest::ReadFile(temp / "clean.svg");
+    ASSERT_NE(clean, unchanged);
+    auto saved = [&](long n) { return temp / ("cancel" + std::to_string(n) + ".svg"); };
+    auto cancel_at = [&](long n) {
+        return RunQmhost({"--prefs", temp / ("prefs" + std::to_string(n) + ".json"), "--open",
+                          squares, "--select-all", "--dialogs", "ok", "--cancel-at",
+                          std::to_string(n), "--menu", "Quillmarch Outline", "--save", saved(n)});
+    };
+    long low = 0, high = 4096; // the last poll lies in [low, high)
+    ASSERT_EQ(cancel_at(high).status, 0);
+    ASSERT_EQ(epstest::ReadFile(saved(high)), clean);
+    while (high - low > 1) {
+        long middle = (low + high) / 2;
+        ASSERT_EQ(cancel_at(middle).status, 0);
+        if (epstest::ReadFile(saved(middle)) == unchanged)
+            low = middle;
+        else
+            high = middle;
+    }
+    EXPECT_EQ(epstest::ReadFile(saved(high)), clean) << "a cancel past the last poll, " << high;
+    // The host's operations poll once a shape and the command once after each of them, about
+    // twenty polls here; the command's own loops over the two frames' paths add a dozen.
+    EXPECT_GT(low, 30);
+    std::set<long> polls;
+    for (long n = 1; n <= low; ++n)
+        polls.insert(n);
+    SweepFailures(polls, cancel_at, [&](long n, const QmhostResult& run) {
+        EXPECT_EQ(run.status, 0) << "poll " << n << ": " << run.err;
+        EXPECT_EQ(run.err.find("alert:"), std::string::npos) << "poll " << n << ": " << run.err;
+        EXPECT_EQ(epstest::ReadFile(saved(n)), unchanged) << "poll " << n;
+    });
 }
 
 // The offset leaves no frame and the layer holds only the user's square: the host's index

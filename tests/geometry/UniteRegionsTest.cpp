@@ -156,6 +156,38 @@ std::vector<cl::Paths> AllOverEachOther() {
     return regions;
 }
 
+// Rows of rings with a disc in their holes, a thin bar across each row through every ring's
+// hole above its disc: each row is one cluster, and the holes its bar reaches are united again
+// with their discs above the parts that hold them.
+std::vector<cl::Paths> BarsThroughRings() {
+    std::vector<cl::Paths> regions;
+    for (int i = 0; i < 36; ++i) {
+        double h = (i % 6) * 50, v = (i / 6) * 50;
+        regions.push_back(Region({Circle(h, v, 20), Circle(h, v, 12, false)}));
+        regions.push_back(Region({Circle(h, v, 6)}));
+        if (i % 6 == 5) regions.push_back(Region({Rectangle(-30, v + 8, 280, v + 10)}));
+    }
+    return regions;
+}
+
+// Square frames of four bars each inside the hole of one large ring, the frames of a pair
+// joined by a bar between them: a frame's hole is whole before the join reaches its outline,
+// and the joined pair, inside the ring's hole, owns it.
+std::vector<cl::Paths> FramesInABigRing() {
+    std::vector<cl::Paths> regions = {Region({Circle(200, 200, 400), Circle(200, 200, 380, false)})};
+    for (int pair = 0; pair < 8; ++pair) {
+        double v = (pair / 2) * 100, h0 = (pair % 2) * 200;
+        for (double h : {h0, h0 + 100}) {
+            regions.push_back(Region({Rectangle(h, v, h + 40, v + 6)}));
+            regions.push_back(Region({Rectangle(h, v + 34, h + 40, v + 40)}));
+            regions.push_back(Region({Rectangle(h, v, h + 6, v + 40)}));
+            regions.push_back(Region({Rectangle(h + 34, v, h + 40, v + 40)}));
+        }
+        regions.push_back(Region({Rectangle(h0 + 38, v + 18, h0 + 102, v + 22)}));
+    }
+    return regions;
+}
+
 // The shapes of scene in three regions of many contours each (i % 3), as a merge gives one
 // region of thousands of contours for each fill.
 std::function<std::vector<cl::Paths>()> InThree(std::vector<cl::Paths> (*scene)()) {
@@ -181,6 +213,8 @@ TEST(UniteRegionsTest, PartByPartGivesTheUnionOfAllInOneSweep) {
                       {"an island far away", AnIslandFarAway},
                       {"nested", Nested},
                       {"all over each other", AllOverEachOther},
+                      {"bars through rings", BarsThroughRings},
+                      {"frames in a big ring", FramesInABigRing},
                       {"overlapping grid in three", InThree(OverlappingGrid)},
                       {"disjoint clusters in three", InThree(DisjointClusters)},
                       {"rings with discs in three", InThree(RingsWithDiscs)},

@@ -2,15 +2,17 @@
 // crosses at every point's height, so one sweep over thousands of shapes side by side costs
 // their points times the width of the whole drawing. Here the regions are split in quarters,
 // by where they lie, until a part holds few; each part is united on its own, and the unions of
-// four quarters are united next. A hole of a part's union that no region outside the part
-// reaches into is a hole of the whole union: it stays out of the sweeps above, which then see
-// little more than the parts' outlines and the holes along their seams. The holes kept back go
-// to the outer contour around them at the end. A region of many contours that lie apart (a
-// merge's result for one fill) is first split into its pieces, so that it is parted too.
+// four quarters are united next. A contour of a part's union that no region outside the part
+// reaches into is a contour of the whole union: an outer one stays out of the sweeps above with
+// all it holds, and so does a hole, so those sweeps see only the shapes along the parts'
+// seams. The holes kept back go to the outer contour around them at the end. A region of many
+// contours that lie apart (a merge's result for one fill) is first split into its pieces, so
+// that it is parted too.
 #include "BoxGrid.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 namespace qmgeo {
@@ -25,11 +27,12 @@ struct Work {
     std::vector<std::size_t> order, place;
     Grid grid;
     std::vector<std::unique_ptr<cl::PolyTree>> unions;
-    std::vector<const cl::PolyNode*> kept;
+    std::vector<const cl::PolyNode*> kept;        // final holes
+    std::vector<const cl::PolyNode*> kept_outers; // final outer contours, with all they hold
 };
 
 Work Prepare(const std::vector<const cl::Paths*>& regions, std::size_t per_part) {
-    Work work{regions, std::max<std::size_t>(per_part, 1), {}, {}, {}, {}, {}, {}};
+    Work work{regions, std::max<std::size_t>(per_part, 1), {}, {}, {}, {}, {}, {}, {}};
     for (std::size_t i = 0; i < regions.size(); ++i) {
         work.boxes.push_back(BoxOf(*regions[i]));
         if (!work.boxes.back().Empty()) work.order.push_back(i); // else nothing to unite
@@ -80,10 +83,11 @@ bool Reaches(const cl::Paths& region, const Box& box) {
     return around % 2 == 1; // no edge in the box: it lies wholly inside or outside
 }
 
-// A hole of the union of the run [first, end) that no region outside the run reaches into.
-bool IsFinal(const Work& work, std::size_t first, std::size_t end, const cl::Path& hole) {
+// A contour of the union of the run [first, end) that no region outside the run reaches into:
+// the whole union has it, and what it holds, as they are.
+bool IsFinal(const Work& work, std::size_t first, std::size_t end, const cl::Path& contour) {
     Box box;
-    Extend(&box, hole);
+    Extend(&box, contour);
     bool final = true;
     work.grid.ForCells(box, [&](std::size_t cell) {
         for (std::size_t i : work.grid.reaching[cell])
@@ -95,9 +99,13 @@ bool IsFinal(const Work& work, std::size_t first, std::size_t end, const cl::Pat
 }
 
 // The contours of outer that the union above still needs: outer itself, and its holes with
-// what lies in them, except final holes, which are kept back whole.
+// what lies in them, except final contours, which are kept back whole.
 void Split(Work& work, std::size_t first, std::size_t end, const cl::PolyNode& outer,
            std::vector<const cl::Path*>* open) {
+    if (IsFinal(work, first, end, outer.Contour)) {
+        work.kept_outers.push_back(&outer);
+        return;
+    }
     open->push_back(&outer.Contour);
     for (const cl::PolyNode* hole : outer.Childs) {
         if (IsFinal(work, first, end, hole->Contour)) {
@@ -153,8 +161,13 @@ const cl::PolyTree& Unite(Work& work, std::size_t first, std::size_t end) {
         for (const cl::Path* contour : open)
             clipper.AddPath(*contour, cl::ptSubject, true);
     }
+    // As in UniteAll, the structure comes from a second sweep over the first one's contours.
+    cl::Paths flat;
+    clipper.Execute(cl::ctUnion, flat, cl::pftNonZero, cl::pftNonZero);
+    cl::Clipper nesting;
+    nesting.AddPaths(flat, cl::ptSubject, true);
     auto& made = work.unions.emplace_back(std::make_unique<cl::PolyTree>());
-    clipper.Execute(cl::ctUnion, *made, cl::pftNonZero, cl::pftNonZero);
+    nesting.Execute(cl::ctUnion, *made, cl::pftNonZero, cl::pftNonZero);
     return *made;
 }
 
@@ -187,9 +200,12 @@ bool InsidePoint(const cl::Path& contour, double* x, double* y) {
 // a hole those smaller than the hole lie in it, and the smallest of the others holds it.
 class Outers {
   public:
-    // The outer contours of whole, and those in the holes kept back.
-    Outers(const cl::PolyTree& whole, const std::vector<const cl::PolyNode*>& kept) {
+    // The outer contours of whole, those kept back, and those in the holes kept back.
+    Outers(const cl::PolyTree& whole, const std::vector<const cl::PolyNode*>& kept_outers,
+           const std::vector<const cl::PolyNode*>& kept) {
         for (const cl::PolyNode* outer : whole.Childs)
+            Add(*outer);
+        for (const cl::PolyNode* outer : kept_outers)
             Add(*outer);
         for (const cl::PolyNode* hole : kept)
             for (const cl::PolyNode* island : hole->Childs)
@@ -292,7 +308,7 @@ Contours UniteParts(const std::vector<const cl::Paths*>& regions, std::size_t pe
     Work work = Prepare(regions, per_part);
     if (!Scattered(work)) return UniteAll(regions);
     const cl::PolyTree& whole = Unite(work, 0, work.order.size());
-    Outers outers(whole, work.kept);
+    Outers outers(whole, work.kept_outers, work.kept);
     ExtraHoles extra;
     for (const cl::PolyNode* hole : work.kept) {
         double x = 0, y = 0;
@@ -304,19 +320,37 @@ Contours UniteParts(const std::vector<const cl::Paths*>& regions, std::size_t pe
     Contours contours;
     for (const cl::PolyNode* outer : whole.Childs)
         AddOuter(*outer, extra, &contours);
+    for (const cl::PolyNode* outer : work.kept_outers)
+        AddOuter(*outer, extra, &contours);
     return contours;
 }
 
 } // namespace
 
+// Pieces whose bounds meet no other piece's share no point with any, nor lie in a hole of one:
+// each cluster of pieces is united on its own, in sweeps as narrow as the cluster.
 Contours UniteRegions(const std::vector<const cl::Paths*>& regions, std::size_t per_part) {
     std::vector<cl::Paths> pieces;
     for (const cl::Paths* region : regions)
         SplitRegion(*region, &pieces);
-    std::vector<const cl::Paths*> parts;
+    std::vector<Box> boxes;
     for (const cl::Paths& piece : pieces)
-        parts.push_back(&piece);
-    return UniteParts(parts, per_part);
+        boxes.push_back(BoxOf(piece));
+    Contours contours;
+    for (const std::vector<std::size_t>& cluster : Clusters(boxes)) {
+        Contours united;
+        if (cluster.size() == 1) {
+            united = ToContours(cl::ctUnion, pieces[cluster[0]]);
+        } else {
+            std::vector<const cl::Paths*> parts;
+            for (std::size_t i : cluster)
+                parts.push_back(&pieces[i]);
+            united = UniteParts(parts, per_part);
+        }
+        contours.insert(contours.end(), std::make_move_iterator(united.begin()),
+                        std::make_move_iterator(united.end()));
+    }
+    return contours;
 }
 
 } // namespace qmgeo
