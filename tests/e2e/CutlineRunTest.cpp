@@ -175,6 +175,35 @@ size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
+// The paths with a "CutContour" colour the user edited.
+std::string WithEditedCutContour() {
+    std::string edited = kPathsOnly;
+    edited.insert(edited.find("width="), "xmlns:qm='urn:x-quillmarch:document:1' ");
+    edited.insert(edited.find("<g inkscape"),
+                  "<qm:document><qm:custom-color name='CutContour' cmyk='0 1 0 0'/>"
+                  "</qm:document>");
+    return edited;
+}
+
+// The host answers the colour lookup "not found" though the user's "CutContour" is there: the
+// command's new colour of that name is refused and the run says so, and the document keeps one
+// "CutContour".
+TEST_F(CutlineRun, ALookupWronglyAnsweringNotFoundMakesNoSecondCutContour) {
+    epstest::WriteFile(input, WithEditedCutContour());
+    Run({"--open", input, "--select-all", "--log-calls", temp / "calls.log", "--menu",
+         "Quillmarch Cutline"});
+    long lookup = 0;
+    for (const CountedCall& call : CountedCalls(epstest::ReadFile(temp / "calls.log")))
+        if (call.function == "AI Custom Color Suite\tGetCustomColorByName") lookup = call.position;
+    ASSERT_GT(lookup, 0);
+    QmhostResult run = Run({"--open", input, "--select-all", "--fail-call",
+                            std::to_string(lookup) + ":'CCo?'", "--menu", "Quillmarch Cutline",
+                            "--save", temp / "saved.svg"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(Count(epstest::ReadFile(temp / "saved.svg"), "<qm:custom-color name=\"CutContour\""),
+              1u);
+}
+
 // Each counted host call fails in turn, on a document whose "CutContour" colour the user
 // edited: the run never crashes, and each failure of the command's own calls is reported or
 // passed over as the command's steps say: a failing swatch lookup counts as no swatch (there is
@@ -182,12 +211,7 @@ size_t Count(const std::string& text, const std::string& what) {
 // are not checked, and every other failure is reported. A failing colour lookup never makes a
 // second "CutContour".
 TEST_F(CutlineRun, AFailureAtEveryHostCallIsReportedOrPassedOver) {
-    std::string edited = kPathsOnly;
-    edited.insert(edited.find("width="), "xmlns:qm='urn:x-quillmarch:document:1' ");
-    edited.insert(edited.find("<g inkscape"),
-                  "<qm:document><qm:custom-color name='CutContour' cmyk='0 1 0 0'/>"
-                  "</qm:document>");
-    epstest::WriteFile(input, edited);
+    epstest::WriteFile(input, WithEditedCutContour());
     Run({"--open", input, "--select-all", "--log-calls", temp / "calls.log", "--menu",
          "Quillmarch Cutline", "--save", temp / "normal.svg"});
     Run({"--open", input, "--select-all", "--log-calls", temp / "without.log", "--save",
