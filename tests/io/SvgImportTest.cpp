@@ -930,6 +930,48 @@ TEST(ImageImport, LinkedPicturesAreTakenByTheirData) {
     std::filesystem::remove_all(folder);
 }
 
+// ---- Markers ------------------------------------------------------------------------------
+
+// A marker's art stands at the path's vertices: the first takes marker-start, the last
+// marker-end, the others marker-mid; orient auto turns it along the path, and it is scaled by
+// the stroke width unless it is in user units. The page here is in points, y upwards.
+TEST(MarkerImport, MarkersStandAtTheVerticesTurnedAndScaled) {
+    const std::string markers =
+        "<marker id='s' markerUnits='userSpaceOnUse' markerWidth='4' markerHeight='2' refX='0' "
+        "refY='1' orient='auto' style='overflow:visible'><rect width='4' height='2'/></marker>"
+        "<marker id='m' markerWidth='2' markerHeight='2' refX='1' refY='1'>"
+        "<rect width='2' height='2'/></marker>";
+    struct Case {
+        std::string name, path;
+        std::vector<Rect> want; // the markers' bounds in order, after the shape
+    } cases[] = {
+        {"start turned down the path, ends unmarked",
+         "<path d='M 10,10 V 30' stroke-width='3' marker-start='url(#s)'/>",
+         {{9, 90, 11, 86}}},
+        {"mid at the inner vertices, scaled by the stroke",
+         "<polyline points='10,10 20,10 20,20 30,20' stroke-width='2' marker-mid='url(#m)'/>",
+         {{18, 92, 22, 88}, {18, 82, 22, 78}}},
+        {"a closed path ends where it began",
+         "<path d='M 10,10 H 20 V 20 Z' stroke-width='0.5' style='marker:url(#m)'/>",
+         {{9.5, 90.5, 10.5, 89.5}, {19.5, 90.5, 20.5, 89.5}, {19.5, 80.5, 20.5, 79.5},
+          {9.5, 90.5, 10.5, 89.5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto doc = ReadBody(markers + c.path, &error);
+        ASSERT_TRUE(doc) << error;
+        std::vector<ArtRef> kids = iotest::Kids(*doc, Front(*doc));
+        ASSERT_EQ(kids.size(), c.want.size() + 1);
+        EXPECT_EQ(GetArt(*doc, kids.back())->type, ArtType::Path); // the shape, at the back
+        for (size_t i = 0; i < c.want.size(); ++i) {
+            Rect r;
+            ASSERT_TRUE(ArtBounds(*doc, kids[c.want.size() - 1 - i], &r));
+            ExpectRect(r, c.want[i]);
+        }
+    }
+}
+
 // ---- Masks and filters ----------------------------------------------------------------------
 
 // Masked and filtered art becomes one picture of it, of pixels at the resolution asked, over

@@ -116,7 +116,13 @@ const Refusal kRefusals[] = {
      Body("<mask id='m' maskContentUnits='objectBoundingBox'><rect width='1' height='1'/></mask>"
           "<rect width='1' height='1' mask='url(#m)'/>"),
      "mask content in bounding-box units is not supported"},
-    {"marker", Body("<path d='M0 0 H1' marker-end='url(#arrow)'/>"), "markers are not supported"},
+    {"marker that is no marker",
+     Body("<rect id='r' width='1' height='1'/><path d='M0 0 H1' marker-end='url(#r)'/>"),
+     "marker refers to #r, which is not a marker"},
+    {"marker of itself",
+     Body("<marker id='k'><path d='M0 0 H1' marker-start='url(#k)'/></marker>"
+          "<path d='M0 0 H1' marker-end='url(#k)'/>"),
+     "a marker that contains itself"},
     {"pattern",
      Body("<pattern id='p' width='2' height='2'/><rect width='5' height='5' "
           "fill='url(#p)'/>"),
@@ -242,9 +248,11 @@ TEST(SvgRefusal, ErrorsGiveTheLineOfTheElement) {
                       &error));
     EXPECT_EQ(error, "line 1: mask refers to #shadow, which is not a mask (path \"shadow\")");
     EXPECT_FALSE(qmio::ReadSvg(
-        iotest::Svg("<path id='" + std::string(100, 'x') + "' d='M0 0 H1' marker-end='url(#m)'/>"),
+        iotest::Svg("<path id='" + std::string(100, 'x') +
+                    "' d='M0 0 H1' vector-effect='non-scaling-stroke'/>"),
         "", &error));
-    EXPECT_EQ(error, "line 1: markers are not supported (path \"" + std::string(60, 'x') + "\")");
+    EXPECT_EQ(error, "line 1: non-scaling strokes are not supported (path \"" +
+                         std::string(60, 'x') + "\")");
 }
 
 TEST(SvgRefusal, WhatDrawsNothingIsIgnored) {

@@ -213,9 +213,7 @@ FilterEffect Reader::ReadFilter(pugi::xml_node filter) const {
     FilterEffect e;
     int primitives = 0;
     auto interpolation = [&](pugi::xml_node n) {
-        std::string_view v = n.attribute("color-interpolation-filters").value();
-        for (const Declaration& d : ParseStyleAttribute(n.attribute("style").value()))
-            if (d.name == "color-interpolation-filters") v = d.value;
+        std::string_view v = OwnProperty(n, "color-interpolation-filters");
         if (v == "sRGB") e.linear = false;
         if (v == "linearRGB") e.linear = true;
     };

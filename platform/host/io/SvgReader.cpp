@@ -435,6 +435,13 @@ SvgStyle Reader::Cascade(pugi::xml_node node, const Attributes& attrs,
     return s;
 }
 
+std::string_view OwnProperty(pugi::xml_node node, std::string_view name) {
+    std::string_view value = node.attribute(std::string(name).c_str()).value();
+    for (const Declaration& d : ParseStyleAttribute(node.attribute("style").value()))
+        if (d.name == name) value = d.value;
+    return value;
+}
+
 Context Reader::Child(pugi::xml_node node, const Attributes& attrs, const Context& outer,
                       const Namespaces* ns, bool pictured) const {
     Context c = outer;
@@ -948,7 +955,11 @@ std::string Reader::ShapeData(pugi::xml_node node, const Attributes& a, std::str
 
 void Reader::Shape(pugi::xml_node node, const Attributes& a, std::string_view local, ArtRef parent,
                    const Context& ctx) {
-    if (!ctx.style.marker.empty()) Fail(node, "markers are not supported");
+    const SvgStyle& look = ctx.style;
+    bool markable = local == "path" || local == "line" || local == "polyline" || local == "polygon";
+    if (markable &&
+        (!look.marker_start.empty() || !look.marker_mid.empty() || !look.marker_end.empty()))
+        return MarkedShape(node, a, local, parent, ctx);
     std::string made; // the other shapes' path data
     std::string_view d = local == "path" ? a.Text(Ns::None, "d")
                                          : std::string_view(made = ShapeData(node, a, local, ctx));

@@ -109,6 +109,12 @@ struct PaintAlpha {
 // with six digits, scales rounded by editors): a stroke is then one width on the page.
 bool UniformScale(const Matrix& m);
 
+// Where a marker goes: a vertex in user space and the direction of the path there.
+struct MarkerVertex {
+    Point p;
+    double angle = 0; // radians, in user space
+};
+
 // What a filter does to the pixels of its art: a Gaussian blur or a colour matrix.
 struct FilterEffect {
     double sx = 0, sy = 0; // the blur's deviations (user units, then page points)
@@ -116,6 +122,10 @@ struct FilterEffect {
     std::array<double, 20> colors{}; // rows of red, green, blue, alpha, on unpremultiplied values
     bool linear = true;              // in linear RGB, else in sRGB
 };
+
+// The value an element gives a property of its own, by its style attribute over its
+// attribute (not from style sheets or its parents); empty where it gives none.
+std::string_view OwnProperty(pugi::xml_node node, std::string_view name);
 
 // One text frame being gathered from a text element and its spans.
 struct TextGather {
@@ -243,6 +253,12 @@ class Reader {
     bool SymbolView(pugi::xml_node use, const Attributes& a, pugi::xml_node symbol,
                     const Context& ctx, Matrix* view);
 
+    // A path, line, polyline or polygon with markers: the shape and a group of the marker's
+    // art at each vertex, in a group that takes the element's opacity.
+    void MarkedShape(pugi::xml_node node, const Attributes& a, std::string_view local,
+                     ArtRef parent, const Context& ctx);
+    void PlaceMarker(pugi::xml_node node, const std::string& value, const MarkerVertex& vertex,
+                     bool start, ArtRef group, const Context& ctx);
     // Masks and filters: the art read into holder, in parent, becomes a picture in its place
     // (holder stays where the file names a mask or filter that is not there).
     void DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, const Context& ctx);

@@ -288,7 +288,10 @@ void ApplyInherited(SvgStyle& s, const SvgStyle& parent, std::string_view name, 
         s.text_anchor = std::string(v);
     } else if (name == "marker" || name == "marker-start" || name == "marker-mid" ||
                name == "marker-end") {
-        s.marker = IsNone(v) ? std::string() : std::string(v);
+        std::string value = IsNone(v) ? std::string() : std::string(v);
+        if (name != "marker-mid" && name != "marker-end") s.marker_start = value;
+        if (name != "marker-start" && name != "marker-end") s.marker_mid = value;
+        if (name != "marker-start" && name != "marker-mid") s.marker_end = value;
     } else if (name == "paint-order") {
         s.stroke_under_fill = StrokeUnderFill(v);
     }

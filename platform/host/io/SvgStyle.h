@@ -45,7 +45,7 @@ struct SvgStyle {
     std::string font_family = "DejaVu Sans";
     double font_size = 16; // user units
     std::string font_weight = "normal", font_style = "normal", text_anchor = "start";
-    std::string marker;      // a marker property other than none, for the refusal
+    std::string marker_start, marker_mid, marker_end; // values other than none
     bool stroke_under_fill = false; // paint-order names the stroke before the fill
     bool preserve_space = false;
 
