@@ -3,7 +3,8 @@
 // (flags, icons, cards, design programs' exports): qmhost opens each, renders it, exports it
 // to EPS and saves it, and both pictures must look as rsvg-convert draws the file. A file whose
 // comment says "refused: REASON" must be refused with a line holding that reason instead, and
-// nothing written.
+// nothing written. A file whose comment says "drawn by: inkscape" is drawn by Inkscape for the
+// comparison instead.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -131,10 +132,19 @@ TEST_P(SvgFeature, PrintsAsItShowsOrIsRefusedWithItsReason) {
         return;
     }
     ASSERT_EQ(run.status, 0) << run.err;
-    std::string reference = folder_ / "rsvg.png";
-    ASSERT_TRUE(RunProgram({"rsvg-convert", "-z", "0.75", "-b", "white", "-o", reference, svg},
-                           folder_ / "rsvg.log"))
-        << ReadFile(folder_ / "rsvg.log");
+    // rsvg-convert draws the files, but for what it does not draw (text on a path), where the
+    // file's comment names Inkscape instead.
+    std::string reference = folder_ / "reference.png";
+    std::vector<std::string> drawer = {"rsvg-convert", "-z", "0.75", "-b", "white", "-o",
+                                       reference, svg};
+    if (Comment(text, "drawn by") == "inkscape") {
+        if (!RunProgram({"inkscape", "--version"}, folder_ / "reference.log"))
+            GTEST_SKIP() << "Inkscape is not installed";
+        drawer = {"inkscape", "--export-type=png", "--export-dpi=72",
+                  "--export-background=white", "--export-filename=" + reference, svg};
+    }
+    ASSERT_TRUE(RunProgram(drawer, folder_ / "reference.log"))
+        << ReadFile(folder_ / "reference.log");
     Picture want, host;
     std::string error;
     ASSERT_TRUE(LoadPng(reference, &want, &error)) << error;

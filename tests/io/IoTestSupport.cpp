@@ -4,6 +4,15 @@
 #include <png.h>
 #include <stdexcept>
 
+// fontconfig, which text on a path reads its fonts through, keeps part of its configuration
+// where leak checks cannot see it.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace iotest {
 
 using namespace qmdoc;

@@ -972,6 +972,35 @@ TEST(MarkerImport, MarkersStandAtTheVerticesTurnedAndScaled) {
     }
 }
 
+// Text on a path becomes its glyphs' outlines standing on the path: along a line across, they
+// rise from it; along a line down, they lie to its right (user space turns clockwise).
+TEST(TextPathImport, GlyphsStandOnThePath) {
+    const struct {
+        const char* path;
+        double Rect::*on; // the side of the outlines on the path
+        double Rect::*off;
+    } cases[] = {
+        {"M 10,50 H 90", &Rect::bottom, &Rect::top},
+        {"M 50,10 V 90", &Rect::left, &Rect::right},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        auto doc = ReadBody(std::string("<path id='p' d='") + c.path +
+                                "'/><text font-size='20'><textPath href='#p'>IIII</textPath>"
+                                "</text>",
+                            &error);
+        ASSERT_TRUE(doc) << error;
+        const Art* art = GetArt(*doc, Front(*doc));
+        ASSERT_EQ(art->type, ArtType::CompoundPath);
+        EXPECT_EQ(iotest::Kids(*doc, Front(*doc)).size(), 4u); // a contour a glyph
+        Rect r;
+        ASSERT_TRUE(ArtBounds(*doc, Front(*doc), &r));
+        EXPECT_NEAR(r.*c.on, 50, 0.5);
+        EXPECT_GT(std::fabs(r.*c.off - 50), 12); // the capital's height
+    }
+}
+
 // ---- Masks and filters ----------------------------------------------------------------------
 
 // Masked and filtered art becomes one picture of it, of pixels at the resolution asked, over

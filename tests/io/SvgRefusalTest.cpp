@@ -156,8 +156,13 @@ const Refusal kRefusals[] = {
      Body("<clipPath id='c' clipPathUnits='objectBoundingBox'><rect width='1' "
           "height='1'/></clipPath><g clip-path='url(#c)'/>"),
      "bounding-box units"},
-    {"text on a path", Body("<text><textPath href='#p'>x</textPath></text>"),
-     "text on a path is not supported"},
+    {"text on a shape",
+     Body("<rect id='p' width='1' height='1'/><text><textPath href='#p'>x</textPath></text>"),
+     "text on anything but a path is not supported"},
+    {"text on two paths",
+     Body("<path id='p' d='M0 0 H9'/><text><textPath href='#p'>x</textPath>"
+          "<textPath href='#p'>y</textPath></text>"),
+     "text on more than one path is not supported"},
     {"text reference to nothing", Body("<text><tref xlink:href='#gone'/></text>"),
      "tref refers to #gone, which is not there"},
     {"mixed text", Body("<text>a<tspan fill='red'>b</tspan></text>"), "more than one style"},

@@ -122,8 +122,11 @@ void Reader::GatherText(pugi::xml_node node, const Context& ctx, TextGather& tex
         const Namespaces* ns = Scope(n, ctx.ns);
         Name name = Split(n.name(), *ns, true);
         if (name.ns != Ns::Svg) continue;
-        if (name.local == "textPath") Fail(n, "text on a path is not supported");
-        if (name.local != "tspan" && name.local != "a" && name.local != "tref") continue;
+        bool on_path = name.local == "textPath";
+        if (on_path && text.on_path) Fail(n, "text on more than one path is not supported");
+        if (on_path) text.on_path = n;
+        if (!on_path && name.local != "tspan" && name.local != "a" && name.local != "tref")
+            continue;
         Attributes a(n, *ns);
         Context c = Child(n, a, ctx, ns);
         if (a.Get(Ns::None, "rotate")) Fail(n, "rotated characters are not supported");
@@ -203,6 +206,11 @@ void Reader::Text(pugi::xml_node node, const Attributes& a, ArtRef parent, const
     data->matrix = Multiply(ctx.ctm, Multiply(Translation(px, py), Scaling(1, -1)));
     CheckMatrix(data->matrix, node);
     if (!(data->font_size > 0) || data->font_size > kMaxCoordinate) Fail(node, "a bad font size");
+    if (text.on_path) {
+        if (look.style.stroke_under_fill && look.style.stroke.kind != SvgPaint::None)
+            Fail(node, "text with its stroke painted under its fill is not supported");
+        return TextOnPath(node, a, text.on_path, *data, parent, ctx, look);
+    }
     PaintAlpha alpha;
     PathStyle style = BuildStyle(node, a, look, nullptr, true, &alpha);
     if (style.fill_paint && style.stroke_paint && (alpha.fill != 1 || alpha.stroke != 1))

@@ -135,6 +135,7 @@ struct TextGather {
     SvgStyle look; // the style of the first characters
     bool have_position = false;
     double x = 0, y = 0;
+    pugi::xml_node on_path; // the textPath the characters are set along, if any
 };
 
 // Where a text's lines break, to name the line of an offset once the text is overwritten.
@@ -246,6 +247,10 @@ class Reader {
     std::string_view SpaceBefore(pugi::xml_node element) const;
     void TextChars(pugi::xml_node node, std::string_view raw, const Context& ctx, TextGather& text);
     std::string ReferencedText(pugi::xml_node node, const Attributes& a) const;
+    // The text as the outlines of its glyphs set along the path on_path names; look: the
+    // context with the characters' style.
+    void TextOnPath(pugi::xml_node node, const Attributes& a, pugi::xml_node on_path,
+                    const TextData& data, ArtRef parent, const Context& ctx, const Context& look);
     void Image(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
     std::string LinkedPath(pugi::xml_node node, std::string_view href) const;
     void Use(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
