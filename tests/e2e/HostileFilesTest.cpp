@@ -300,11 +300,15 @@ std::string NestedInstances(int levels, int fan) {
     return Svg(body + "</defs><use xlink:href=\"#l" + std::to_string(levels) + "\"/>");
 }
 
-// An embedded PNG picture of a single grey, width x height, RGB: its file is small.
-std::string PictureUrl(int32_t width, int32_t height) {
+// A PNG picture of a single grey, width x height, RGB: its file is small.
+std::string Picture(int32_t width, int32_t height) {
     qmdoc::RasterInfo info{width, height, 1, 24, width * 3};
     std::vector<uint8_t> pixels(size_t(info.byte_width) * size_t(info.height), 200);
-    return "data:image/png;base64," + qmio::EncodeBase64(qmio::EncodePng(info, pixels.data()));
+    return qmio::EncodePng(info, pixels.data());
+}
+
+std::string PictureUrl(int32_t width, int32_t height) {
+    return "data:image/png;base64," + qmio::EncodeBase64(Picture(width, height));
 }
 
 // Path data of n points, drawn with lines.
@@ -353,7 +357,12 @@ TEST_F(Hostile, SymbolInstancesThatMultiplyPastTheBudgetAreRefusedBeforeRenderin
                        "\"/>",
                    {10, 100}),
          "more than 512 MB of pictures"},
+        // 20 GB of pixels from 100 instances of a linked picture of 200 MB.
+        {"linked pictures",
+         SymbolFan("<image width=\"10\" height=\"10\" xlink:href=\"linked.png\"/>", {10, 10}),
+         "more than 512 MB of pictures"},
     };
+    Write(folder / "linked.png", Picture(8192, 8192));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Write(folder / "many.svg", c.svg);

@@ -468,6 +468,7 @@ std::string Render(Host* host, const std::string& path) {
     qmgeo::RenderOptions options;
     options.to_canvas = {1, 0, 0, -1, -board.left, board.top};
     options.read_picture = ReadPicture;
+    options.placed_bytes = qmio::PictureFileBytes;
     std::string refused;
     if (!qmgeo::DrawLayers(*document, canvas, options, &refused))
         return "--render: the drawing shows " + refused;

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -541,14 +542,20 @@ constexpr size_t kTextBytePoints = 32;
 // bounded by itself (OutlineText refuses longer text).
 constexpr ExpandedSize kExpandedBudget{4'000'000, 10'000'000, size_t(512) << 20, 32'768};
 
+// The bytes of pixels the picture a placed object links to decodes to, as far as its file tells
+// (0 when it cannot be read): placed pictures are read each time they are drawn.
+using PlacedPictureBytes = std::function<size_t(const std::string& file)>;
+
 // Counting stops once a measure passes most, which then reads above it: a file whose symbols
-// multiply to billions is measured in time linear in its size.
+// multiply to billions is measured in time linear in its size. Placed pictures count when
+// placed is given.
 ExpandedSize MeasureExpanded(const Document& doc, const std::vector<ArtRef>& roots,
-                             const ExpandedSize& most);
+                             const ExpandedSize& most, const PlacedPictureBytes& placed = {});
 
 // Within kExpandedBudget: empty; else what passes it ("more than 4000000 objects once its
 // symbols are expanded", "text of more than 32768 bytes in one object").
-std::string ExpandedSizeRefusal(const Document& doc, const std::vector<ArtRef>& roots);
+std::string ExpandedSizeRefusal(const Document& doc, const std::vector<ArtRef>& roots,
+                                const PlacedPictureBytes& placed = {});
 
 // ---- Paths ----------------------------------------------------------------------------------
 

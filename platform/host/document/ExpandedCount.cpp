@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -27,7 +28,7 @@ bool Past(const ExpandedSize& size, const ExpandedSize& most) {
 }
 
 // What one object takes by itself.
-ExpandedSize Own(const Art& art) {
+ExpandedSize Own(const Art& art, const PlacedPictureBytes& placed) {
     ExpandedSize own{1, 0, 0};
     if (art.path) own.points = art.path->segments.size();
     if (art.text) {
@@ -35,6 +36,7 @@ ExpandedSize Own(const Art& art) {
         own.points = std::min(own.longest_text, SIZE_MAX / kTextBytePoints) * kTextBytePoints;
     }
     if (art.pixels) own.picture_bytes = art.pixels->size();
+    if (art.type == ArtType::Placed && placed) own.picture_bytes = placed(art.file);
     return own;
 }
 
@@ -51,7 +53,7 @@ struct Frame {
 } // namespace
 
 ExpandedSize MeasureExpanded(const Document& doc, const std::vector<ArtRef>& roots,
-                             const ExpandedSize& most) {
+                             const ExpandedSize& most, const PlacedPictureBytes& placed) {
     std::unordered_map<uint32_t, ExpandedSize> counted; // trees symbols and plug-in art draw
     std::unordered_set<uint32_t> open;                  // such trees being counted
     std::vector<Frame> stack;
@@ -61,7 +63,7 @@ ExpandedSize MeasureExpanded(const Document& doc, const std::vector<ArtRef>& roo
         *n = {};
         if (!art || (art->attributes & kHidden)) return;
         if (art->type == ArtType::Group || art->type == ArtType::CompoundPath) {
-            stack.push_back({FirstChild(doc, ref), false, {}, {}, Own(*art)});
+            stack.push_back({FirstChild(doc, ref), false, {}, {}, Own(*art, placed)});
             return;
         }
         ArtRef inner;
@@ -70,7 +72,7 @@ ExpandedSize MeasureExpanded(const Document& doc, const std::vector<ArtRef>& roo
         } else if (art->type == ArtType::PluginArt) {
             inner = art->plugin_result;
         }
-        *n = Own(*art);
+        *n = Own(*art, placed);
         if (!inner || open.count(inner.index)) return; // a symbol showing itself counts once
         if (auto done = counted.find(inner.index); done != counted.end()) {
             Add(*n, done->second, most);
@@ -110,9 +112,19 @@ ExpandedSize MeasureExpanded(const Document& doc, const std::vector<ArtRef>& roo
     return total;
 }
 
-std::string ExpandedSizeRefusal(const Document& doc, const std::vector<ArtRef>& roots) {
+std::string ExpandedSizeRefusal(const Document& doc, const std::vector<ArtRef>& roots,
+                                const PlacedPictureBytes& placed) {
     const ExpandedSize& most = kExpandedBudget;
-    ExpandedSize size = MeasureExpanded(doc, roots, most);
+    // A file placed many times is looked at once.
+    std::unordered_map<std::string, size_t> sizes;
+    PlacedPictureBytes once;
+    if (placed)
+        once = [&](const std::string& file) {
+            auto [at, fresh] = sizes.try_emplace(file, 0);
+            if (fresh) at->second = placed(file);
+            return at->second;
+        };
+    ExpandedSize size = MeasureExpanded(doc, roots, most, once);
     if (size.longest_text > most.longest_text)
         return "text of more than " + std::to_string(most.longest_text) + " bytes in one object";
     std::string what = size.objects > most.objects ? std::to_string(most.objects) + " objects"

@@ -602,7 +602,7 @@ Canvas NewCanvas(int32_t width, int32_t height) {
 }
 
 bool DrawArt(const Document& doc, ArtRef art, Canvas& canvas, const RenderOptions& options) {
-    if (!ExpandedSizeRefusal(doc, {art}).empty()) return false;
+    if (!ExpandedSizeRefusal(doc, {art}, options.placed_bytes).empty()) return false;
     OnCanvas(doc, canvas, options, [&](Painter& p) { PaintObject(p, art, 0); });
     return true;
 }
@@ -614,7 +614,7 @@ bool DrawLayers(const Document& doc, Canvas& canvas, const RenderOptions& option
         const Layer* layer = GetLayer(doc, NthLayer(doc, i));
         if (layer && layer->visible) groups.push_back(layer->group);
     }
-    std::string refusal = ExpandedSizeRefusal(doc, groups);
+    std::string refusal = ExpandedSizeRefusal(doc, groups, options.placed_bytes);
     if (!refusal.empty()) {
         if (refused) *refused = refusal;
         return false;

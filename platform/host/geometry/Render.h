@@ -48,6 +48,7 @@ struct RenderOptions {
     qmdoc::Matrix to_canvas{1, 0, 0, -1, 0, 0}; // page points to canvas pixels
     bool antialias = true;                      // off: every pixel painted fully or not at all
     PictureReader read_picture = nullptr;       // placed art; null: placed art is left out
+    qmdoc::PlacedPictureBytes placed_bytes;     // placed art's size for the budget; null: none
     PixelRect clip;                             // empty: the whole canvas
 };
 

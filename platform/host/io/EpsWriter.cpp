@@ -14,6 +14,7 @@
 #include "EpsArt.h"
 #include "EpsOutput.h"
 #include "EpsPaint.h"
+#include "Picture.h"
 
 namespace qmio {
 
@@ -29,7 +30,7 @@ void CheckExpandedSize(const Document& doc) {
     for (int i = 0; i < CountLayers(doc); ++i)
         if (const Layer* layer = GetLayer(doc, NthLayer(doc, i)); layer && layer->visible && layer->printed)
             painted.push_back(layer->group);
-    std::string refusal = ExpandedSizeRefusal(doc, painted);
+    std::string refusal = ExpandedSizeRefusal(doc, painted, PictureFileBytes);
     if (!refusal.empty()) throw EpsError{"the drawing holds " + refusal};
 }
 

@@ -27,4 +27,12 @@ bool DecodePicture(std::string_view bytes, PngImage* image, std::string* error) 
     return IsJpeg(bytes) ? DecodeJpeg(bytes, image, error) : DecodePng(bytes, image, error);
 }
 
+size_t PictureFileBytes(const std::string& path) {
+    std::string bytes, error;
+    PictureSize size;
+    if (!ReadPictureStart(path, &bytes).empty() || !ReadPictureSize(bytes, &size, &error))
+        return 0;
+    return size_t(size.width) * size_t(size.height) * (size.grey ? 1 : 3);
+}
+
 } // namespace qmio

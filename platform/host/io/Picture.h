@@ -2,6 +2,7 @@
 // names or labels claim.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,5 +25,7 @@ std::string ReadPictureStart(const std::string& path, std::string* bytes);
 // with a reason when neither can be read.
 bool ReadPictureSize(std::string_view bytes, PictureSize* size, std::string* error);
 bool DecodePicture(std::string_view bytes, PngImage* image, std::string* error);
+// The bytes of pixels a picture file decodes to, by its size alone; 0 when it cannot be read.
+size_t PictureFileBytes(const std::string& path);
 
 } // namespace qmio

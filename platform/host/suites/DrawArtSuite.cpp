@@ -4,6 +4,7 @@
 #include "ServedCall.h"
 #include "geometry/Affine.h"
 #include "geometry/Render.h"
+#include "io/Picture.h"
 #include "suites/SuiteStatus.h"
 #include "suites/Suites.h"
 
@@ -72,6 +73,7 @@ AIErr DrawArt(AIDrawArtData* data) {
     options.to_canvas = qmgeo::Multiply(view, from_origin);
     options.clip = clip;
     options.read_picture = g_host->picture_reader;
+    if (options.read_picture) options.placed_bytes = qmio::PictureFileBytes;
     // Art that would paint more objects than the host paints at once is refused.
     return qmgeo::DrawArt(*CurrentDocument(), ToArt(data->art), canvas, options)
                ? kSPNoError

@@ -2,6 +2,7 @@
 #include "AIRasterize.h"
 #include "ServedCall.h"
 #include "geometry/Render.h"
+#include "io/Picture.h"
 #include "suites/SuiteStatus.h"
 #include "suites/Suites.h"
 
@@ -102,6 +103,7 @@ AIErr Rasterize(AIArtSet artSet, const AIRasterizeSettings* settings, const AIRe
     options.to_canvas = {scale, 0, 0, -scale, -b.left * scale, b.top * scale};
     options.antialias = settings->antialiasing;
     options.read_picture = g_host->picture_reader;
+    if (options.read_picture) options.placed_bytes = qmio::PictureFileBytes;
     // A picture rasterized at its own resolution is copied, not painted.
     std::vector<uint8_t> pixels;
     if (art.size() != 1 ||
