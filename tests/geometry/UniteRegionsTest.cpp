@@ -101,6 +101,17 @@ std::vector<cl::Paths> DisjointClusters() {
     return regions;
 }
 
+// Pairs of overlapping squares far apart, enough of them to be united on several threads.
+std::vector<cl::Paths> ManyPairs() {
+    std::vector<cl::Paths> regions;
+    for (int pair = 0; pair < 400; ++pair) {
+        double h = (pair % 20) * 30, v = (pair / 20) * 30;
+        regions.push_back(Region({Rectangle(h, v, h + 10, v + 10)}));
+        regions.push_back(Region({Rectangle(h + 5, v + 5, h + 15, v + 15)}));
+    }
+    return regions;
+}
+
 // Rings with a disc in their holes, the discs listed after all rings: the disc of a ring
 // often falls into another part than its ring.
 std::vector<cl::Paths> RingsWithDiscs() {
@@ -208,6 +219,7 @@ struct Scene {
 TEST(UniteRegionsTest, PartByPartGivesTheUnionOfAllInOneSweep) {
     Scene scenes[] = {{"overlapping grid", OverlappingGrid},
                       {"disjoint clusters", DisjointClusters},
+                      {"many pairs", ManyPairs},
                       {"rings with discs", RingsWithDiscs},
                       {"on a background", OnABackground},
                       {"an island far away", AnIslandFarAway},

@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 namespace qmgeo {
 
@@ -325,6 +327,37 @@ Contours UniteParts(const std::vector<const cl::Paths*>& regions, std::size_t pe
     return contours;
 }
 
+Contours UniteCluster(const std::vector<cl::Paths>& pieces, const std::vector<std::size_t>& cluster,
+                      std::size_t per_part) {
+    if (cluster.size() == 1) return ToContours(cl::ctUnion, pieces[cluster[0]]);
+    std::vector<const cl::Paths*> parts;
+    for (std::size_t i : cluster)
+        parts.push_back(&pieces[i]);
+    return UniteParts(parts, per_part);
+}
+
+// Clusters taken a run at a time on as many threads as the machine offers, when there are
+// enough of them to pay for the threads; each cluster's result keeps its place.
+void UniteClusters(const std::vector<cl::Paths>& pieces,
+                   const std::vector<std::vector<std::size_t>>& clusters, std::size_t per_part,
+                   std::vector<Contours>* united) {
+    constexpr std::size_t kClustersWorthAThread = 64;
+    united->resize(clusters.size());
+    auto run = [&](std::size_t first, std::size_t end) {
+        for (std::size_t k = first; k < end; ++k)
+            (*united)[k] = UniteCluster(pieces, clusters[k], per_part);
+    };
+    std::size_t threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()),
+                                                clusters.size() / kClustersWorthAThread);
+    if (threads <= 1) return run(0, clusters.size());
+    std::vector<std::future<void>> runs;
+    for (std::size_t t = 0; t < threads; ++t)
+        runs.push_back(std::async(std::launch::async, run, clusters.size() * t / threads,
+                                  clusters.size() * (t + 1) / threads));
+    for (std::future<void>& done : runs)
+        done.get(); // a failure on a thread (out of memory) is raised here, after all ended
+}
+
 } // namespace
 
 // Pieces whose bounds meet no other piece's share no point with any, nor lie in a hole of one:
@@ -336,20 +369,12 @@ Contours UniteRegions(const std::vector<const cl::Paths*>& regions, std::size_t 
     std::vector<Box> boxes;
     for (const cl::Paths& piece : pieces)
         boxes.push_back(BoxOf(piece));
+    std::vector<Contours> united;
+    UniteClusters(pieces, Clusters(boxes), per_part, &united);
     Contours contours;
-    for (const std::vector<std::size_t>& cluster : Clusters(boxes)) {
-        Contours united;
-        if (cluster.size() == 1) {
-            united = ToContours(cl::ctUnion, pieces[cluster[0]]);
-        } else {
-            std::vector<const cl::Paths*> parts;
-            for (std::size_t i : cluster)
-                parts.push_back(&pieces[i]);
-            united = UniteParts(parts, per_part);
-        }
-        contours.insert(contours.end(), std::make_move_iterator(united.begin()),
-                        std::make_move_iterator(united.end()));
-    }
+    for (Contours& part : united)
+        contours.insert(contours.end(), std::make_move_iterator(part.begin()),
+                        std::make_move_iterator(part.end()));
     return contours;
 }
 
