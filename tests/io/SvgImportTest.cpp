@@ -1057,6 +1057,23 @@ TEST(PictureImport, MasksAndFiltersBecomePicturesAtTheResolutionAsked) {
     }
 }
 
+// The art of a mask is drawn only over what it masks: nine small objects masked by blurred art
+// of a large area (as icon themes write masks) take little room, far from the pictures' limit.
+TEST(PictureImport, AMasksArtIsDrawnOnlyOverWhatItMasks) {
+    std::string body = "<filter id='b'><feGaussianBlur stdDeviation='1'/></filter><mask id='m'>"
+                       "<g filter='url(#b)'><rect width='5000' height='5000' fill='#fff'/></g>"
+                       "</mask>";
+    for (int i = 0; i < 9; ++i)
+        body += "<rect x='" + std::to_string(i * 10) + "' width='8' height='8' mask='url(#m)'/>";
+    std::string error;
+    auto doc = ReadBody(body, &error);
+    ASSERT_TRUE(doc) << error;
+    std::vector<ArtRef> kids = iotest::Kids(*doc, FirstArtOfLayer(*doc, NthLayer(*doc, 0)));
+    ASSERT_EQ(kids.size(), 9u);
+    for (ArtRef kid : kids)
+        EXPECT_EQ(GetArt(*doc, kid)->type, ArtType::Raster);
+}
+
 // A mask or filter that the file names and does not hold is passed over, as viewers pass it
 // over: the art draws as it is.
 TEST(PictureImport, AMissingMaskOrFilterLeavesTheArtAsItIs) {

@@ -301,7 +301,7 @@ pugi::xml_node Reader::EffectElement(pugi::xml_node node, const std::string& val
 
 // Luminance masks: each pixel of the picture keeps as much as the mask's art, drawn over
 // nothing, is bright and opaque there.
-void Reader::ApplyMask(pugi::xml_node mask, ArtRef parent, const Context& ctx,
+void Reader::ApplyMask(pugi::xml_node mask, ArtRef parent, const Context& ctx, const Rect& area,
                        const qmgeo::RenderOptions& options, qmgeo::Canvas& canvas) {
     const Namespaces* ns = ScopeFor(mask);
     Attributes a(mask, *ns);
@@ -311,6 +311,8 @@ void Reader::ApplyMask(pugi::xml_node mask, ArtRef parent, const Context& ctx,
     c.ns = ns;
     ++c.depth;
     c.style = Cascade(mask, a, root_style_);
+    c.bounded = true;
+    c.shows = area;
     ArtRef group = NewArtIn(ArtType::Group, parent, mask);
     effects_.insert(mask.internal_object());
     Fill(mask, a, group, c);
@@ -354,6 +356,8 @@ void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, cons
         std::vector<double> v = EffectRegion(effect, &bbox, ctx);
         area = Intersect(area, Region(v, bbox, bounds, ctx.ctm));
     }
+    if (ctx.bounded)
+        area = Intersect(area, {ctx.shows.left, ctx.shows.top, ctx.shows.right, ctx.shows.bottom});
     if (!shows || area.Empty()) {
         Check(DisposeArt(*doc_, holder), node, "the object cannot be removed");
         return;
@@ -377,7 +381,9 @@ void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, cons
         if (effect.matrix) ApplyMatrix(f, effect.colors);
         Pack(f, effect.linear, canvas);
     }
-    if (mask) ApplyMask(mask, parent, ctx, options, canvas);
+    if (mask)
+        ApplyMask(mask, parent, ctx, {area.left, area.top, area.right, area.bottom}, options,
+                  canvas);
     if (std::all_of(canvas.pixels.begin(), canvas.pixels.end(),
                     [](uint32_t p) { return p >> 24 == 0; }))
         return; // nothing shows

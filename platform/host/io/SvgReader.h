@@ -98,6 +98,10 @@ struct Context {
     int depth = 0;
     bool in_clip = false;
     int symbol = -1; // the symbol whose art is being read
+    // Where pictures drawn for masks and filters can show at all, on the page (a mask's art
+    // shows only over what it masks); anywhere unless bounded.
+    bool bounded = false;
+    Rect shows;
 };
 
 // The opacity of a fill and of a stroke, 1 where unpainted.
@@ -267,7 +271,8 @@ class Reader {
     // Masks and filters: the art read into holder, in parent, becomes a picture in its place
     // (holder stays where the file names a mask or filter that is not there).
     void DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, const Context& ctx);
-    void ApplyMask(pugi::xml_node mask, ArtRef parent, const Context& ctx,
+    // area: the picture's, on the page.
+    void ApplyMask(pugi::xml_node mask, ArtRef parent, const Context& ctx, const Rect& area,
                    const qmgeo::RenderOptions& options, qmgeo::Canvas& canvas);
     FilterEffect ReadFilter(pugi::xml_node filter) const;
     std::vector<double> EffectRegion(pugi::xml_node effect, bool* bounding_box,
