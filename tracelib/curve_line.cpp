@@ -68,6 +68,12 @@ struct Boundary {
     std::vector<size_t> at;
 };
 
+// The middle of the boundary's pixel edge from corner k to the next.
+Vec edge_middle(const Boundary& b, size_t k) {
+    const trace::Corner u = b.corners[k], v = b.corners[k + 1 < b.size ? k + 1 : 0];
+    return {(double(u.x) + double(v.x)) / 2, (double(u.y) + double(v.y)) / 2};
+}
+
 // The boundary path i was straightened from, when the library keeps it and the path's vertices
 // are still the corners marked kept, in order, from its first corner to its last.
 bool find_boundary(const trace::CornerPaths& c, size_t i, const TracePath& p, Boundary& b) {
@@ -95,10 +101,8 @@ void add_stretch(std::vector<Vec>& run, const TracePath& p, size_t h, const Boun
     if (b) {
         const size_t from = b->at[h == 0 ? p.size() - 1 : h - 1];
         const size_t to = h == 0 ? b->size : b->at[h];
-        for (size_t k = from; k < to; ++k) {
-            const trace::Corner u = b->corners[k], v = b->corners[k + 1 < b->size ? k + 1 : 0];
-            add_point(run, {(double(u.x) + double(v.x)) / 2, (double(u.y) + double(v.y)) / 2});
-        }
+        for (size_t k = from; k < to; ++k)
+            add_point(run, edge_middle(*b, k));
         if (!run_ends) return;
     }
     add_point(run, anchor(p[h]));
@@ -146,12 +150,21 @@ struct CurveWork {
 // Below this many points in the list, starting threads costs more than they save.
 constexpr size_t kPointsWorthThreads = 20000;
 
-// A path with no corner: one loop from p[0] round to p[0], smooth where it closes.
+// A path with no corner: one loop round to where it starts, smooth where it closes. Without a
+// boundary it runs from p[0] to p[0]; with one, from the middle of its first pixel edge round
+// to it again, as p[0], a corner of the boundary, lies off the outline as any corner does.
 TracePath curve_loop(const TracePath& p, const Boundary* b, CurveWork& w) {
-    w.run.assign(1, anchor(p[0]));
-    for (size_t h = 1; h < p.size(); ++h)
-        add_stretch(w.run, p, h, b, false);
-    add_stretch(w.run, p, 0, b, true);
+    if (b) {
+        w.run.assign(1, edge_middle(*b, 0));
+        for (size_t k = 1; k < b->size; ++k)
+            add_point(w.run, edge_middle(*b, k));
+        add_point(w.run, w.run.front());
+    } else {
+        w.run.assign(1, anchor(p[0]));
+        for (size_t h = 1; h < p.size(); ++h)
+            add_stretch(w.run, p, h, nullptr, false);
+        add_stretch(w.run, p, 0, nullptr, true);
+    }
     trace::fit_curve(w.run, w.fit_error, w.scratch, w.records, true, b ? kBoundaryReach : 0);
     TracePath out{w.records[0]};
     emit_fitted(w.records, out);

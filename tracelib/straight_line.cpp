@@ -2,8 +2,8 @@
 //
 // Not a plain Douglas-Peucker: the chord from the last kept vertex reaches at most a window
 // ahead (half the path, at most 1000 points), and while some point of the window lies farther
-// than the tolerance from the chord, the chord is cut back to that point and the window
-// scanned again. Callers rely on exactly the vertices this gives.
+// than the tolerance from the chord, the chord is cut back to the farthest point and the
+// window scanned again. Callers rely on exactly the vertices this gives.
 #include "path_workers.h"
 #include "trace_state.h"
 
@@ -237,6 +237,12 @@ bool walked_lengths(Scratch& s) {
 // exact distance is below the largest by more than twice the bound cannot hold the rounded
 // largest, and when even the largest plus the bound is within tol, no point is farther. Chords
 // so short, or points so close, that the bound does not separate them take the full formula.
+//
+// Whether to cut is Heron's to say; where to, the exact cross products: the chord goes to the
+// first point truly farthest. Points equally far (a corner and the points of a side parallel
+// to the chord) differ in Heron's rounding, and a point past the corner picked by rounding
+// leaves the corner within the tolerance of the new chord: a straight side of pixels would
+// come out slanted.
 size_t cut_back_exactly(Scratch& s, size_t a, size_t i, size_t h, double tol,
                         bool* have_anchor_distances) {
     if (i >= h) return h;
@@ -255,20 +261,25 @@ size_t cut_back_exactly(Scratch& s, size_t a, size_t i, size_t h, double tol,
         const double* cross = s.dist.data();
         const double s2 = length(ax, ay), hx = xs[h], hy = ys[h];
         double best = 0;
-        size_t at = h;
+        size_t farthest_point = h;
         for (size_t k = first_at_least(cross, i, h, least); k < h;
              k = first_at_least(cross, k + 1, h, least)) {
             const double d = heron_distance(length(xs[a] - xs[k], ys[a] - ys[k]), s2,
                                             length(xs[k] - hx, ys[k] - hy));
-            if (d > best) best = d, at = k;
+            best = d > best ? d : best;
+            if (farthest_point == h && cross[k] == largest) farthest_point = k;
         }
-        return best > tol ? at : h;
+        return best > tol ? farthest_point : h;
     }
+    // On a chord of length 0, or with every point on it, Heron's choice stands.
+    const size_t farthest_point =
+        chord2 > 0 && largest > 0 ? first_at_least(s.dist.data(), i, h, largest) : h;
     if (!*have_anchor_distances) {
         anchor_distances(s, a, i, h);
         *have_anchor_distances = true;
     }
-    return cut_back(s, a, i, h, tol);
+    const size_t cut = cut_back(s, a, i, h, tol);
+    return cut != h && farthest_point != h ? farthest_point : cut;
 }
 
 // The vertices to keep of the n points in s.xs, s.ys, into s.kept.

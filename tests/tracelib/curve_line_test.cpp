@@ -382,4 +382,56 @@ TEST_F(CurveLine, DegeneratePathsEndWithoutCrashing) {
         }
 }
 
+
+// The point at t of the segment from a to b.
+std::pair<double, double> on_segment(const TracePoint& a, const TracePoint& b, double t) {
+    const double s = 1 - t, w0 = s * s * s, w1 = 3 * s * s * t, w2 = 3 * s * t * t, w3 = t * t * t;
+    return {w0 * a.x + w1 * a.out_x + w2 * b.in_x + w3 * b.x,
+            w0 * a.y + w1 * a.out_y + w2 * b.in_y + w3 * b.y};
+}
+
+TEST_F(CurveLine, ATracedDiscIsConvexAllRoundItsStartIncluded) {
+    // Discs of pixels whose centres lie within radius r of (cx, cy), traced as the plug-in
+    // traces them. The outline of a disc turns one way all round: where its path starts, a
+    // loop fitted through the first corner of the boundary (which lies off the outline the
+    // middles of the pixel edges give) bent back there, a flat chord between two bends. And
+    // it keeps near the ring the boundary's pixel centres lie in, r - 1 to r from the centre.
+    struct Case {
+        double cx, cy, r;
+    } cases[] = {{14.5, 14.5, 11.5}, {20.3, 19.6, 15.2}, {40.1, 38.7, 33.4}, {25, 25, 8.9}};
+    for (const Case& c : cases) {
+        const int side = int(2 * std::max(c.cx, c.cy)) + 2;
+        TestRaster r(side, side);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                if (std::hypot(x - c.cx, y - c.cy) <= c.r) r.set(x, y, 0, 0, 0);
+        OutlineSampling(r.get());
+        EraseNoise(5);
+        ChangeStraightLine(1.21f);
+        ChangeCurveLine2(49, 1.21f, 1.0);
+        const TracePathList paths = library_paths();
+        ASSERT_EQ(paths.size(), 1u) << "radius " << c.r;
+        const TracePath& p = paths[0];
+        std::vector<std::pair<double, double>> outline;
+        for (size_t i = 0; i < p.size(); ++i)
+            for (int k = 0; k < 32; ++k)
+                outline.push_back(on_segment(p[i], p[(i + 1) % p.size()], k / 32.0));
+        const size_t n = outline.size();
+        double nearest = INFINITY, farthest = 0, least_turn = INFINITY, most_turn = -INFINITY;
+        for (size_t i = 0; i < n; ++i) {
+            const auto [x0, y0] = outline[i];
+            const auto [x1, y1] = outline[(i + 1) % n];
+            const auto [x2, y2] = outline[(i + 2) % n];
+            const double turn = (x1 - x0) * (y2 - y1) - (y1 - y0) * (x2 - x1);
+            least_turn = std::min(least_turn, turn), most_turn = std::max(most_turn, turn);
+            const double d = std::hypot(x0 - c.cx, y0 - c.cy);
+            nearest = std::min(nearest, d), farthest = std::max(farthest, d);
+        }
+        EXPECT_TRUE(least_turn > -1e-9 || most_turn < 1e-9)
+            << "radius " << c.r << ": turns " << least_turn << " .. " << most_turn;
+        EXPECT_GT(nearest, c.r - 1.6) << "radius " << c.r;
+        EXPECT_LT(farthest, c.r + 0.5) << "radius " << c.r;
+    }
+}
+
 } // namespace

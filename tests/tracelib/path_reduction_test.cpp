@@ -128,4 +128,50 @@ TEST_F(PathReduction, StraightLineKeepsEveryDroppedPointWithinTolerance) {
     }
 }
 
+// Whether every edge of the path, the closing one included, is across or down.
+bool axis_aligned(const TracePath& p) {
+    for (size_t k = 0; k < p.size(); ++k) {
+        const TracePoint &a = p[k], &b = p[(k + 1) % p.size()];
+        if (a.x != b.x && a.y != b.y) return false;
+    }
+    return true;
+}
+
+TEST_F(PathReduction, RectanglesWithRectangularHolesKeepStraightSides) {
+    // Traced as the plug-in traces them. Around a hole the boundary holds an extra point on a
+    // side where its search wrapped round; that point and the corner before it lie equally far
+    // from a chord across the hole, and the corner must be the one kept.
+    struct Case {
+        int width, height;         // the black rectangle, one pixel in from the raster's edge
+        int x0, y0, x1, y1;        // the hole, columns x0..x1 - 1 and rows y0..y1 - 1
+    } cases[] = {
+        {36, 66, 9, 6, 24, 59},    // tall
+        {66, 36, 6, 9, 59, 24},    // wide
+        {34, 44, 11, 13, 25, 33},  // the frame of the trace runs' test picture
+        {12, 12, 4, 3, 8, 11},     // small
+        {60, 60, 2, 2, 58, 58},    // thin sides
+    };
+    for (const Case& c : cases) {
+        TestRaster r(c.height + 2, c.width + 2);
+        for (int y = 1; y <= c.height; ++y)
+            for (int x = 1; x <= c.width; ++x)
+                if (!(x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1)) r.set(x, y, 0, 0, 0);
+        OutlineSampling(r.get());
+        EraseNoise(5);
+        ChangeStraightLine(1.21f);
+        const TracePathList straight = library_paths();
+        ASSERT_EQ(straight.size(), 2u) << c.width << " x " << c.height;
+        for (const TracePath& p : straight)
+            EXPECT_TRUE(axis_aligned(p)) << c.width << " x " << c.height << ": "
+                                         << ::testing::PrintToString(anchors_of(p));
+        // The corners stay corners through the fit.
+        ChangeCurveLine2(49, 1.21f, 1.0);
+        for (const TracePath& p : library_paths()) {
+            EXPECT_TRUE(axis_aligned(p)) << c.width << " x " << c.height;
+            for (const TracePoint& q : p)
+                EXPECT_TRUE(q.in_x == q.x && q.in_y == q.y && q.out_x == q.x && q.out_y == q.y);
+        }
+    }
+}
+
 } // namespace

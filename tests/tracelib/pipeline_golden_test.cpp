@@ -109,10 +109,10 @@ TEST(TracePipeline, GoldenOutlines) {
         double fit_error; // above 1, misfits below its square are reparameterised first
         Outcome expected;
     } cases[] = {
-        {160, 1, false, 49, 1.0, {15, 118, 0xc900c25fcd5fa204}},
-        {160, 2, true, 49, 1.0, {7, 105, 0x98ddbb5bb74171a8}},
-        {240, 3, false, 49, 1.0, {34, 288, 0x6e73cb06cfe3e1bb}},
-        {240, 3, false, 30, 4.0, {34, 326, 0x1e70f260fd571c8e}},
+        {160, 1, false, 49, 1.0, {15, 119, 0x3c1283d0759112bb}},
+        {160, 2, true, 49, 1.0, {7, 116, 0x6ac2790c4d0cb403}},
+        {240, 3, false, 49, 1.0, {34, 291, 0x39b043f76db58a05}},
+        {240, 3, false, 30, 4.0, {34, 324, 0x9eac161528e47615}},
     };
     for (const Case& c : cases) {
         Outcome ref = trace_reference(drawing(c.side, c.seed), c.smooth, c.angle, c.fit_error);

@@ -379,10 +379,19 @@ TracePath curve_path(const Source& s, double cos_t, double error) {
         if (!smooth[h] && first < 0) first = h;
     }
     std::vector<V> run;
-    if (first < 0) { // no corner: one closed loop from p[0]
-        add_point(run, p[0]);
-        for (int h = 1; h <= n; ++h)
-            add_stretch(run, s, h % n, h == n);
+    if (first < 0) { // no corner: one closed loop from p[0], or from its boundary's first middle
+        if (s.boundary) {
+            const TracePath& b = *s.boundary;
+            const int m = int(b.size());
+            for (int k = 0; k <= m; ++k) {
+                const TracePoint &u = b[k % m], &v = b[(k + 1) % m];
+                add_point(run, V{(u.x + v.x) / 2, (u.y + v.y) / 2});
+            }
+        } else {
+            add_point(run, p[0]);
+            for (int h = 1; h <= n; ++h)
+                add_stretch(run, s, h % n, h == n);
+        }
         TracePath rec = fit(run, error, true, s.boundary ? 4.0 : 0.0);
         TracePath out(rec.begin(), rec.end() - 1);
         out[0].in_x = rec.back().in_x, out[0].in_y = rec.back().in_y;
@@ -514,6 +523,10 @@ void straight_line(float tolerance, TracePathList& paths, Boundaries* from) {
             from->kept.emplace_back();
         }
         if (n < 2) continue;
+        bool whole = true;
+        for (const TracePoint& q : p)
+            whole = whole && std::fabs(q.x) <= 0x1p24 && std::fabs(q.y) <= 0x1p24 &&
+                    q.x == std::trunc(q.x) && q.y == std::trunc(q.y);
         std::vector<int> kept{0};
         TracePath out{p[0]};
         int a = 0, i = 1;
@@ -521,9 +534,14 @@ void straight_line(float tolerance, TracePathList& paths, Boundaries* from) {
             const int w = n <= 1000 ? n / 2 : 1000;
             int h = i + w < n ? i + w : n - 1;
             for (;;) {
-                double largest = 0;
-                int at = -1;
+                double largest = 0, most_cross = 0;
+                int at = -1, truly = -1;
                 for (int k = i; k < h; ++k) {
+                    // Whole numbers: the exact distance, as a cross product, says which point
+                    // is truly farthest, the first of equals.
+                    const double cross = std::fabs((p[k].x - p[h].x) * (p[a].y - p[h].y) -
+                                                   (p[k].y - p[h].y) * (p[a].x - p[h].x));
+                    if (cross > most_cross) most_cross = cross, truly = k;
                     auto dist = [](const TracePoint& u, const TracePoint& v) {
                         double dx = u.x - v.x, dy = u.y - v.y;
                         return std::sqrt(dx * dx + dy * dy);
@@ -535,7 +553,7 @@ void straight_line(float tolerance, TracePathList& paths, Boundaries* from) {
                     if (dk > largest) largest = dk, at = k;
                 }
                 if (largest > double(tolerance)) {
-                    h = at;
+                    h = whole && truly >= 0 ? truly : at;
                     continue;
                 }
                 break;
