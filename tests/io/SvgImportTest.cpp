@@ -1109,6 +1109,43 @@ TEST(UseImport, SymbolsBecomeDocumentSymbolsAndUsesInstances) {
     EXPECT_EQ(use->matrix, (Matrix{1, 0, 0, 1, 10, -20}));
 }
 
+// A symbol's art inherits from the use that shows it: a use that passes other inherited
+// properties shows a copy painted by them, at the place an instance would have; one that passes
+// none, or only properties that are not inherited, stays an instance of the shared symbol.
+TEST(UseImport, SymbolArtInheritsWhatTheUsePasses) {
+    struct Case {
+        std::string use;
+        bool copy;
+        double red, blue; // the square's fill, where it is a copy
+    } cases[] = {
+        {"", false, 0, 0},
+        {"opacity='0.5'", false, 0, 0},
+        {"fill='#00f'", true, 0, 1},
+        {"style='fill:#f00'", true, 1, 0},
+        {"color='#00f' fill='currentColor'", true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto doc = ReadBody("<symbol id='s' viewBox='0 0 2 2'><rect width='2' height='2'/>"
+                            "</symbol><use xlink:href='#s' x='10' y='20' width='4' height='4' " +
+                                c.use + "/>",
+                            &error);
+        ASSERT_TRUE(doc) << c.use << ": " << error;
+        ArtRef use = Front(*doc);
+        if (!c.copy) {
+            EXPECT_EQ(GetArt(*doc, use)->type, ArtType::Symbol) << c.use;
+            continue;
+        }
+        ASSERT_EQ(GetArt(*doc, use)->type, ArtType::Group) << c.use;
+        ASSERT_EQ(Kids(*doc, use).size(), 1u) << c.use;
+        ArtRef square = Kids(*doc, use)[0];
+        ExpectRect(Bounds(*doc, square), {10, 80, 14, 76});
+        PathStyle s = GetStyle(*doc, square);
+        EXPECT_EQ(s.fill.color.red, c.red) << c.use;
+        EXPECT_EQ(s.fill.color.blue, c.blue) << c.use;
+    }
+}
+
 // A symbol with a viewBox is fitted into the use's width and height as its aspect rule says;
 // the instance's matrix maps the symbol's art (on the page as the root maps it) to its place.
 TEST(UseImport, SymbolViewBoxesFitTheUse) {

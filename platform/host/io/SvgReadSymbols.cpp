@@ -30,6 +30,24 @@ void Reader::Use(pugi::xml_node node, const Attributes& a, ArtRef parent, const 
                                                  Length(node, a, "y", Axis::Y, 0, ctx)));
     CheckMatrix(place, node);
     auto symbol = symbol_index_.find(target.attribute("id").value());
+    // A symbol's art is read once, inheriting from the drawing; a use that passes it other
+    // inherited properties (a fill for art that sets none) shows a copy that inherits them.
+    bool shared = InheritedFrom(ctx.style) == InheritedFrom(root_style_);
+    if (IsSvg(target, "symbol") && symbol != symbol_index_.end() && !shared) {
+        Matrix view;
+        if (!SymbolView(node, a, target, ctx, &view)) return;
+        ArtRef group = NewArtIn(ArtType::Group, parent, node);
+        Common(group, node, a, ctx.style, ctx.ns, false);
+        const Namespaces* ns = ScopeFor(target);
+        Attributes s(target, *ns);
+        Context outer = ctx;
+        outer.ctm = Multiply(place, view);
+        Context c = Child(target, s, outer, ns, false);
+        expanding_.insert(node.internal_object());
+        Fill(target, s, group, c);
+        expanding_.erase(node.internal_object());
+        return;
+    }
     if (IsSvg(target, "symbol") && symbol != symbol_index_.end()) {
         Matrix view;
         if (!SymbolView(node, a, target, ctx, &view)) return;

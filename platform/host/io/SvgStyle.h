@@ -20,6 +20,7 @@ struct SvgPaint {
     Kind fallback = None; // Url: what paints when the reference is missing
     Rgb fallback_rgb;
     double fallback_alpha = 1;
+    friend bool operator==(const SvgPaint&, const SvgPaint&) = default;
 };
 
 // What percentages and font-relative units are measured against, in user units.
@@ -59,6 +60,7 @@ struct SvgStyle {
     bool non_scaling_stroke = false;
     Rgb stop_color;
     double stop_alpha = 1, stop_opacity = 1;
+    friend bool operator==(const SvgStyle&, const SvgStyle&) = default;
 };
 
 // One property of one element into style, from a raw value; parent for "inherit" and for
