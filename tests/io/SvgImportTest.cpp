@@ -932,6 +932,46 @@ TEST(ImageImport, LinkedPicturesAreTakenByTheirData) {
 
 // ---- Markers ------------------------------------------------------------------------------
 
+// A marker's context-fill and context-stroke paint its art as the shape that shows it is
+// painted (its currentColor taken where the shape stands); outside a marker they paint nothing.
+TEST(MarkerImport, ContextPaintsTakeTheShapesPaint) {
+    struct Case {
+        std::string name, shape;
+        double fill_red, fill_green, fill_blue; // the marker art's fill
+        bool stroked;                           // the marker art's stroke paints
+    } cases[] = {
+        {"fill from the stroke, stroke from the fill",
+         "stroke='#f00' fill='#00f'", 1, 0, 0, true},
+        {"a shape's currentColor is the shape's colour",
+         "stroke='currentColor' color='#0f0' fill='none'", 0, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto doc = ReadBody("<marker id='a' color='#888' style='overflow:visible'>"
+                            "<path d='M0 0 L2 1 L0 2 Z' fill='context-stroke' "
+                            "stroke='context-fill'/></marker>"
+                            "<path d='M 10,10 H 30' marker-end='url(#a)' " + c.shape + "/>",
+                            &error);
+        ASSERT_TRUE(doc) << error;
+        std::vector<ArtRef> kids = iotest::Kids(*doc, Front(*doc));
+        ASSERT_EQ(kids.size(), 2u);
+        PathStyle s = GetStyle(*doc, iotest::Kids(*doc, kids[0])[0]);
+        EXPECT_TRUE(s.fill_paint);
+        EXPECT_EQ(s.fill.color.red, c.fill_red);
+        EXPECT_EQ(s.fill.color.green, c.fill_green);
+        EXPECT_EQ(s.fill.color.blue, c.fill_blue);
+        EXPECT_EQ(s.stroke_paint, c.stroked);
+    }
+    std::string error;
+    auto doc = ReadBody("<path d='M0 0 H10 V10 Z' fill='context-fill' stroke='context-stroke'/>",
+                        &error);
+    ASSERT_TRUE(doc) << error;
+    PathStyle s = GetStyle(*doc, Front(*doc));
+    EXPECT_FALSE(s.fill_paint);
+    EXPECT_FALSE(s.stroke_paint);
+}
+
 // A marker's art stands at the path's vertices: the first takes marker-start, the last
 // marker-end, the others marker-mid; orient auto turns it along the path, and it is scaled by
 // the stroke width unless it is in user units. The page here is in points, y upwards.

@@ -171,10 +171,13 @@ void Reader::PlaceMarker(pugi::xml_node node, const std::string& value, const Ma
     c.ns = ns;
     ++c.depth;
     c.ctm = Multiply(place, view);
+    const SvgStyle* outer_context = context_;
+    context_ = &ctx.style;
     c.style = Cascade(marker, ma, root_style_);
     effects_.insert(marker.internal_object());
     Fill(marker, ma, art, c);
     effects_.erase(marker.internal_object());
+    context_ = outer_context;
 }
 
 } // namespace qmio::svgread

@@ -432,7 +432,29 @@ SvgStyle Reader::Cascade(pugi::xml_node node, const Attributes& attrs,
         for (const Declaration& d : inline_style)
             if (d.important == important) ApplyProperty(s, parent, d.name, d.value, viewport_);
     }
+    s.fill = ContextPaint(s.fill);
+    s.stroke = ContextPaint(s.stroke);
     return s;
+}
+
+// context-fill and context-stroke paint a marker's art as the shape that shows it is painted;
+// anywhere else they paint nothing.
+SvgPaint Reader::ContextPaint(const SvgPaint& paint) const {
+    if (paint.kind != SvgPaint::ContextFill && paint.kind != SvgPaint::ContextStroke)
+        return paint;
+    if (!context_) return SvgPaint{};
+    bool fill = paint.kind == SvgPaint::ContextFill;
+    SvgPaint p = fill ? context_->fill : context_->stroke;
+    // The shape's paint as it shows, its opacity with it, as viewers draw it.
+    double opacity = fill ? context_->fill_opacity : context_->stroke_opacity;
+    p.alpha *= opacity;
+    p.fallback_alpha *= opacity;
+    if (p.kind == SvgPaint::CurrentColor) { // the shape's colour, not the marker's
+        p.kind = SvgPaint::Color;
+        p.rgb = context_->color;
+        p.alpha = context_->color_alpha * opacity;
+    }
+    return p;
 }
 
 std::string_view OwnProperty(pugi::xml_node node, std::string_view name) {

@@ -179,6 +179,7 @@ class Reader {
     // Presentation attributes, then the style sheets' rules, then the style attribute, then
     // the important declarations of the sheets and of the attribute.
     SvgStyle Cascade(pugi::xml_node node, const Attributes& attrs, const SvgStyle& parent) const;
+    SvgPaint ContextPaint(const SvgPaint& paint) const;
     // pictured: masks and filters are the caller's to draw (see DrawPicture), else refused.
     Context Child(pugi::xml_node node, const Attributes& attrs, const Context& outer,
                   const Namespaces* ns, bool pictured = false) const;
@@ -288,6 +289,7 @@ class Reader {
     std::string folder_;
     double picture_resolution_; // pixels an inch
     std::unordered_set<const void*> effects_; // masks whose art is being read
+    const SvgStyle* context_ = nullptr; // the shape whose marker is being read
     pugi::xml_document xml_;
     std::unique_ptr<Document> doc_;
     std::unordered_map<std::string_view, pugi::xml_node> ids_; // of named elements alone

@@ -87,6 +87,10 @@ bool ParsePaint(std::string_view text, SvgPaint* paint) {
         p.kind = SvgPaint::None;
     } else if (EqualsNoCase(text, "currentColor")) {
         p.kind = SvgPaint::CurrentColor;
+    } else if (EqualsNoCase(text, "context-fill")) {
+        p.kind = SvgPaint::ContextFill;
+    } else if (EqualsNoCase(text, "context-stroke")) {
+        p.kind = SvgPaint::ContextStroke;
     } else if (text.size() > 4 && EqualsNoCase(text.substr(0, 4), "url(")) {
         size_t close = text.find(')');
         if (close == std::string_view::npos) return false;

@@ -12,7 +12,7 @@
 namespace qmio {
 
 struct SvgPaint {
-    enum Kind { None, Color, CurrentColor, Url };
+    enum Kind { None, Color, CurrentColor, Url, ContextFill, ContextStroke };
     Kind kind = None;
     Rgb rgb;
     double alpha = 1;
