@@ -157,39 +157,34 @@ void DrawOverviewCaption(AdmItemHandle, AdmDrawerHandle drawer) {
 
 // ---- Threshold ------------------------------------------------------------------------------
 
-void OnThresholdEdit(AdmItemHandle item, AdmNotifierHandle notifier) {
+// A threshold item the user changed: the value goes to the others shown, and the picture is
+// traced again. skipSame: an edit that leaves the value as it was traces nothing.
+void ThresholdChanged(AdmItemHandle item, AdmNotifierHandle notifier,
+                      std::initializer_list<int32_t> items, bool skipSame) {
     sADMItem->DefaultNotify(item, notifier);
     if (!UserChanged(notifier)) return;
     Trapped([&] {
         AdmDialogHandle dialog = sADMItem->GetDialog(item);
         const int32_t value = sADMItem->GetIntValue(item);
-        if (value == G().threshold) return;
+        if (skipSame && value == G().threshold) return;
         G().threshold = value;
-        SetThresholdItems(dialog, {kThresholdSliderItem});
+        SetThresholdItems(dialog, items);
         RetraceByThreshold(dialog);
     });
+}
+
+void OnThresholdEdit(AdmItemHandle item, AdmNotifierHandle notifier) {
+    ThresholdChanged(item, notifier, {kThresholdSliderItem}, true);
 }
 
 void OnThresholdSlider(AdmItemHandle item, AdmNotifierHandle notifier) {
-    sADMItem->DefaultNotify(item, notifier);
-    if (!UserChanged(notifier)) return;
-    Trapped([&] {
-        AdmDialogHandle dialog = sADMItem->GetDialog(item);
-        G().threshold = sADMItem->GetIntValue(item);
-        SetThresholdItems(dialog, {kThresholdSliderItem, kThresholdEditItem, kEasyThresholdItem});
-        RetraceByThreshold(dialog);
-    });
+    ThresholdChanged(item, notifier,
+                     {kThresholdSliderItem, kThresholdEditItem, kEasyThresholdItem}, false);
 }
 
 void OnEasyThresholdSlider(AdmItemHandle item, AdmNotifierHandle notifier) {
-    sADMItem->DefaultNotify(item, notifier);
-    if (!UserChanged(notifier)) return;
-    Trapped([&] {
-        AdmDialogHandle dialog = sADMItem->GetDialog(item);
-        G().threshold = sADMItem->GetIntValue(item);
-        SetThresholdItems(dialog, {kEasyThresholdItem, kThresholdEditItem, kThresholdSliderItem});
-        RetraceByThreshold(dialog);
-    });
+    ThresholdChanged(item, notifier,
+                     {kEasyThresholdItem, kThresholdEditItem, kThresholdSliderItem}, false);
 }
 
 // While the thumb is dragged only the grey preview follows; the release traces.
