@@ -17,6 +17,7 @@
 #include "ErrorTrap.h"
 #include "HostOperations.h"
 #include "Language.h"
+#include "LoopProgress.h"
 #include "PluginGlobals.h"
 #include "Preferences.h"
 #include "SuiteLayouts.h"
@@ -346,11 +347,13 @@ int32_t DisposeNonGroupArt(AIArtSet set) {
     return RunGuarded([&]() -> int32_t {
         size_t count = 0;
         RaiseError(sAIArtSet->CountArtSet(set, &count));
+        LoopProgress loop{count};
         for (size_t i = 0; i < count; ++i) {
             AIArtHandle art = nullptr;
             RaiseError(sAIArtSet->IndexArtSet(set, i, &art));
-            if (!sAIArt->ValidArt(art, true)) continue;
-            if (TypeOf(art) != kGroupArt) RaiseError(sAIArt->DisposeArt(art));
+            if (sAIArt->ValidArt(art, true) && TypeOf(art) != kGroupArt)
+                RaiseError(sAIArt->DisposeArt(art));
+            StepLoop(&loop);
         }
         return 0;
     });

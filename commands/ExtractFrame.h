@@ -35,7 +35,8 @@ bool ShouldDuplicateArt(AIArtHandle art, AIArtSet set);
 int32_t DuplicateSelectionIntoLayer(AIArtSet set, AIArtHandle layerGroup);
 // Reduces the selection to plain filled paths, outlined and merged.
 int32_t NormalizeSelectionForFrame();
-// Disposes of the entries that are still valid and are not groups.
+// Disposes of the entries that are still valid and are not groups, one an entry on the
+// progress display, stopping at the cancel key.
 int32_t DisposeNonGroupArt(AIArtSet set);
 
 // What the command does before its dialog: unpainted paths deselected, the working copy made

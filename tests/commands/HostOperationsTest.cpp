@@ -6,7 +6,9 @@
 
 #include "AIPath.h"
 #include "ArtPreparation.h"
+#include "ArtSets.h"
 #include "ErrorCodes.h"
+#include "ExtractFrame.h"
 #include "HostOperations.h"
 #include "PathGeometry.h"
 #include "SuitePointers.h"
@@ -28,6 +30,14 @@ std::string Layer(const std::string& paths) {
 
 std::string Filled(const std::string& d) {
     return "<path d='" + d + "' fill='#000'/>";
+}
+
+// Outline's last step on its work copies, over the selection.
+int32_t DisposeSelection() {
+    HeldArtSet selection;
+    if (int32_t result = GetSelectedArtSet(&selection.set, &selection.count); result != 0)
+        return result;
+    return DisposeNonGroupArt(selection.set);
 }
 
 struct HostOperationsTest : CommandsFixture {
@@ -223,6 +233,7 @@ TEST_F(HostOperationsTest, TheCommandsOwnLoopsShowProgressAndStopAtTheCancelKey)
         // its nesting pass's nine polls, then the shrink check's
         {"offset's shrink check", [] { return OffsetSelection(-1, "<kMiterJoinType>", 4); }, 0,
          11, 2, 3},
+        {"work art disposal", DisposeSelection, 3, 2, 2, 3},
     };
     const std::string paths = Filled(Rect(0, 0, 10, 10)) + Filled(Rect(2, 2, 4, 4)) +
                               "<path d='" + Rect(30, 0, 10, 10) + "' fill='none'/>";

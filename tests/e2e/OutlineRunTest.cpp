@@ -372,6 +372,14 @@ TEST_F(OutlineRun, EndingEarlyChangesNothing) {
     EXPECT_EQ(epstest::ReadFile(temp / "stopped.svg"), unchanged);
     EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
 
+    // The cancel key pressed while the copies from before the offset are disposed of, one gone
+    // already: the thirtieth poll (the nesting pass and shrink check over the copies polled
+    // before, the two unites of the frame after).
+    run = Run({"--open", squares, "--select-all", "--dialogs", "ok", "--cancel-at", "30",
+               "--menu", "Quillmarch Outline", "--save", temp / "disposing.svg"});
+    EXPECT_EQ(epstest::ReadFile(temp / "disposing.svg"), unchanged);
+    EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
+
     run = Run({"--open", squares, "--dialogs", "ok", "--menu", "Quillmarch Outline", "--save",
                temp / "none.svg"});
     EXPECT_EQ(epstest::ReadFile(temp / "none.svg"), unchanged);
