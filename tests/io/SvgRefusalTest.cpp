@@ -79,10 +79,14 @@ const Refusal kRefusals[] = {
      Body("<mask id='m'/><clipPath id='c'><path d='M0 0 H1 V1 Z' mask='url(#m)'/></clipPath>"
           "<g clip-path='url(#c)'/>"),
      "masks are not supported here"},
-    {"filter on a layer",
-     Body("<filter id='b'><feGaussianBlur stdDeviation='1'/></filter>"
-          "<g inkscape:groupmode='layer' style='filter:url(#b)'/>"),
+    {"filter in a clip path",
+     Body("<filter id='b'><feGaussianBlur stdDeviation='1'/></filter><clipPath id='c'>"
+          "<path d='M0 0 H1 V1 Z' filter='url(#b)'/></clipPath><g clip-path='url(#c)'/>"),
      "filters are not supported here"},
+    {"opacity of a drawing of layers",
+     iotest::Svg("<g inkscape:groupmode='layer'><rect width='1' height='1'/></g>",
+                 "opacity='0.5'"),
+     "opacity, masks, filters or clipping of a drawing of layers are not supported"},
     {"filter primitive",
      Body("<filter id='f'><feTurbulence baseFrequency='0.1'/></filter>"
           "<rect width='1' height='1' filter='url(#f)'/>"),

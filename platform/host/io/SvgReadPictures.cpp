@@ -205,6 +205,19 @@ void ApplyMatrix(Floats& f, const std::array<double, 20>& m) {
     }
 }
 
+// A premultiplied pixel with keep (0..1) of its coverage left.
+uint32_t Scaled(uint32_t p, double keep) {
+    uint32_t q = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        q |= uint32_t(std::lround(((p >> shift) & 0xff) * keep)) << shift;
+    return q;
+}
+
+void Fade(qmgeo::Canvas& canvas, double opacity) {
+    for (uint32_t& p : canvas.pixels)
+        p = Scaled(p, opacity);
+}
+
 } // namespace
 
 // What a filter does; a filter of anything but one blur of its art or one colour matrix is
@@ -326,10 +339,7 @@ void Reader::ApplyMask(pugi::xml_node mask, ArtRef parent, const Context& ctx, c
         // Colours are premultiplied: the luminance is already weighed by the mask's alpha.
         double keep =
             (0.2125 * ((m >> 16) & 0xff) + 0.7154 * ((m >> 8) & 0xff) + 0.0721 * (m & 0xff)) / 255;
-        uint32_t q = 0;
-        for (int shift = 0; shift < 32; shift += 8)
-            q |= uint32_t(std::lround(((p >> shift) & 0xff) * keep)) << shift;
-        canvas.pixels[i] = q;
+        canvas.pixels[i] = Scaled(p, keep);
     }
 }
 
@@ -384,6 +394,7 @@ void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, cons
     if (mask)
         ApplyMask(mask, parent, ctx, {area.left, area.top, area.right, area.bottom}, options,
                   canvas);
+    if (ctx.style.opacity < 1) Fade(canvas, ctx.style.opacity);
     if (std::all_of(canvas.pixels.begin(), canvas.pixels.end(),
                     [](uint32_t p) { return p >> 24 == 0; }))
         return; // nothing shows
@@ -392,6 +403,7 @@ void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, cons
     x->raster_info = {width, height, 0x11, 32, width * 4};
     x->pixels = std::make_shared<const std::vector<uint8_t>>(qmgeo::ArgbBytes(canvas));
     x->matrix = {1 / pixels, 0, 0, -1 / pixels, area.left, area.top};
+    x->blend_mode = ctx.style.blend_mode;
 }
 
 } // namespace qmio::svgread

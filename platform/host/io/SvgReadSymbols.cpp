@@ -32,7 +32,9 @@ void Reader::Use(pugi::xml_node node, const Attributes& a, ArtRef parent, const 
     auto symbol = symbol_index_.find(target.attribute("id").value());
     // A symbol's art is read once, inheriting from the drawing; a use that passes it other
     // inherited properties (a fill for art that sets none) shows a copy that inherits them.
-    bool shared = InheritedFrom(ctx.style) == InheritedFrom(root_style_);
+    // So does a use of a symbol under a mask or filter, its picture drawn where the use shows
+    // it.
+    bool shared = InheritedFrom(ctx.style) == InheritedFrom(root_style_) && !Pictured(target);
     if (IsSvg(target, "symbol") && symbol != symbol_index_.end() && !shared) {
         Matrix view;
         if (!SymbolView(node, a, target, ctx, &view)) return;
@@ -42,9 +44,9 @@ void Reader::Use(pugi::xml_node node, const Attributes& a, ArtRef parent, const 
         Attributes s(target, *ns);
         Context outer = ctx;
         outer.ctm = Multiply(place, view);
-        Context c = Child(target, s, outer, ns, false);
+        Context c = Child(target, s, outer, ns, true);
         expanding_.insert(node.internal_object());
-        Fill(target, s, group, c);
+        FillEffects(target, s, group, c, place);
         expanding_.erase(node.internal_object());
         return;
     }
@@ -71,6 +73,12 @@ void Reader::Use(pugi::xml_node node, const Attributes& a, ArtRef parent, const 
     expanding_.insert(node.internal_object());
     Element(target, group, c);
     expanding_.erase(node.internal_object());
+}
+
+bool Reader::Pictured(pugi::xml_node node) {
+    const Attributes a(node, *ScopeFor(node));
+    SvgStyle style = Cascade(node, a, root_style_);
+    return !style.mask.empty() || !style.filter.empty();
 }
 
 // A symbol's viewBox fitted to the use's width and height (the whole viewport where they are
@@ -121,11 +129,9 @@ void Reader::ReadSymbols() {
         ctx.depth = 1;
         ctx.symbol = int(index);
         ctx.style = Cascade(n, a, root_style_);
-        if (!ctx.style.mask.empty() || !ctx.style.filter.empty())
-            Fail(n, "masks and filters are not supported");
         ArtRef group = GetSymbol(*doc_, symbols_[index])->art;
         Common(group, n, a, ctx.style, ctx.ns, false);
-        Fill(n, a, group, ctx);
+        FillEffects(n, a, group, ctx, ctx.ctm);
         ++index;
     }
     CheckSymbolCycles();

@@ -552,6 +552,8 @@ void Reader::SetUpPage(pugi::xml_node root, const Attributes& a) {
     if (fit_to_content_) board = {0, 0, w, -h}; // user space's origin stays the page's
     doc_->state.artboard = board;
     root_ = Multiply(Translation(board.left, board.top), Multiply(kFlip, view));
+    viewport_matrix_ =
+        Multiply(Translation(board.left, board.top), Multiply(kFlip, Scaling(0.75, 0.75)));
     if (!Invert(root_, &root_inverse_)) Fail(root, "a page size out of range");
 }
 
@@ -647,7 +649,7 @@ void Reader::Common(ArtRef art, pugi::xml_node node, const Attributes& a, const 
 void Reader::Layer(pugi::xml_node node, LayerRef layer, const Context& outer) {
     const Namespaces* ns = Scope(node, outer.ns);
     Attributes a(node, *ns);
-    Context ctx = Child(node, a, outer, ns);
+    Context ctx = Child(node, a, outer, ns, true);
     qmdoc::Layer* l = EditLayer(*doc_, layer);
     if (const char* label = a.Get(Ns::Inkscape, "label"))
         l->title = label;
@@ -666,7 +668,25 @@ void Reader::Layer(pugi::xml_node node, LayerRef layer, const Context& outer) {
     g->attributes &= ~(kLocked | kHidden);
     if (a.True(Ns::Qm, "group-hidden")) g->attributes |= kHidden;
     if (a.True(Ns::Qm, "group-locked")) g->attributes |= kLocked;
-    Fill(node, a, group, ctx);
+    FillEffects(node, a, group, ctx, ctx.ctm);
+}
+
+// A drawing of one layer under opacity, a clip, a mask or a filter of its own: the layer takes
+// them (blending the whole drawing with nothing behind it changes nothing). Layers cannot be
+// wrapped.
+void Reader::ReadWhole(pugi::xml_node root, const Attributes& a, const Context& ctx) {
+    for (pugi::xml_node n : root.children())
+        if (IsSvg(n, "g") && Attributes(n, *ScopeFor(n)).Text(Ns::Inkscape, "groupmode") == "layer")
+            Fail(root, "opacity, masks, filters or clipping of a drawing of layers are not "
+                       "supported");
+    LayerRef layer = NthLayer(*doc_, 0);
+    EditLayer(*doc_, layer)->title = "Layer 1";
+    ArtRef group = FirstArtOfLayer(*doc_, layer);
+    EditArt(*doc_, group)->opacity = ctx.style.opacity;
+    // Counted as inside the layer, as ReadLayers counts it.
+    Context in_layer = ctx;
+    ++in_layer.depth;
+    FillEffects(root, a, group, in_layer, viewport_matrix_);
 }
 
 void Reader::ReadLayers(pugi::xml_node root, const Context& ctx) {
@@ -737,14 +757,19 @@ void Reader::Element(pugi::xml_node node, ArtRef parent, const Context& outer) {
     if (kind == Kind::Ignore) return;
     Attributes a(node, *ns);
     Context ctx = Child(node, a, outer, ns, true);
-    // Art under a mask or filter is read into a group of its own that its picture replaces.
+    // Art under a mask or filter is read into a group of its own that its picture replaces;
+    // the filter comes first, then the clip, the mask and the opacity, so the clip cuts the
+    // picture rather than the art (see Effects).
     Context effects = ctx;
     bool pictured = !ctx.style.mask.empty() || !ctx.style.filter.empty();
-    ArtRef holder;
+    ArtRef holder, clipped = parent;
     if (pictured) {
-        holder = NewArtIn(ArtType::Group, parent, node);
-        ctx.style.mask.clear();
-        ctx.style.filter.clear();
+        if (!ctx.style.clip_path.empty()) {
+            clipped = NewArtIn(ArtType::Group, parent, node);
+            EditArt(*doc_, clipped)->clipped = true;
+        }
+        holder = NewArtIn(ArtType::Group, clipped, node);
+        ctx.style = Unpictured(ctx.style);
     }
     // Other elements than groups are clipped through a clipped group of their own.
     ArtRef target = pictured ? holder : parent;
@@ -776,7 +801,46 @@ void Reader::Element(pugi::xml_node node, ArtRef parent, const Context& outer) {
         break;
     }
     if (wrap) Clip(node, ctx.style.clip_path, target, ctx);
-    if (pictured) DrawPicture(node, parent, holder, effects);
+    if (!pictured) return;
+    DrawPicture(node, clipped, holder, effects);
+    if (clipped != parent) Clip(node, effects.style.clip_path, clipped, effects);
+}
+
+// The style of art drawn into a picture whose filter, clip, mask, opacity and blending are
+// the picture's.
+SvgStyle Unpictured(SvgStyle style) {
+    style.mask.clear();
+    style.filter.clear();
+    style.clip_path.clear();
+    style.opacity = 1;
+    style.blend_mode = 0;
+    return style;
+}
+
+// A layer's, a symbol's or the whole drawing's content, which stays in group: under a mask or
+// filter its picture goes inside group in place of the content; group keeps the opacity. The
+// effects lie in the space outside: a viewBox maps the content alone.
+void Reader::FillEffects(pugi::xml_node node, const Attributes& a, ArtRef group,
+                         const Context& ctx, const Matrix& outside) {
+    bool pictured = !ctx.style.mask.empty() || !ctx.style.filter.empty();
+    if (!pictured && (ctx.style.clip_path.empty() || outside == ctx.ctm))
+        return Fill(node, a, group, ctx);
+    Context effects = ctx;
+    effects.ctm = outside;
+    if (!pictured) {
+        Context content = ctx;
+        content.style.clip_path.clear();
+        Fill(node, a, group, content);
+    } else {
+        Context content = ctx;
+        content.style = Unpictured(ctx.style);
+        effects.style.opacity = 1;
+        effects.style.blend_mode = 0;
+        ArtRef holder = NewArtIn(ArtType::Group, group, node);
+        Fill(node, a, holder, content);
+        DrawPicture(node, group, holder, effects);
+    }
+    if (!ctx.style.clip_path.empty()) Clip(node, ctx.style.clip_path, group, effects);
 }
 
 void Reader::Group(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx) {
@@ -1116,12 +1180,6 @@ std::unique_ptr<Document> Reader::Read() {
     // Most elements become one object: the arena grows once rather than step by step.
     doc_->state.art.slots.reserve(std::min(elements_, kMaxObjects) + 16);
     root_style_ = Cascade(root, a, SvgStyle());
-    const SvgStyle& rs = root_style_;
-    if (rs.opacity != 1 || !rs.mask.empty() || !rs.filter.empty() || !rs.clip_path.empty() ||
-        rs.blend_mode != 0)
-        Fail(
-            root,
-            "opacity, masks, filters, clipping or blending of the whole drawing are not supported");
     if (a.Get(Ns::None, "transform"))
         Fail(root, "a transform on the whole drawing is not supported");
     pugi::xml_node data = DocumentData(root);
@@ -1132,7 +1190,11 @@ std::unique_ptr<Document> Reader::Read() {
     ctx.ns = ns;
     ctx.depth = 1;
     ctx.style = root_style_;
-    ReadLayers(root, ctx);
+    const SvgStyle& rs = root_style_;
+    if (rs.opacity != 1 || !rs.mask.empty() || !rs.filter.empty() || !rs.clip_path.empty())
+        ReadWhole(root, a, ctx);
+    else
+        ReadLayers(root, ctx);
     if (fit_to_content_) FitToContent();
     int current = 0;
     if (data) {

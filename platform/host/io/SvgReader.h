@@ -127,6 +127,8 @@ struct FilterEffect {
     bool linear = true;              // in linear RGB, else in sRGB
 };
 
+SvgStyle Unpictured(SvgStyle style);
+
 // The value an element gives a property of its own, by its style attribute over its
 // attribute (not from style sheets or its parents); empty where it gives none.
 std::string_view OwnProperty(pugi::xml_node node, std::string_view name);
@@ -203,12 +205,17 @@ class Reader {
     void ReadSymbols();
     void CheckSymbolCycles() const;
     void ReadLayers(pugi::xml_node root, const Context& ctx);
+    void ReadWhole(pugi::xml_node root, const Attributes& a, const Context& ctx);
     void Layer(pugi::xml_node node, LayerRef layer, const Context& outer);
 
     void Element(pugi::xml_node node, ArtRef parent, const Context& outer);
     void Group(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
     void Switch(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
     void Fill(pugi::xml_node node, const Attributes& a, ArtRef art, const Context& ctx);
+    void FillEffects(pugi::xml_node node, const Attributes& a, ArtRef group, const Context& ctx,
+                     const Matrix& outside);
+    // Whether an element names a mask or filter of its own.
+    bool Pictured(pugi::xml_node node);
     // ns: the element's namespace scope.
     void Common(ArtRef art, pugi::xml_node node, const Attributes& a, const SvgStyle& style,
                 const Namespaces* ns, bool leaf);
@@ -320,6 +327,7 @@ class Reader {
     // Embedded pictures by their image element, decoded once however often they are used.
     std::unordered_map<const void*, Picture> pictures_;
     Matrix root_, root_inverse_;
+    Matrix viewport_matrix_; // the root's own user space, outside its viewBox
     Viewport viewport_;
     SvgStyle root_style_;
     bool own_file_ = false; // the file carries our document data
