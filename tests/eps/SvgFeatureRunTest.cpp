@@ -153,16 +153,19 @@ TEST_P(SvgFeature, PrintsAsItShowsOrIsRefusedWithItsReason) {
     ASSERT_LE(std::abs(host.height - want.height), 1);
     EXPECT_LT(Rmse(host, want), kMaxRmse) << "the rendering differs from rsvg-convert's";
     // The EPS on a page of the reference's size whose top left corner is the artboard's (the
-    // file's bounding box is the writer's business, not what is painted).
+    // file's bounding box is the writer's business, not what is painted). Ghostscript's
+    // anti-aliasing leaves pictures and clipped shadings hard-edged, so the page is drawn four
+    // times as fine and averaged down, anti-aliased as rsvg-convert's.
     double left = 0, top = 0;
     ASSERT_TRUE(Artboard(ReadFile(saved), &left, &top)) << "no artboard in the saved file";
     std::ostringstream place;
     place << -left << " " << want.height - top << " translate";
     std::string printed = folder_ / "eps.png";
     ASSERT_TRUE(
-        RunProgram({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r72", "-sDEVICE=png16m",
-                    "-dUseFastColor", "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
-                    "-g" + std::to_string(want.width) + "x" + std::to_string(want.height),
+        RunProgram({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r288", "-dDownScaleFactor=4",
+                    "-sDEVICE=png16m", "-dUseFastColor", "-dTextAlphaBits=4",
+                    "-dGraphicsAlphaBits=4",
+                    "-g" + std::to_string(want.width * 4) + "x" + std::to_string(want.height * 4),
                     "-dFIXEDMEDIA", "-sOutputFile=" + printed, "-c", place.str(), "-f", eps},
                    folder_ / "gs.log"))
         << ReadFile(folder_ / "gs.log");

@@ -116,10 +116,10 @@ const Refusal kRefusals[] = {
      Body("<mask id='m'><rect width='1' height='1' fill='#fff' mask='url(#m)'/></mask>"
           "<rect width='1' height='1' mask='url(#m)'/>"),
      "a mask that contains itself"},
-    {"mask content units",
+    {"mask content units on turned art",
      Body("<mask id='m' maskContentUnits='objectBoundingBox'><rect width='1' height='1'/></mask>"
-          "<rect width='1' height='1' mask='url(#m)'/>"),
-     "mask content in bounding-box units is not supported"},
+          "<rect width='1' height='1' mask='url(#m)' transform='rotate(30)'/>"),
+     "content in bounding-box units on turned or slanted art is not supported"},
     {"marker that is no marker",
      Body("<rect id='r' width='1' height='1'/><path d='M0 0 H1' marker-end='url(#r)'/>"),
      "marker refers to #r, which is not a marker"},

@@ -312,15 +312,31 @@ pugi::xml_node Reader::EffectElement(pugi::xml_node node, const std::string& val
     return it->second;
 }
 
+// The space of content in bounding-box units: (0, 0) at the art's top left in its user space,
+// (1, 1) at its bottom right. bounds: the art's, on the page, which are its user space's
+// mapped only where ctm neither turns nor slants.
+Matrix Reader::BoxSpace(pugi::xml_node effect, const Matrix& ctm, const Rect& bounds) const {
+    double scale = std::max(std::fabs(ctm.a), std::fabs(ctm.d));
+    if (std::fabs(ctm.b) > 1e-9 * scale || std::fabs(ctm.c) > 1e-9 * scale)
+        Fail(effect, "content in bounding-box units on turned or slanted art is not supported");
+    Matrix inverse;
+    if (!Invert(ctm, &inverse)) Fail(effect, "a transform out of range");
+    Point a = Apply(inverse, {bounds.left, bounds.top});
+    Point b = Apply(inverse, {bounds.right, bounds.bottom});
+    double x = std::min(a.h, b.h), y = std::min(a.v, b.v);
+    return Multiply(ctm, {std::fabs(b.h - a.h), 0, 0, std::fabs(b.v - a.v), x, y});
+}
+
 // Luminance masks: each pixel of the picture keeps as much as the mask's art, drawn over
 // nothing, is bright and opaque there.
 void Reader::ApplyMask(pugi::xml_node mask, ArtRef parent, const Context& ctx, const Rect& area,
-                       const qmgeo::RenderOptions& options, qmgeo::Canvas& canvas) {
+                       const Rect& bounds, const qmgeo::RenderOptions& options,
+                       qmgeo::Canvas& canvas) {
     const Namespaces* ns = ScopeFor(mask);
     Attributes a(mask, *ns);
-    if (a.Text(Ns::None, "maskContentUnits") == "objectBoundingBox")
-        Fail(mask, "mask content in bounding-box units is not supported");
     Context c = ctx;
+    if (a.Text(Ns::None, "maskContentUnits") == "objectBoundingBox")
+        c.ctm = BoxSpace(mask, ctx.ctm, bounds);
     c.ns = ns;
     ++c.depth;
     c.style = Cascade(mask, a, root_style_);
@@ -392,8 +408,8 @@ void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, cons
         Pack(f, effect.linear, canvas);
     }
     if (mask)
-        ApplyMask(mask, parent, ctx, {area.left, area.top, area.right, area.bottom}, options,
-                  canvas);
+        ApplyMask(mask, parent, ctx, {area.left, area.top, area.right, area.bottom}, bounds,
+                  options, canvas);
     if (ctx.style.opacity < 1) Fade(canvas, ctx.style.opacity);
     if (std::all_of(canvas.pixels.begin(), canvas.pixels.end(),
                     [](uint32_t p) { return p >> 24 == 0; }))

@@ -280,8 +280,11 @@ class Reader {
     // (holder stays where the file names a mask or filter that is not there).
     void DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, const Context& ctx);
     // area: the picture's, on the page.
+    // bounds: the masked art's, on the page.
     void ApplyMask(pugi::xml_node mask, ArtRef parent, const Context& ctx, const Rect& area,
-                   const qmgeo::RenderOptions& options, qmgeo::Canvas& canvas);
+                   const Rect& bounds, const qmgeo::RenderOptions& options,
+                   qmgeo::Canvas& canvas);
+    Matrix BoxSpace(pugi::xml_node effect, const Matrix& ctm, const Rect& bounds) const;
     FilterEffect ReadFilter(pugi::xml_node filter) const;
     std::vector<double> EffectRegion(pugi::xml_node effect, bool* bounding_box,
                                      const Context& ctx);
