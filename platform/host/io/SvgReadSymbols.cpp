@@ -46,7 +46,7 @@ void Reader::Use(pugi::xml_node node, const Attributes& a, ArtRef parent, const 
         outer.ctm = Multiply(place, view);
         Context c = Child(target, s, outer, ns, true);
         expanding_.insert(node.internal_object());
-        FillEffects(target, s, group, c, place);
+        FillEffects(target, s, group, c, place, false);
         expanding_.erase(node.internal_object());
         return;
     }
@@ -131,7 +131,7 @@ void Reader::ReadSymbols() {
         ctx.style = Cascade(n, a, root_style_);
         ArtRef group = GetSymbol(*doc_, symbols_[index])->art;
         Common(group, n, a, ctx.style, ctx.ns, false);
-        FillEffects(n, a, group, ctx, ctx.ctm);
+        FillEffects(n, a, group, ctx, ctx.ctm, false);
         ++index;
     }
     CheckSymbolCycles();

@@ -668,7 +668,7 @@ void Reader::Layer(pugi::xml_node node, LayerRef layer, const Context& outer) {
     g->attributes &= ~(kLocked | kHidden);
     if (a.True(Ns::Qm, "group-hidden")) g->attributes |= kHidden;
     if (a.True(Ns::Qm, "group-locked")) g->attributes |= kLocked;
-    FillEffects(node, a, group, ctx, ctx.ctm);
+    FillEffects(node, a, group, ctx, ctx.ctm, false);
 }
 
 // A drawing of one layer under opacity, a clip, a mask or a filter of its own: the layer takes
@@ -686,7 +686,7 @@ void Reader::ReadWhole(pugi::xml_node root, const Attributes& a, const Context& 
     // Counted as inside the layer, as ReadLayers counts it.
     Context in_layer = ctx;
     ++in_layer.depth;
-    FillEffects(root, a, group, in_layer, viewport_matrix_);
+    FillEffects(root, a, group, in_layer, viewport_matrix_, true);
 }
 
 void Reader::ReadLayers(pugi::xml_node root, const Context& ctx) {
@@ -819,28 +819,27 @@ SvgStyle Unpictured(SvgStyle style) {
 
 // A layer's, a symbol's or the whole drawing's content, which stays in group: under a mask or
 // filter its picture goes inside group in place of the content; group keeps the opacity. The
-// effects lie in the space outside: a viewBox maps the content alone.
+// mask and filter lie in the space outside, as a viewBox maps the content alone; so does the
+// clip where clip_outside says (the whole drawing's), else it lies in the content's space.
 void Reader::FillEffects(pugi::xml_node node, const Attributes& a, ArtRef group,
-                         const Context& ctx, const Matrix& outside) {
+                         const Context& ctx, const Matrix& outside, bool clip_outside) {
     bool pictured = !ctx.style.mask.empty() || !ctx.style.filter.empty();
-    if (!pictured && (ctx.style.clip_path.empty() || outside == ctx.ctm))
-        return Fill(node, a, group, ctx);
-    Context effects = ctx;
+    const std::string& clip = ctx.style.clip_path;
+    if (!pictured && (clip.empty() || !clip_outside)) return Fill(node, a, group, ctx);
+    Context effects = ctx, content = ctx;
     effects.ctm = outside;
-    if (!pictured) {
-        Context content = ctx;
-        content.style.clip_path.clear();
-        Fill(node, a, group, content);
-    } else {
-        Context content = ctx;
+    content.style.clip_path.clear();
+    if (pictured) {
         content.style = Unpictured(ctx.style);
         effects.style.opacity = 1;
         effects.style.blend_mode = 0;
         ArtRef holder = NewArtIn(ArtType::Group, group, node);
         Fill(node, a, holder, content);
         DrawPicture(node, group, holder, effects);
+    } else {
+        Fill(node, a, group, content);
     }
-    if (!ctx.style.clip_path.empty()) Clip(node, ctx.style.clip_path, group, effects);
+    if (!clip.empty()) Clip(node, clip, group, clip_outside ? effects : ctx);
 }
 
 void Reader::Group(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx) {

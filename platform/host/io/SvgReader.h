@@ -213,7 +213,7 @@ class Reader {
     void Switch(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
     void Fill(pugi::xml_node node, const Attributes& a, ArtRef art, const Context& ctx);
     void FillEffects(pugi::xml_node node, const Attributes& a, ArtRef group, const Context& ctx,
-                     const Matrix& outside);
+                     const Matrix& outside, bool clip_outside);
     // Whether an element names a mask or filter of its own.
     bool Pictured(pugi::xml_node node);
     // ns: the element's namespace scope.
