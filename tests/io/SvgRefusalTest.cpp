@@ -75,13 +75,9 @@ const Refusal kRefusals[] = {
     {"negative rect", Body("<rect width='-1' height='1'/>"), "negative size"},
     {"bad length", Body("<rect width='1furlong' height='1'/>"), "bad width"},
     // Visual features the document cannot hold
-    {"mask in a clip path",
-     Body("<mask id='m'/><clipPath id='c'><path d='M0 0 H1 V1 Z' mask='url(#m)'/></clipPath>"
-          "<g clip-path='url(#c)'/>"),
-     "masks are not supported here"},
-    {"filter in a clip path",
-     Body("<filter id='b'><feGaussianBlur stdDeviation='1'/></filter><clipPath id='c'>"
-          "<path d='M0 0 H1 V1 Z' filter='url(#b)'/></clipPath><g clip-path='url(#c)'/>"),
+    {"filter on a text span",
+     Body("<filter id='b'><feGaussianBlur stdDeviation='1'/></filter>"
+          "<text>a<tspan filter='url(#b)'>b</tspan></text>"),
      "filters are not supported here"},
     {"opacity of a drawing of layers",
      iotest::Svg("<g inkscape:groupmode='layer'><rect width='1' height='1'/></g>",

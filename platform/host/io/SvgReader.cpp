@@ -971,7 +971,8 @@ int Reader::ClipChild(pugi::xml_node node, ArtRef group, const Context& outer) {
     bool shape = IsShape(name.local);
     if (!shape && name.local != "text" && name.local != "use") return 0;
     Attributes a(node, *ns);
-    Context c = Child(node, a, outer, ns);
+    // A clip takes its shapes' geometry alone: their masks and filters change nothing.
+    Context c = Child(node, a, outer, ns, true);
     if (!c.style.clip_path.empty()) Fail(node, "clip paths clipped in turn are not supported");
     if (c.style.display_none || (!c.style.visible && name.local != "use")) return 0;
     if (shape)
