@@ -148,6 +148,18 @@ TEST_F(PathfinderTest, MergeRespectsClipGroups) {
     EXPECT_EQ(LayerArt(*doc, NthLayer(*doc, 0)), (std::vector<ArtRef>{made[0], kept}));
 }
 
+// A clipped group without clipping paths hides nothing, for each of its shapes alike.
+TEST_F(PathfinderTest, AClippedGroupWithoutClippingPathsHidesNothing) {
+    ArtRef group = AddGroup();
+    EditArt(*doc, group)->clipped = true;
+    EditArt(*doc, group)->attributes |= kSelected;
+    AddPath(Rectangle(0, 0, 10, 10), Gray(0.5), group);
+    AddPath(Rectangle(20, 0, 30, 10), Gray(0.5), group);
+    std::vector<ArtRef> made = Run(Pathfinder::Merge, 1);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(Near(Area(made[0]), 2 * 10 * 10, 1e-9));
+}
+
 TEST_F(PathfinderTest, AGroupKeepsArtThePathfinderDoesNotTake) {
     ArtRef group = AddGroup();
     EditArt(*doc, group)->attributes |= kSelected;

@@ -2,7 +2,7 @@
 // miter joins. Filled areas come from Clipper with outer contours counter-clockwise (its
 // positive orientation, y upwards) and holes clockwise: the area lies to the left of every
 // edge, so moving each contour to its right grows the area, and to its left shrinks it.
-#include "GeometryInternal.h"
+#include "ThreadedSteps.h"
 
 #include <cmath>
 
@@ -65,17 +65,18 @@ Status OffsetSelection(Document& doc, double offset, qmdoc::LineJoin join, doubl
                       join == qmdoc::LineJoin::Miter;
     if (!(std::fabs(offset) <= kMaxCoordinate) || std::isnan(miter_limit) || !known_join)
         return Status::BadParameter;
-    std::vector<Offsetting> work;
     const std::vector<ArtRef> shapes = SelectedShapes(doc, false);
+    std::vector<Offsetting> work(shapes.size());
     Steps steps(progress, long(shapes.size()));
-    for (ArtRef shape : shapes) {
-        if (!steps.Next()) return Status::Cancelled;
+    const Document& reading = doc;
+    Status status = StepThrough<NoState>(&steps, shapes.size(), [&](std::size_t i, NoState&) {
         cl::Paths region;
-        if (!FilledRegion(doc, shape, &region)) return Status::BadParameter;
+        if (!FilledRegion(reading, shapes[i], &region)) return Status::BadParameter;
         if (offset != 0) region = RawOffsetRegion(region, offset, {join, miter_limit});
-        work.push_back({shape, PositiveContours(region)});
-        if (Status status = CheckContours(work.back().result); status != Status::Ok) return status;
-    }
+        work[i] = {shapes[i], PositiveContours(region)};
+        return CheckContours(work[i].result);
+    });
+    if (status != Status::Ok) return status;
     return AllOrNothing(doc, [&] { return Apply(doc, work); });
 }
 

@@ -1,5 +1,6 @@
 // The host's pathfinder: unite, back minus front and merge of the selected shapes.
 #include "BoxGrid.h"
+#include "ThreadedSteps.h"
 
 #include <cstdint>
 
@@ -29,14 +30,15 @@ struct Output {
     ArtRef prep;
 };
 
+// The clip regions of the clipped groups met so far, by group.
+using ClipCache = std::map<uint32_t, cl::Paths>;
+
 // What a clipped group lets show: the union of its clipping paths; everything when it has
 // none.
-bool ClipRegion(const Document& doc, ArtRef group, std::map<uint32_t, cl::Paths>* cache,
+bool ClipRegion(const Document& doc, ArtRef group, ClipCache* cache,
                 const cl::Paths** clip) {
     auto [found, added] = cache->try_emplace(group.index);
-    *clip = &found->second;
-    if (!added) return true;
-    for (ArtRef child = qmdoc::FirstChild(doc, group); child;
+    for (ArtRef child = qmdoc::FirstChild(doc, group); added && child;
          child = qmdoc::NextSibling(doc, child)) {
         qmdoc::ArtType type = qmdoc::GetArt(doc, child)->type;
         bool shape = type == qmdoc::ArtType::Path || type == qmdoc::ArtType::CompoundPath;
@@ -45,11 +47,12 @@ bool ClipRegion(const Document& doc, ArtRef group, std::map<uint32_t, cl::Paths>
         if (!FilledRegion(doc, child, &region)) return false;
         found->second = Combine(cl::ctUnion, found->second, region);
     }
-    if (found->second.empty()) *clip = nullptr;
+    // Found again in the cache too, a group without clipping paths hides nothing.
+    *clip = found->second.empty() ? nullptr : &found->second;
     return true;
 }
 
-bool Clip(const Document& doc, Input* input, std::map<uint32_t, cl::Paths>* cache) {
+bool Clip(const Document& doc, Input* input, ClipCache* cache) {
     for (ArtRef group = qmdoc::Parent(doc, input->art); group; group = qmdoc::Parent(doc, group)) {
         if (!qmdoc::GetArt(doc, group)->clipped) continue;
         const cl::Paths* clip;
@@ -69,22 +72,19 @@ ArtRef Top(const Document& doc, ArtRef art) {
 // BadParameter for a shape out of range; Cancelled when the caller stopped the operation.
 Status CollectInputs(const Document& doc, const std::vector<ArtRef>& selected, Steps* steps,
                      std::vector<Input>* inputs) {
-    std::map<uint32_t, cl::Paths> clips;
-    inputs->reserve(selected.size());
-    for (ArtRef art : selected) {
-        if (!steps->Next()) return Status::Cancelled;
-        Input input;
-        input.art = art;
-        input.top = Top(doc, art);
-        input.style = qmdoc::GetStyle(doc, art);
+    inputs->assign(selected.size(), {});
+    return StepThrough<ClipCache>(steps, selected.size(), [&](std::size_t i, ClipCache& clips) {
+        Input& input = (*inputs)[i];
+        input.art = selected[i];
+        input.top = Top(doc, input.art);
+        input.style = qmdoc::GetStyle(doc, input.art);
         input.clipping = input.style.clip;
         input.style.clip = false;
         if (!input.clipping &&
-            (!FilledRegion(doc, art, &input.region) || !Clip(doc, &input, &clips)))
+            (!FilledRegion(doc, input.art, &input.region) || !Clip(doc, &input, &clips)))
             return Status::BadParameter;
-        inputs->push_back(std::move(input));
-    }
-    return Status::Ok;
+        return Status::Ok;
+    });
 }
 
 // The inputs that are shapes of their own, front to back.
@@ -134,13 +134,17 @@ bool Showing(const std::vector<const Input*>& shapes, Steps* steps,
     Grid grid;
     const bool indexed = grid.Index(boxes, all);
     shows->assign(shapes.size(), {});
-    std::vector<std::size_t> seen(shapes.size(), SIZE_MAX);
-    for (std::size_t i : all) {
-        if (!steps->Next()) return false;
+    // Each thread's part notes for each shape the last shape it was found in front of.
+    struct Seen {
+        std::vector<std::size_t> by;
+    };
+    Status status = StepThrough<Seen>(steps, all.size(), [&](std::size_t k, Seen& seen) {
+        if (seen.by.empty()) seen.by.assign(shapes.size(), SIZE_MAX);
+        const std::size_t i = all[k];
         cl::Paths front;
         auto consider = [&](std::size_t j) {
-            if (j >= i || seen[j] == i || !Meet(boxes[j], boxes[i])) return;
-            seen[j] = i;
+            if (j >= i || seen.by[j] == i || !Meet(boxes[j], boxes[i])) return;
+            seen.by[j] = i;
             front.insert(front.end(), shapes[j]->region.begin(), shapes[j]->region.end());
         };
         if (indexed) {
@@ -154,8 +158,9 @@ bool Showing(const std::vector<const Input*>& shapes, Steps* steps,
         }
         (*shows)[i] =
             front.empty() ? shapes[i]->region : Combine(cl::ctDifference, shapes[i]->region, front);
-    }
-    return true;
+        return Status::Ok;
+    });
+    return status == Status::Ok;
 }
 
 // Front to back, each fill's result is what shows of the shapes of that fill; the results are

@@ -1,5 +1,5 @@
 // Strokes as filled shapes: the host's outline-stroke command.
-#include "GeometryInternal.h"
+#include "ThreadedSteps.h"
 
 #include <cmath>
 #include <numeric>
@@ -199,23 +199,25 @@ Status StrokeArea(const std::vector<StrokeLine>& lines, const qmdoc::StrokeStyle
 }
 
 Status OutlineSelectedStrokes(Document& doc, const Progress& progress) {
-    std::vector<Outlining> work;
     const std::vector<ArtRef> shapes = SelectedShapes(doc, false);
+    std::vector<Outlining> work(shapes.size()); // a shape without a stroke to outline: no source
     Steps steps(progress, long(shapes.size()));
-    for (ArtRef shape : shapes) {
-        if (!steps.Next()) return Status::Cancelled;
-        qmdoc::PathStyle style = qmdoc::GetStyle(doc, shape);
-        if (!style.stroke_paint || style.clip) continue;
+    const Document& reading = doc;
+    Status status = StepThrough<NoState>(&steps, shapes.size(), [&](std::size_t i, NoState&) {
+        const qmdoc::PathStyle& style = qmdoc::GetStyle(reading, shapes[i]);
+        if (!style.stroke_paint || style.clip) return Status::Ok;
         if (!(std::fabs(style.stroke.width) <= kMaxCoordinate)) return Status::BadParameter;
         std::vector<Line> lines;
-        if (!StrokedLines(doc, shape, &lines)) return Status::BadParameter;
+        if (!StrokedLines(reading, shapes[i], &lines)) return Status::BadParameter;
         cl::Paths area;
         for (const Line& line : lines)
             if (style.stroke.width > 0 && !AddStroke(line, style.stroke, &area))
                 return Status::BadParameter;
-        work.push_back({shape, style, ToContours(cl::ctUnion, area)});
-        if (Status status = CheckContours(work.back().outline); status != Status::Ok) return status;
-    }
+        work[i] = {shapes[i], style, ToContours(cl::ctUnion, area)};
+        return CheckContours(work[i].outline);
+    });
+    if (status != Status::Ok) return status;
+    std::erase_if(work, [](const Outlining& item) { return !item.source; });
     return AllOrNothing(doc, [&] { return Apply(doc, work); });
 }
 

@@ -9,13 +9,12 @@
 // contours that lie apart (a merge's result for one fill) is first split into its pieces, so
 // that it is parted too.
 #include "BoxGrid.h"
+#include "ThreadedSteps.h"
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <iterator>
 #include <memory>
-#include <thread>
 
 namespace qmgeo {
 
@@ -336,26 +335,17 @@ Contours UniteCluster(const std::vector<cl::Paths>& pieces, const std::vector<st
     return UniteParts(parts, per_part);
 }
 
-// Clusters taken a run at a time on as many threads as the machine offers, when there are
-// enough of them to pay for the threads; each cluster's result keeps its place.
+// Clusters shared among threads when there are enough of them to pay for the threads; each
+// cluster's result keeps its place.
 void UniteClusters(const std::vector<cl::Paths>& pieces,
                    const std::vector<std::vector<std::size_t>>& clusters, std::size_t per_part,
                    std::vector<Contours>* united) {
     constexpr std::size_t kClustersWorthAThread = 64;
     united->resize(clusters.size());
-    auto run = [&](std::size_t first, std::size_t end) {
+    RunInParts(clusters.size(), kClustersWorthAThread, [&](std::size_t first, std::size_t end) {
         for (std::size_t k = first; k < end; ++k)
             (*united)[k] = UniteCluster(pieces, clusters[k], per_part);
-    };
-    std::size_t threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()),
-                                                clusters.size() / kClustersWorthAThread);
-    if (threads <= 1) return run(0, clusters.size());
-    std::vector<std::future<void>> runs;
-    for (std::size_t t = 0; t < threads; ++t)
-        runs.push_back(std::async(std::launch::async, run, clusters.size() * t / threads,
-                                  clusters.size() * (t + 1) / threads));
-    for (std::future<void>& done : runs)
-        done.get(); // a failure on a thread (out of memory) is raised here, after all ended
+    });
 }
 
 } // namespace
