@@ -25,6 +25,13 @@ std::string Nested(int depth) {
     return Body(open + "<path d='M0 0 H1 V1 Z'/>" + close);
 }
 
+std::string ManyPrimitives(int count) {
+    std::string filter = "<filter id='f'>";
+    for (int i = 0; i < count; ++i)
+        filter += "<feOffset dx='1'/>";
+    return filter + "</filter>";
+}
+
 // A gradient below 300 groups in the definitions, which the drawing walk never enters.
 std::string DeepReference() {
     std::string open, close;
@@ -87,14 +94,56 @@ const Refusal kRefusals[] = {
      Body("<filter id='f'><feTurbulence baseFrequency='0.1'/></filter>"
           "<rect width='1' height='1' filter='url(#f)'/>"),
      "the filter primitive feTurbulence is not supported"},
-    {"filter of two primitives",
-     Body("<filter id='f'><feGaussianBlur stdDeviation='1'/><feGaussianBlur stdDeviation='2'/>"
-          "</filter><rect width='1' height='1' filter='url(#f)'/>"),
-     "filters of more than one primitive are not supported"},
-    {"filter of another input",
-     Body("<filter id='f'><feGaussianBlur in='SourceAlpha' stdDeviation='1'/></filter>"
+    {"filter on the backdrop",
+     Body("<filter id='f'><feGaussianBlur in='BackgroundImage' stdDeviation='1'/></filter>"
           "<rect width='1' height='1' filter='url(#f)'/>"),
-     "a filter primitive on anything but the art itself is not supported"},
+     "the filter input BackgroundImage is not supported"},
+    {"filter on the fill",
+     Body("<filter id='f'><feFlood/><feComposite in2='FillPaint'/></filter>"
+          "<rect width='1' height='1' filter='url(#f)'/>"),
+     "the filter input FillPaint is not supported"},
+    {"filter input named later",
+     Body("<filter id='f'><feOffset in='later'/><feFlood result='later'/></filter>"
+          "<rect width='1' height='1' filter='url(#f)'/>"),
+     "the filter input later names no earlier result"},
+    {"composite operator",
+     Body("<filter id='f'><feComposite operator='plus' in2='SourceAlpha'/></filter>"
+          "<rect width='1' height='1' filter='url(#f)'/>"),
+     "an unknown composite operator \"plus\""},
+    {"filter blend mode",
+     Body("<filter id='f'><feBlend mode='dissolve' in2='SourceAlpha'/></filter>"
+          "<rect width='1' height='1' filter='url(#f)'/>"),
+     "an unknown blend mode \"dissolve\""},
+    {"transfer function",
+     Body("<filter id='f'><feComponentTransfer><feFuncR type='sine'/></feComponentTransfer>"
+          "</filter><rect width='1' height='1' filter='url(#f)'/>"),
+     "an unknown transfer function \"sine\""},
+    {"transfer table",
+     Body("<filter id='f'><feComponentTransfer><feFuncA type='table' tableValues='0 x'/>"
+          "</feComponentTransfer></filter><rect width='1' height='1' filter='url(#f)'/>"),
+     "bad tableValues"},
+    {"flood colour",
+     Body("<filter id='f'><feFlood flood-color='#12'/></filter>"
+          "<rect width='1' height='1' filter='url(#f)'/>"),
+     "bad flood-color"},
+    {"offset out of range",
+     Body("<filter id='f'><feOffset dx='1e300'/></filter>"
+          "<rect width='1' height='1' filter='url(#f)'/>"),
+     "bad dx"},
+    {"morphology radius",
+     Body("<filter id='f'><feMorphology radius='1 2 3'/></filter>"
+          "<rect width='1' height='1' filter='url(#f)'/>"),
+     "bad radius"},
+    {"morphology operator",
+     Body("<filter id='f'><feMorphology operator='open' radius='1'/></filter>"
+          "<rect width='1' height='1' filter='url(#f)'/>"),
+     "an unknown morphology operator \"open\""},
+    {"displacement channel",
+     Body("<filter id='f'><feDisplacementMap in2='SourceGraphic' xChannelSelector='RG'/>"
+          "</filter><rect width='1' height='1' filter='url(#f)'/>"),
+     "bad xChannelSelector"},
+    {"endless filter", Body(ManyPrimitives(201) + "<rect width='1' height='1' filter='url(#f)'/>"),
+     "filters of more than 200 primitives are not supported"},
     {"bad deviation",
      Body("<filter id='f'><feGaussianBlur stdDeviation='-1'/></filter>"
           "<rect width='1' height='1' filter='url(#f)'/>"),

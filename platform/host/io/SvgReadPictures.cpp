@@ -1,7 +1,7 @@
 // Filters and masks, which the document cannot hold, as pictures of the art they apply to: the
 // art is read as usual into a group, drawn by the renderer at the picture resolution, blurred
-// or masked, and replaced by a raster of the result. Filters of one Gaussian blur or one
-// colour matrix are drawn; other primitives are refused by name.
+// or masked, and replaced by a raster of the result. Filters run as graphs of their primitives
+// (SvgFilterGraph); primitives the graph does not draw are refused by name.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -17,8 +17,11 @@ namespace qmio::svgread {
 
 namespace {
 
-// Beyond this many pixels a picture is drawn at a lower resolution.
+// Beyond this many pixels a picture is drawn at a lower resolution, as it is where a filter's
+// pictures would take more than kMaxFilterBytes or its passes more than kMaxFilterWork pixels.
 constexpr double kMaxPicturePixels = 1 << 24;
+constexpr double kMaxFilterBytes = 512.0 * (1 << 20);
+constexpr double kMaxFilterWork = 1 << 28;
 
 bool ReadLinkedPicture(const std::string& path, RasterInfo* info, std::vector<uint8_t>* pixels,
                        std::string* error) {
@@ -61,149 +64,31 @@ Area Region(const std::vector<double>& v, bool bounding_box, const Rect& bounds,
     return a;
 }
 
-// Premultiplied colour components, 0..1, four a pixel (alpha last).
-using Floats = std::vector<float>;
-
-float ToLinear(float c) {
-    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-}
-
-float ToSrgb(float c) {
-    return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1 / 2.4f) - 0.055f;
-}
-
-Floats Unpack(const qmgeo::Canvas& canvas, bool linear) {
-    Floats f(canvas.pixels.size() * 4);
-    for (size_t i = 0; i < canvas.pixels.size(); ++i) {
-        uint32_t p = canvas.pixels[i];
-        float a = float(p >> 24) / 255;
-        for (int c = 0; c < 3; ++c) {
-            float v = float((p >> (16 - 8 * c)) & 0xff) / 255;
-            if (linear && a > 0) v = ToLinear(v / a) * a;
-            f[4 * i + size_t(c)] = v;
+// The picture as the filter graph takes it: premultiplied floats.
+FilterImage Unpack(const qmgeo::Canvas& canvas) {
+    FilterImage f{canvas.width, canvas.height, std::vector<float>(canvas.pixels.size() * 4)};
+    for (size_t i = 0; i < canvas.pixels.size(); ++i)
+        for (int c = 0; c < 4; ++c) {
+            int shift = c == 3 ? 24 : 16 - 8 * c;
+            f.px[4 * i + size_t(c)] = float((canvas.pixels[i] >> shift) & 0xff) / 255;
         }
-        f[4 * i + 3] = a;
-    }
     return f;
 }
 
-void Pack(const Floats& f, bool linear, qmgeo::Canvas& canvas) {
+void Pack(const FilterImage& f, qmgeo::Canvas& canvas) {
     for (size_t i = 0; i < canvas.pixels.size(); ++i) {
-        float a = std::clamp(f[4 * i + 3], 0.0f, 1.0f);
+        float a = std::clamp(f.px[4 * i + 3], 0.0f, 1.0f);
         uint32_t p = uint32_t(std::lround(a * 255)) << 24;
-        for (int c = 0; c < 3; ++c) {
-            float v = std::clamp(f[4 * i + size_t(c)], 0.0f, a);
-            if (linear && a > 0) v = ToSrgb(v / a) * a;
-            p |= uint32_t(std::lround(std::clamp(v, 0.0f, a) * 255)) << (16 - 8 * c);
-        }
+        for (int c = 0; c < 3; ++c)
+            p |= uint32_t(std::lround(std::clamp(f.px[4 * i + size_t(c)], 0.0f, a) * 255))
+                 << (16 - 8 * c);
         canvas.pixels[i] = p;
-    }
-}
-
-// One box blur along a line of count pixels step floats apart (all four components): each
-// pixel the mean of those from behind before it to ahead after it.
-void BoxLine(float* line, size_t count, size_t step, int behind, int ahead,
-             std::vector<float>& tmp) {
-    tmp.assign(count * 4, 0);
-    double size = behind + ahead + 1;
-    for (int c = 0; c < 4; ++c) {
-        double sum = 0;
-        auto at = [&](long i) {
-            return i < 0 || i >= long(count) ? 0.0 : double(line[size_t(i) * step + size_t(c)]);
-        };
-        for (long i = -behind; i <= ahead; ++i)
-            sum += at(i);
-        for (size_t x = 0; x < count; ++x) {
-            tmp[x * 4 + size_t(c)] = float(sum / size);
-            sum += at(long(x) + ahead + 1) - at(long(x) - behind);
-        }
-    }
-    for (size_t x = 0; x < count; ++x)
-        for (int c = 0; c < 4; ++c)
-            line[x * step + size_t(c)] = tmp[x * 4 + size_t(c)];
-}
-
-// A Gaussian blur of deviation sigma pixels along one axis, as three box blurs (the box size
-// SVG gives for it).
-void BlurAxis(Floats& f, int32_t width, int32_t height, double sigma, bool vertical) {
-    int d = int(std::floor(sigma * 3 * std::sqrt(2 * M_PI) / 4 + 0.5));
-    if (d < 1) return;
-    int boxes[3][2] = {
-        {(d - 1) / 2, (d - 1) / 2}, {(d - 1) / 2, (d - 1) / 2}, {(d - 1) / 2, (d - 1) / 2}};
-    if (d % 2 == 0) {
-        boxes[0][0] = d / 2, boxes[0][1] = d / 2 - 1;
-        boxes[1][0] = d / 2 - 1, boxes[1][1] = d / 2;
-        boxes[2][0] = boxes[2][1] = d / 2;
-    }
-    std::vector<float> tmp;
-    size_t lines = size_t(vertical ? width : height), count = size_t(vertical ? height : width);
-    size_t step = vertical ? size_t(width) * 4 : 4;
-    for (size_t l = 0; l < lines; ++l) {
-        float* line = f.data() + (vertical ? l * 4 : l * size_t(width) * 4);
-        for (const auto& box : boxes)
-            BoxLine(line, count, step, box[0], box[1], tmp);
     }
 }
 
 } // namespace
 
 namespace {
-
-// The matrix of an feColorMatrix by its type and values; false when they are bad.
-bool ColorMatrix(std::string_view type, std::string_view values, std::array<double, 20>* m) {
-    std::vector<double> v;
-    if (!ParseNumberList(values, &v)) return false;
-    *m = {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
-    if (type.empty() || type == "matrix") {
-        if (v.empty()) return true;
-        if (v.size() != 20) return false;
-        std::copy(v.begin(), v.end(), m->begin());
-        return true;
-    }
-    if (type == "luminanceToAlpha") {
-        *m = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.2125, 0.7154, 0.0721, 0, 0};
-        return v.empty();
-    }
-    if (v.size() > 1) return false;
-    double s = v.empty() ? (type == "saturate" ? 1 : 0) : v[0];
-    // A hue turn by its cosine and sine; saturating by s has the turn's form with s for the
-    // cosine and no sine.
-    double c = s, k = 0;
-    if (type == "hueRotate") {
-        c = std::cos(s * M_PI / 180), k = std::sin(s * M_PI / 180);
-    } else if (type != "saturate") {
-        return false;
-    }
-    const double base[3][3] = {{0.213, 0.715, 0.072}, {0.213, 0.715, 0.072}, {0.213, 0.715, 0.072}};
-    const double cos_terms[3][3] = {
-        {0.787, -0.715, -0.072}, {-0.213, 0.285, -0.072}, {-0.213, -0.715, 0.928}};
-    const double sin_terms[3][3] = {
-        {-0.213, -0.715, 0.928}, {0.143, 0.140, -0.283}, {-0.787, 0.715, 0.072}};
-    for (int r = 0; r < 3; ++r)
-        for (int col = 0; col < 3; ++col)
-            (*m)[size_t(r * 5 + col)] =
-                base[r][col] + c * cos_terms[r][col] + k * sin_terms[r][col];
-    return true;
-}
-
-void ApplyMatrix(Floats& f, const std::array<double, 20>& m) {
-    for (size_t i = 0; i < f.size(); i += 4) {
-        double a = f[i + 3], in[4];
-        for (int c = 0; c < 3; ++c)
-            in[c] = a > 0 ? f[i + size_t(c)] / a : 0;
-        in[3] = a;
-        double out[4];
-        for (int r = 0; r < 4; ++r) {
-            const double* row = &m[size_t(r * 5)];
-            out[r] = std::clamp(row[0] * in[0] + row[1] * in[1] + row[2] * in[2] + row[3] * in[3] +
-                                    row[4],
-                                0.0, 1.0);
-        }
-        for (int c = 0; c < 3; ++c)
-            f[i + size_t(c)] = float(out[c] * out[3]);
-        f[i + 3] = float(out[3]);
-    }
-}
 
 // A premultiplied pixel with keep (0..1) of its coverage left.
 uint32_t Scaled(uint32_t p, double keep) {
@@ -219,47 +104,6 @@ void Fade(qmgeo::Canvas& canvas, double opacity) {
 }
 
 } // namespace
-
-// What a filter does; a filter of anything but one blur of its art or one colour matrix is
-// refused.
-FilterEffect Reader::ReadFilter(pugi::xml_node filter) const {
-    FilterEffect e;
-    int primitives = 0;
-    auto interpolation = [&](pugi::xml_node n) {
-        std::string_view v = OwnProperty(n, "color-interpolation-filters");
-        if (v == "sRGB") e.linear = false;
-        if (v == "linearRGB") e.linear = true;
-    };
-    interpolation(filter);
-    if (std::string_view(filter.attribute("primitiveUnits").value()) == "objectBoundingBox")
-        Fail(filter, "filters in bounding-box units are not supported");
-    for (pugi::xml_node n : filter.children()) {
-        if (n.type() != pugi::node_element) continue;
-        std::string_view name = n.name();
-        name = name.substr(name.find(':') + 1);
-        if (name == "desc" || name == "title" || name == "metadata") continue;
-        bool blur = name == "feGaussianBlur";
-        if (!blur && name != "feColorMatrix")
-            Fail(n, "the filter primitive " + std::string(name) + " is not supported");
-        if (++primitives > 1) Fail(n, "filters of more than one primitive are not supported");
-        std::string_view in = n.attribute("in").value();
-        if (!in.empty() && in != "SourceGraphic")
-            Fail(n, "a filter primitive on anything but the art itself is not supported");
-        interpolation(n);
-        if (!blur) {
-            e.matrix = true;
-            if (!ColorMatrix(n.attribute("type").value(), n.attribute("values").value(), &e.colors))
-                Fail(n, "a bad colour matrix");
-            continue;
-        }
-        std::vector<double> v;
-        if (!ParseNumberList(n.attribute("stdDeviation").value(), &v) || v.size() > 2 ||
-            (!v.empty() && !(v[0] >= 0 && v.back() >= 0 && v[0] < 1e6 && v.back() < 1e6)))
-            Fail(n, "bad stdDeviation");
-        if (!v.empty()) e.sx = v[0], e.sy = v.back();
-    }
-    return e;
-}
 
 // The region of a filter or mask element, x, y, width and height.
 std::vector<double> Reader::EffectRegion(pugi::xml_node effect, bool* bounding_box,
@@ -367,20 +211,24 @@ void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, cons
     Rect bounds, ink;
     bool shows =
         qmgeo::ArtExtent(*doc_, holder, &bounds) && qmgeo::PaintedExtent(*doc_, holder, &ink);
-    Area area{ink.left, ink.top, ink.right, ink.bottom};
-    FilterEffect effect;
-    double &sx = effect.sx, &sy = effect.sy;
+    Area area{ink.left, ink.top, ink.right, ink.bottom}, filter_region;
+    FilterGraph graph;
     if (filter) {
-        effect = ReadFilter(filter);
-        // On the page: the blur reaches three deviations out.
-        sx *= std::hypot(ctx.ctm.a, ctx.ctm.b), sy *= std::hypot(ctx.ctm.c, ctx.ctm.d);
-        area = {area.left - 3 * sx, area.top + 3 * sy, area.right + 3 * sx, area.bottom - 3 * sy};
+        graph = ReadFilter(filter, ctx);
+        // On the page: how far the filter draws beyond its art, or all its region.
+        FilterReach reach = Reach(graph);
+        double rx = reach.x * std::hypot(ctx.ctm.a, ctx.ctm.b);
+        double ry = reach.y * std::hypot(ctx.ctm.c, ctx.ctm.d);
+        area = {area.left - rx, area.top + ry, area.right + rx, area.bottom - ry};
+        if (reach.fills) area = {-INFINITY, INFINITY, INFINITY, -INFINITY};
     }
     for (pugi::xml_node effect : {filter, mask}) {
         if (!effect || !shows) continue;
         bool bbox;
         std::vector<double> v = EffectRegion(effect, &bbox, ctx);
-        area = Intersect(area, Region(v, bbox, bounds, ctx.ctm));
+        Area region = Region(v, bbox, bounds, ctx.ctm);
+        if (effect == filter) filter_region = region;
+        area = Intersect(area, region);
     }
     if (ctx.bounded)
         area = Intersect(area, {ctx.shows.left, ctx.shows.top, ctx.shows.right, ctx.shows.bottom});
@@ -389,7 +237,12 @@ void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, cons
         return;
     }
     double w = area.right - area.left, h = area.top - area.bottom;
-    double pixels = std::min(picture_resolution_ / 72, std::sqrt(kMaxPicturePixels / (w * h)));
+    // A filter holds several pictures as floats at once, and passes over them once a primitive.
+    size_t primitives = graph.primitives.size();
+    double buffers = std::max(PeakBuffers(graph), 1);
+    double most = std::min({kMaxPicturePixels, kMaxFilterBytes / (16 * buffers),
+                            kMaxFilterWork / double(std::max<size_t>(primitives, 1))});
+    double pixels = std::min(picture_resolution_ / 72, std::sqrt(most / (w * h)));
     int32_t width = std::clamp(int32_t(std::ceil(w * pixels - 1e-6)), 1, qmgeo::kMaxCanvasSide);
     int32_t height = std::clamp(int32_t(std::ceil(h * pixels - 1e-6)), 1, qmgeo::kMaxCanvasSide);
     CountPicture(node, size_t(width) * size_t(height) * 4);
@@ -400,12 +253,12 @@ void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, cons
     bool drawn = qmgeo::DrawArt(*doc_, holder, canvas, options);
     Check(DisposeArt(*doc_, holder), node, "the object cannot be removed");
     if (!drawn) Fail(node, "the art under a filter or mask is too large to draw");
-    if (sx > 0 || sy > 0 || effect.matrix) {
-        Floats f = Unpack(canvas, effect.linear);
-        BlurAxis(f, width, height, sx * pixels, false);
-        BlurAxis(f, width, height, sy * pixels, true);
-        if (effect.matrix) ApplyMatrix(f, effect.colors);
-        Pack(f, effect.linear, canvas);
+    if (filter) {
+        const Area& r = filter_region;
+        PixelBox region{(r.left - area.left) * pixels, (area.top - r.top) * pixels,
+                        (r.right - area.left) * pixels, (area.top - r.bottom) * pixels};
+        Matrix to_pixels = Multiply(options.to_canvas, ctx.ctm);
+        Pack(Evaluate(graph, Unpack(canvas), to_pixels, region), canvas);
     }
     if (mask)
         ApplyMask(mask, parent, ctx, {area.left, area.top, area.right, area.bottom}, bounds,

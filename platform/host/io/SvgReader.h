@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "DocumentModel.h"
+#include "SvgFilterGraph.h"
 #include "SvgGeometry.h"
 #include "SvgStyle.h"
 #include "SvgStyleSheet.h"
@@ -117,14 +118,6 @@ bool UniformScale(const Matrix& m);
 struct MarkerVertex {
     Point p;
     double angle = 0; // radians, in user space
-};
-
-// What a filter does to the pixels of its art: a Gaussian blur or a colour matrix.
-struct FilterEffect {
-    double sx = 0, sy = 0; // the blur's deviations (user units, then page points)
-    bool matrix = false;
-    std::array<double, 20> colors{}; // rows of red, green, blue, alpha, on unpremultiplied values
-    bool linear = true;              // in linear RGB, else in sRGB
 };
 
 SvgStyle Unpictured(SvgStyle style);
@@ -285,7 +278,10 @@ class Reader {
                    const Rect& bounds, const qmgeo::RenderOptions& options,
                    qmgeo::Canvas& canvas);
     Matrix BoxSpace(pugi::xml_node effect, const Matrix& ctm, const Rect& bounds) const;
-    FilterEffect ReadFilter(pugi::xml_node filter) const;
+    FilterGraph ReadFilter(pugi::xml_node filter, const Context& ctx);
+    void ReadPrimitive(pugi::xml_node n, FilterPrimitive& p, const Context& ctx) const;
+    void ReadTransfer(pugi::xml_node n, FilterPrimitive& p) const;
+    double FilterNumber(pugi::xml_node n, const char* name, double fallback) const;
     std::vector<double> EffectRegion(pugi::xml_node effect, bool* bounding_box,
                                      const Context& ctx);
     bool IsNamed(pugi::xml_node node, std::string_view local) const;

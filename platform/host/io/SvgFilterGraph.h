@@ -1,0 +1,98 @@
+// Filters as graphs of primitives run over the picture of the art they apply to: each primitive
+// reads the art, its alpha or earlier results and writes a result of its own, on premultiplied
+// float pixels, in linear RGB or sRGB as it asks; the last result is what the filter draws.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "DocumentModel.h"
+
+namespace qmio::svgread {
+
+// Premultiplied red, green, blue and alpha from 0 to 1, four floats a pixel, rows top down.
+struct FilterImage {
+    int32_t width = 0, height = 0;
+    std::vector<float> px;
+};
+
+enum class FilterKind {
+    Blur,
+    ColorMatrix,
+    Offset,
+    Flood,
+    Composite,
+    Merge,
+    Blend,
+    Morphology,
+    ComponentTransfer,
+    Tile,
+    DisplacementMap,
+};
+
+// Inputs: the art, its alpha, or the result of an earlier primitive by its place.
+constexpr int kSourceGraphic = -1, kSourceAlpha = -2;
+
+enum class CompositeOp { Over, In, Out, Atop, Xor, Arithmetic };
+
+// One channel's transfer function of an feComponentTransfer.
+struct TransferFunction {
+    enum Type { Identity, Table, Discrete, Linear, Gamma } type = Identity;
+    std::vector<double> values; // of a table or discrete function
+    double slope = 1, intercept = 0, amplitude = 1, exponent = 1, offset = 0;
+};
+
+// The x, y, width and height a primitive gives for its subregion in user units; what it does
+// not give comes from its inputs' subregions or the filter region.
+struct Subregion {
+    std::optional<double> x, y, width, height;
+};
+
+struct FilterPrimitive {
+    FilterKind kind = FilterKind::Blur;
+    std::vector<int> in; // in and in2, or a merge's nodes
+    Subregion subregion;
+    bool linear = true;              // works in linear RGB, else in sRGB
+    double sx = 0, sy = 0;           // blur deviations, morphology radii, offset (user units)
+    std::array<double, 20> matrix{}; // rows of red, green, blue, alpha on unpremultiplied values
+    std::array<double, 4> color{};   // a flood's sRGB colour and opacity, unpremultiplied
+    CompositeOp op = CompositeOp::Over;
+    std::array<double, 4> k{}; // arithmetic's k1 to k4
+    int blend = 0;             // the blend mode's place in kBlendModes
+    bool dilate = false;
+    std::array<TransferFunction, 4> transfer; // red, green, blue, alpha
+    double scale = 0;                         // the displacement (user units)
+    std::array<int, 2> channels{3, 3};        // the displacement's x and y channels (RGBA: 0..3)
+};
+
+// Names of feBlend's modes, in the order of FilterPrimitive::blend.
+extern const char* const kBlendModes[16];
+
+struct FilterGraph {
+    std::vector<FilterPrimitive> primitives;
+};
+
+// How far beyond its art a filter can draw, in user units, or that it fills its whole region
+// (a flood, a tile, a transfer that colours transparent pixels).
+struct FilterReach {
+    double x = 0, y = 0;
+    bool fills = false;
+};
+FilterReach Reach(const FilterGraph& graph);
+
+// The most results a run holds at once, the art's picture and the one being made included.
+int PeakBuffers(const FilterGraph& graph);
+
+// A rectangle of the picture in pixels, y downwards.
+struct PixelBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Runs the graph over the art's picture (sRGB, premultiplied) whose pixels user space maps to
+// by to_pixels, in a filter region of the given pixel bounds; the last result, in sRGB.
+FilterImage Evaluate(const FilterGraph& graph, FilterImage source, const qmdoc::Matrix& to_pixels,
+                     const PixelBox& region);
+
+} // namespace qmio::svgread
