@@ -164,7 +164,12 @@ const Refusal kRefusals[] = {
     {"mask content units on turned art",
      Body("<mask id='m' maskContentUnits='objectBoundingBox'><rect width='1' height='1'/></mask>"
           "<rect width='1' height='1' mask='url(#m)' transform='rotate(30)'/>"),
-     "content in bounding-box units on turned or slanted art is not supported"},
+     "bounding-box units on turned or slanted art are not supported (mask"},
+    {"filter units on slanted art",
+     Body("<filter id='f' primitiveUnits='objectBoundingBox'><feGaussianBlur "
+          "stdDeviation='0.1'/></filter><rect width='1' height='1' filter='url(#f)' "
+          "transform='skewX(20)'/>"),
+     "bounding-box units on turned or slanted art are not supported (filter"},
     {"marker that is no marker",
      Body("<rect id='r' width='1' height='1'/><path d='M0 0 H1' marker-end='url(#r)'/>"),
      "marker refers to #r, which is not a marker"},

@@ -72,6 +72,7 @@ extern const char* const kBlendModes[16];
 
 struct FilterGraph {
     std::vector<FilterPrimitive> primitives;
+    bool bounding_box = false; // its values in fractions of the art's box, not user units
 };
 
 // How far beyond its art a filter can draw, in user units, or that it fills its whole region

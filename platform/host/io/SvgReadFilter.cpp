@@ -202,9 +202,9 @@ FilterGraph Reader::ReadFilter(pugi::xml_node filter, const Context& ctx) {
         {"feTile", FilterKind::Tile},
         {"feDisplacementMap", FilterKind::DisplacementMap}};
     bool linear = OwnProperty(filter, "color-interpolation-filters") != "sRGB";
-    if (std::string_view(filter.attribute("primitiveUnits").value()) == "objectBoundingBox")
-        Fail(filter, "filters in bounding-box units are not supported");
     FilterGraph graph;
+    graph.bounding_box =
+        std::string_view(filter.attribute("primitiveUnits").value()) == "objectBoundingBox";
     std::map<std::string, int, std::less<>> named;
     auto input = [&](pugi::xml_node n, const char* attribute) {
         std::string_view in = Trim(n.attribute(attribute).value());
@@ -248,7 +248,9 @@ FilterGraph Reader::ReadFilter(pugi::xml_node filter, const Context& ctx) {
                                            &p.subregion.height};
         for (size_t i = 0; i < 4; ++i)
             if (a.Get(Ns::None, names[i]))
-                *values[i] = Length(n, a, names[i], i % 2 == 0 ? Axis::X : Axis::Y, 0, ctx);
+                *values[i] = graph.bounding_box
+                                 ? Fraction(n, a, names[i])
+                                 : Length(n, a, names[i], i % 2 == 0 ? Axis::X : Axis::Y, 0, ctx);
         ReadPrimitive(n, p, ctx);
         std::string_view result = Trim(n.attribute("result").value());
         graph.primitives.push_back(std::move(p));

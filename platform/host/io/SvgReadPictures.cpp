@@ -120,19 +120,22 @@ std::vector<double> Reader::EffectRegion(pugi::xml_node effect, bool* bounding_b
             if (!*bounding_box) v[size_t(i)] *= i % 2 == 0 ? viewport_.width : viewport_.height;
             continue;
         }
-        std::string_view t = Trim(text);
-        if (*bounding_box) {
-            double n;
-            bool percent = t.ends_with('%');
-            if (!ParseNumber(percent ? t.substr(0, t.size() - 1) : t, &n))
-                Fail(effect, "bad " + std::string(names[i]));
-            v[size_t(i)] = percent ? n / 100 : n;
-        } else {
-            v[size_t(i)] = Length(effect, a, names[i], i % 2 == 0 ? Axis::X : Axis::Y, 0, ctx);
-        }
+        v[size_t(i)] = *bounding_box
+                           ? Fraction(effect, a, names[i])
+                           : Length(effect, a, names[i], i % 2 == 0 ? Axis::X : Axis::Y, 0, ctx);
     }
     if (!(v[2] > 0 && v[3] > 0)) v[2] = v[3] = 0; // draws nothing
     return v;
+}
+
+// A length in bounding-box units: a number or a percentage of the box.
+double Reader::Fraction(pugi::xml_node node, const Attributes& a, const char* name) const {
+    std::string_view t = Trim(a.Text(Ns::None, name));
+    double n;
+    bool percent = t.ends_with('%');
+    if (!ParseNumber(percent ? t.substr(0, t.size() - 1) : t, &n))
+        Fail(node, "bad " + std::string(name));
+    return percent ? n / 100 : n;
 }
 
 bool Reader::IsNamed(pugi::xml_node node, std::string_view local) const {
@@ -162,7 +165,7 @@ pugi::xml_node Reader::EffectElement(pugi::xml_node node, const std::string& val
 Matrix Reader::BoxSpace(pugi::xml_node effect, const Matrix& ctm, const Rect& bounds) const {
     double scale = std::max(std::fabs(ctm.a), std::fabs(ctm.d));
     if (std::fabs(ctm.b) > 1e-9 * scale || std::fabs(ctm.c) > 1e-9 * scale)
-        Fail(effect, "content in bounding-box units on turned or slanted art is not supported");
+        Fail(effect, "bounding-box units on turned or slanted art are not supported");
     Matrix inverse;
     if (!Invert(ctm, &inverse)) Fail(effect, "a transform out of range");
     Point a = Apply(inverse, {bounds.left, bounds.top});
@@ -213,12 +216,14 @@ void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, cons
         qmgeo::ArtExtent(*doc_, holder, &bounds) && qmgeo::PaintedExtent(*doc_, holder, &ink);
     Area area{ink.left, ink.top, ink.right, ink.bottom}, filter_region;
     FilterGraph graph;
+    Matrix primitive_space = ctx.ctm; // of the filter primitives' values
     if (filter) {
         graph = ReadFilter(filter, ctx);
+        if (graph.bounding_box && shows) primitive_space = BoxSpace(filter, ctx.ctm, bounds);
+        const Matrix& m = primitive_space;
         // On the page: how far the filter draws beyond its art, or all its region.
         FilterReach reach = Reach(graph);
-        double rx = reach.x * std::hypot(ctx.ctm.a, ctx.ctm.b);
-        double ry = reach.y * std::hypot(ctx.ctm.c, ctx.ctm.d);
+        double rx = reach.x * std::hypot(m.a, m.b), ry = reach.y * std::hypot(m.c, m.d);
         area = {area.left - rx, area.top + ry, area.right + rx, area.bottom - ry};
         if (reach.fills) area = {-INFINITY, INFINITY, INFINITY, -INFINITY};
     }
@@ -257,7 +262,7 @@ void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, cons
         const Area& r = filter_region;
         PixelBox region{(r.left - area.left) * pixels, (area.top - r.top) * pixels,
                         (r.right - area.left) * pixels, (area.top - r.bottom) * pixels};
-        Matrix to_pixels = Multiply(options.to_canvas, ctx.ctm);
+        Matrix to_pixels = Multiply(options.to_canvas, primitive_space);
         Pack(Evaluate(graph, Unpack(canvas), to_pixels, region), canvas);
     }
     if (mask)

@@ -285,6 +285,7 @@ class Reader {
     std::vector<double> EffectRegion(pugi::xml_node effect, bool* bounding_box,
                                      const Context& ctx);
     bool IsNamed(pugi::xml_node node, std::string_view local) const;
+    double Fraction(pugi::xml_node node, const Attributes& a, const char* name) const;
     // The filter or mask element a value of the property kind refers to; none where no
     // element has its id.
     pugi::xml_node EffectElement(pugi::xml_node node, const std::string& value,
