@@ -221,9 +221,14 @@ void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, cons
         graph = ReadFilter(filter, ctx);
         if (graph.bounding_box && shows) primitive_space = BoxSpace(filter, ctx.ctm, bounds);
         const Matrix& m = primitive_space;
-        // On the page: how far the filter draws beyond its art, or all its region.
+        // On the page: how far the filter draws beyond its art, or all its region. Blurs
+        // spread along the picture's axes by the user axes' scales; offsets move along the user
+        // axes, which a turn carries onto both of the page's.
         FilterReach reach = Reach(graph);
-        double rx = reach.x * std::hypot(m.a, m.b), ry = reach.y * std::hypot(m.c, m.d);
+        double rx = std::max(reach.x * std::hypot(m.a, m.b),
+                             std::fabs(m.a) * reach.x + std::fabs(m.c) * reach.y);
+        double ry = std::max(reach.y * std::hypot(m.c, m.d),
+                             std::fabs(m.b) * reach.x + std::fabs(m.d) * reach.y);
         area = {area.left - rx, area.top + ry, area.right + rx, area.bottom - ry};
         if (reach.fills) area = {-INFINITY, INFINITY, INFINITY, -INFINITY};
     }
