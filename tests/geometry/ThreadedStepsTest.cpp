@@ -3,6 +3,7 @@
 // nothing, and a shape refused in a later batch is answered at its own step.
 #include "GeometryFixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -147,6 +148,43 @@ TEST_F(ThreadedStepsTest, AShapeRefusedInALaterBatchIsAnsweredAtItsStep) {
         EXPECT_EQ(watch.polls, kRefused + 1);
         EXPECT_EQ(Drawing(), before);
     }
+}
+
+// One compound path of many contours apart, some of them rings with a hole, flattened and
+// filled on threads: its offset covers what the offsets of its contours as shapes of their own
+// cover, contour for contour.
+TEST_F(ThreadedStepsTest, ACompoundPathOfManyContoursIsFilledWhole) {
+    auto contours = [](int i) {
+        double h = (i % 50) * 30, v = (i / 50) * 30, r = 3 + i % 7;
+        std::vector<std::vector<Segment>> ring{Circle(h, v, r)};
+        if (i % 3 == 0) ring.push_back(Circle(h, v, r / 2, false));
+        return ring;
+    };
+    auto offset_areas = [&](bool compound) {
+        doc = NewDocument();
+        if (compound) {
+            std::vector<std::vector<Segment>> all;
+            for (int i = 0; i < kShapes; ++i)
+                for (const auto& contour : contours(i))
+                    all.push_back(contour);
+            AddCompound(all);
+        } else {
+            for (int i = 0; i < kShapes; ++i)
+                AddCompound(contours(i));
+        }
+        EXPECT_EQ(qmgeo::OffsetSelection(*doc, 1, LineJoin::Round, 4), Status::Ok);
+        std::vector<double> areas;
+        for (ArtRef made : Selected())
+            for (double area : ContourAreas(made))
+                areas.push_back(area);
+        std::sort(areas.begin(), areas.end());
+        return areas;
+    };
+    const std::vector<double> alone = offset_areas(false), whole = offset_areas(true);
+    ASSERT_EQ(whole.size(), alone.size());
+    EXPECT_EQ(alone.size(), std::size_t(kShapes + (kShapes + 2) / 3));
+    for (std::size_t k = 0; k < whole.size(); ++k)
+        EXPECT_NEAR(whole[k], alone[k], 0.01) << k; // the sweeps round apart
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Between document art and Clipper polygons: the area art fills, the art an operation takes,
 // and result shapes made into art.
 #include "BoxGrid.h"
+#include "ThreadedSteps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <numbers>
@@ -33,11 +35,11 @@ cl::Path ToClipper(const Polyline& line) {
 
 namespace {
 
-bool AddOutline(const Document& doc, ArtRef path, cl::Paths* contours) {
+bool Outline(const Document& doc, ArtRef path, cl::Path* contour) {
     const qmdoc::Art* art = qmdoc::GetArt(doc, path);
     Polyline line;
     if (!FlattenOutline(art->path->segments, true, kTolerance, &line)) return false;
-    contours->push_back(ToClipper(line));
+    *contour = ToClipper(line);
     return true;
 }
 
@@ -82,16 +84,25 @@ bool IsConvex(const cl::Path& contour) {
 }
 
 bool FilledRegion(const Document& doc, ArtRef art, cl::Paths* region) {
+    // Contours and clusters of a large compound path are shared among threads, each keeping
+    // its place, so the region is the one a single thread makes.
+    constexpr std::size_t kClustersWorthAThread = 16;
     region->clear();
-    cl::Paths contours;
-    const qmdoc::Art* object = qmdoc::GetArt(doc, art);
-    if (object->type == ArtType::Path) {
-        if (!AddOutline(doc, art, &contours)) return false;
+    std::vector<ArtRef> paths;
+    if (qmdoc::GetArt(doc, art)->type == ArtType::Path) {
+        paths.push_back(art);
     } else {
         for (ArtRef member = qmdoc::FirstChild(doc, art); member;
              member = qmdoc::NextSibling(doc, member))
-            if (!AddOutline(doc, member, &contours)) return false;
+            paths.push_back(member);
     }
+    cl::Paths contours(paths.size());
+    std::vector<char> flattened(paths.size(), false);
+    RunInParts(paths.size(), kContoursWorthAThread, [&](std::size_t first, std::size_t end) {
+        for (std::size_t k = first; k < end; ++k)
+            flattened[k] = Outline(doc, paths[k], &contours[k]);
+    });
+    if (std::find(flattened.begin(), flattened.end(), false) != flattened.end()) return false;
     if (contours.size() == 1 && IsConvex(contours[0])) { // most shapes: no sweep needed
         if (!cl::Orientation(contours[0])) cl::ReversePath(contours[0]);
         *region = std::move(contours);
@@ -100,18 +111,22 @@ bool FilledRegion(const Document& doc, ArtRef art, cl::Paths* region) {
     cl::PolyFillType rule = qmdoc::GetStyle(doc, art).even_odd ? cl::pftEvenOdd : cl::pftNonZero;
     // Contours that lie apart fill apart: a compound path of thousands of them (a merge's
     // result) is filled cluster by cluster, never by one sweep across the whole drawing.
-    std::vector<Box> boxes;
-    for (const cl::Path& contour : contours)
-        boxes.push_back(BoxOf({contour}));
-    for (const std::vector<std::size_t>& cluster : Clusters(boxes)) {
-        cl::Clipper clipper;
-        for (std::size_t i : cluster)
-            clipper.AddPath(contours[i], cl::ptSubject, true);
-        cl::Paths filled;
-        clipper.Execute(cl::ctUnion, filled, rule, rule);
-        region->insert(region->end(), std::make_move_iterator(filled.begin()),
-                       std::make_move_iterator(filled.end()));
-    }
+    std::vector<Box> boxes(contours.size());
+    for (std::size_t k = 0; k < contours.size(); ++k)
+        Extend(&boxes[k], contours[k]);
+    const std::vector<std::vector<std::size_t>> clusters = Clusters(boxes);
+    std::vector<cl::Paths> filled(clusters.size());
+    RunInParts(clusters.size(), kClustersWorthAThread, [&](std::size_t first, std::size_t end) {
+        for (std::size_t k = first; k < end; ++k) {
+            cl::Clipper clipper;
+            for (std::size_t i : clusters[k])
+                clipper.AddPath(contours[i], cl::ptSubject, true);
+            clipper.Execute(cl::ctUnion, filled[k], rule, rule);
+        }
+    });
+    for (cl::Paths& part : filled)
+        region->insert(region->end(), std::make_move_iterator(part.begin()),
+                       std::make_move_iterator(part.end()));
     return true;
 }
 

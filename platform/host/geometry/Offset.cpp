@@ -15,14 +15,18 @@ using qmdoc::Status;
 namespace {
 
 // The raw outlines of the moved contours; the area they wind round positively is the result.
+// The contours of a large region are moved on threads, each outline keeping its place.
 cl::Paths RawOffsetRegion(const cl::Paths& region, double offset, Joins joins) {
-    cl::Paths raw;
-    for (const cl::Path& contour : region) {
-        Polyline line;
-        for (const cl::IntPoint& p : contour)
-            line.push_back(FromClipper(p));
-        raw.push_back(RawOffset(WithoutRepeats(line, true), offset, joins));
-    }
+    cl::Paths raw(region.size());
+    RunInParts(region.size(), kContoursWorthAThread, [&](std::size_t first, std::size_t end) {
+        for (std::size_t k = first; k < end; ++k) {
+            Polyline line;
+            line.reserve(region[k].size());
+            for (const cl::IntPoint& p : region[k])
+                line.push_back(FromClipper(p));
+            raw[k] = RawOffset(WithoutRepeats(line, true), offset, joins);
+        }
+    });
     return raw;
 }
 

@@ -25,6 +25,8 @@ void RunInParts(std::size_t count, std::size_t worth_a_thread,
 // and the cancel key is heard a batch at a time.
 constexpr std::size_t kShapesABatch = 1024;
 constexpr std::size_t kShapesWorthAThread = 16;
+// Contours of one large shape flattened or moved on threads, when there are this many a thread.
+constexpr std::size_t kContoursWorthAThread = 64;
 
 // Takes count steps, item i's answer being work(i, state): Cancelled at the first step asked to
 // stop, else at the first answer that is not Ok (or that raised) that answer, else Ok. Items

@@ -282,9 +282,9 @@ class Outers {
 // result for one fill) are still united part by part. Contours of different pieces do not
 // overlap, so the pieces fill what the region fills.
 void SplitRegion(const cl::Paths& region, std::vector<cl::Paths>* pieces) {
-    std::vector<Box> boxes;
-    for (const cl::Path& contour : region)
-        boxes.push_back(BoxOf({contour}));
+    std::vector<Box> boxes(region.size());
+    for (std::size_t k = 0; k < region.size(); ++k)
+        Extend(&boxes[k], region[k]);
     for (const std::vector<std::size_t>& cluster : Clusters(boxes)) {
         cl::Paths& piece = pieces->emplace_back();
         for (std::size_t i : cluster)
