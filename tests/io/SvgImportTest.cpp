@@ -743,7 +743,9 @@ TEST(LayerImport, AnEmptyDrawingHasOneEmptyLayer) {
 
 // ---- Text -----------------------------------------------------------------------------------
 
-TEST(TextImport, InkscapeTextBecomesOneFrameWithItsLines) {
+// Inkscape sets its lines 1.25 font sizes apart, a frame 1.2: each line keeps its place as a
+// frame of its own, grouped.
+TEST(TextImport, InkscapeTextLinesKeepTheirPlaces) {
     std::string error;
     auto doc =
         ReadBody("<text xml:space='preserve' style='font-size:12px;line-height:1.25;font-family:"
@@ -752,16 +754,77 @@ TEST(TextImport, InkscapeTextBecomesOneFrameWithItsLines) {
                  "<tspan sodipodi:role='line' x='20' y='45'>Second</tspan></text>",
                  &error);
     ASSERT_TRUE(doc) << error;
-    const Art* t = GetArt(*doc, Front(*doc));
+    ASSERT_EQ(GetArt(*doc, Front(*doc))->type, ArtType::Group);
+    std::vector<ArtRef> lines = Kids(*doc, Front(*doc));
+    std::reverse(lines.begin(), lines.end()); // as the file gives them, front last
+    ASSERT_EQ(lines.size(), 2u);
+    const Art* t = GetArt(*doc, lines[0]);
     ASSERT_EQ(t->type, ArtType::TextFrame);
-    EXPECT_EQ(t->text->text, "Hello, world\nSecond");
+    EXPECT_EQ(t->text->text, "Hello, world");
     EXPECT_EQ(t->text->font_family, "DejaVu Serif");
     EXPECT_EQ(t->text->font_size, 12);
     EXPECT_EQ(t->text->matrix, (Matrix{1, 0, 0, 1, 20, 70}));
-    PathStyle s = GetStyle(*doc, Front(*doc));
+    EXPECT_EQ(GetArt(*doc, lines[1])->text->text, "Second");
+    EXPECT_EQ(GetArt(*doc, lines[1])->text->matrix, (Matrix{1, 0, 0, 1, 20, 55}));
+    PathStyle s = GetStyle(*doc, lines[1]);
     EXPECT_TRUE(s.fill_paint);
     EXPECT_EQ(s.fill.color.red, 0x1a / 255.0);
     EXPECT_FALSE(s.stroke_paint);
+}
+
+// Lines a frame's leading apart (12 x 1.2 = 14.4) stay one frame; lines placed otherwise are
+// frames at their own baselines (page v = 100 - y), in a group.
+TEST(TextImport, LinesOffTheLeadingAreFramesOfTheirOwn) {
+    struct Case {
+        const char* spans;
+        std::vector<std::string> texts; // one frame's, or each line frame's
+        std::vector<Point> starts;
+    };
+    const Case cases[] = {
+        {"<tspan x='20' y='30'>a</tspan><tspan x='20' y='44.4'>b</tspan>", {"a\nb"}, {{20, 70}}},
+        {"<tspan x='20' y='30'>a</tspan><tspan x='20' y='44.40001'>b</tspan>",
+         {"a\nb"},
+         {{20, 70}}},
+        {"<tspan x='20' y='30'>a</tspan><tspan sodipodi:role='line'>b</tspan>",
+         {"a\nb"},
+         {{20, 70}}},
+        {"<tspan x='20' y='30'>a</tspan><tspan x='20' y='46'>b</tspan>",
+         {"a", "b"},
+         {{20, 70}, {20, 54}}},
+        {"<tspan x='20' y='30'>a</tspan><tspan x='40' y='44.4'>b</tspan>",
+         {"a", "b"},
+         {{20, 70}, {40, 55.6}}},
+        {"<tspan x='20' y='30'>a</tspan><tspan x='20' dy='20'>b</tspan>",
+         {"a", "b"},
+         {{20, 70}, {20, 50}}},
+        // An empty line keeps its place and draws nothing.
+        {"<tspan x='20' y='30'>a</tspan><tspan x='20' y='45'></tspan><tspan x='20' y='60'>b"
+         "</tspan>",
+         {"a", "b"},
+         {{20, 70}, {20, 40}}},
+        // The first span's place is the first line's, over the text's own.
+        {"<tspan x='5' y='30'>a</tspan>", {"a"}, {{5, 70}}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto doc = ReadBody(std::string("<text x='1' y='2' font-size='12'>") + c.spans + "</text>",
+                            &error);
+        ASSERT_TRUE(doc) << error;
+        std::vector<ArtRef> frames = {Front(*doc)};
+        if (c.texts.size() > 1) {
+            ASSERT_EQ(GetArt(*doc, Front(*doc))->type, ArtType::Group) << c.spans;
+            frames = Kids(*doc, Front(*doc));
+            std::reverse(frames.begin(), frames.end());
+        }
+        ASSERT_EQ(frames.size(), c.texts.size()) << c.spans;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const Art* t = GetArt(*doc, frames[i]);
+            ASSERT_EQ(t->type, ArtType::TextFrame) << c.spans;
+            EXPECT_EQ(t->text->text, c.texts[i]) << c.spans;
+            EXPECT_NEAR(t->text->matrix.tx, c.starts[i].h, 1e-9) << c.spans;
+            EXPECT_NEAR(t->text->matrix.ty, c.starts[i].v, 1e-9) << c.spans;
+        }
+    }
 }
 
 TEST(TextImport, WhiteSpaceFollowsSvgRules) {
@@ -787,6 +850,113 @@ TEST(TextImport, WhiteSpaceFollowsSvgRules) {
 
 // A tref stands for every character of the element it names, spans too, taking the white space
 // rules where it stands.
+// Flowed text in 10 px DejaVu Sans, whose typographic ascent and descent make its size: at a
+// line height of 1.25 the first baseline stands 1.25 and the ascent below the region's top and
+// the lines 12.5 apart.
+constexpr double kAscent = 1556.0 / 2048 * 10, kA = 1255.0 / 2048 * 10,
+                 kSpace = 651.0 / 2048 * 10;
+
+struct FlowCase {
+    const char* name;
+    std::string style, region, paragraphs;
+    std::vector<std::string> texts; // of the frames, as the file gives them
+    std::vector<Point> starts;      // their baseline starts on the page (v = 100 - y)
+};
+
+void PrintTo(const FlowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FlowImport : public testing::TestWithParam<FlowCase> {};
+
+TEST_P(FlowImport, LinesWrapIntoTheRegionAtTheirPlaces) {
+    const FlowCase& c = GetParam();
+    std::string error;
+    auto doc = ReadBody("<defs><rect id='r' x='5' y='10' width='45' height='50'/></defs>"
+                        "<flowRoot font-family='DejaVu Sans' font-size='10' style='" +
+                            c.style + "'><flowRegion>" + c.region + "</flowRegion>" +
+                            c.paragraphs + "</flowRoot>",
+                        &error);
+    ASSERT_TRUE(doc) << error;
+    std::vector<ArtRef> frames;
+    if (!c.texts.empty()) {
+        ASSERT_EQ(GetArt(*doc, Front(*doc))->type, ArtType::Group);
+        frames = Kids(*doc, Front(*doc));
+        std::reverse(frames.begin(), frames.end());
+    } else {
+        EXPECT_FALSE(Front(*doc)); // nothing fits: nothing is made
+    }
+    ASSERT_EQ(frames.size(), c.texts.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const Art* t = GetArt(*doc, frames[i]);
+        ASSERT_EQ(t->type, ArtType::TextFrame);
+        EXPECT_EQ(t->text->text, c.texts[i]) << i;
+        EXPECT_NEAR(t->text->matrix.tx, c.starts[i].h, 0.02) << i;
+        EXPECT_NEAR(t->text->matrix.ty, c.starts[i].v, 0.02) << i;
+    }
+}
+
+const char kRect[] = "<rect x='5' y='10' width='45' height='50'/>";
+constexpr double kFirst = 100 - 10 - 1.25 - kAscent, kSecond = kFirst - 12.5;
+
+INSTANTIATE_TEST_SUITE_P(
+    Flow, FlowImport,
+    testing::Values(
+        FlowCase{"wrapped at the width", "", kRect, "<flowPara>aaa aaa aaa</flowPara>",
+                 {"aaa aaa", "aaa"}, {{5, kFirst}, {5, kSecond}}},
+        FlowCase{"lines past the bottom left out", "",
+                 "<rect x='5' y='10' width='45' height='20'/>",
+                 "<flowPara>aaa aaa aaa</flowPara>", {"aaa aaa"}, {{5, kFirst}}},
+        FlowCase{"no room at all", "", "<rect x='5' y='10' width='45' height='5'/>",
+                 "<flowPara>aaa</flowPara>", {}, {}},
+        FlowCase{"centred", "text-align:center", kRect, "<flowPara>aaa</flowPara>", {"aaa"},
+                 {{5 + (45 - 3 * kA) / 2, kFirst}}},
+        FlowCase{"to the end by the anchor", "text-anchor:end", kRect,
+                 "<flowPara>aaa</flowPara>", {"aaa"}, {{50 - 3 * kA, kFirst}}},
+        FlowCase{"justified but the last line", "text-align:justify", kRect,
+                 "<flowPara>aaa aaa aaa aaa</flowPara>", {"aaa ", "aaa", "aaa aaa"},
+                 {{5, kFirst}, {50 - 3 * kA, kFirst}, {5, kSecond}}},
+        FlowCase{"a line height as a length", "line-height:20px", kRect,
+                 "<flowPara>aaa</flowPara>", {"aaa"}, {{5, 100 - 10 - 5 - kAscent}}},
+        FlowCase{"a line height in per cent", "line-height:200%", kRect,
+                 "<flowPara>aaa</flowPara>", {"aaa"}, {{5, 100 - 10 - 5 - kAscent}}},
+        FlowCase{"a span of its own look", "", "<rect x='5' y='10' width='90' height='50'/>",
+                 "<flowPara>aaa <flowSpan fill='red'>aaa</flowSpan> aaa</flowPara>",
+                 {"aaa ", "aaa", " aaa"},
+                 {{5, kFirst}, {5 + 3 * kA + kSpace, kFirst}, {5 + 6 * kA + kSpace, kFirst}}},
+        FlowCase{"an empty paragraph takes no line", "", kRect,
+                 "<flowPara>aaa</flowPara><flowPara/><flowPara>a</flowPara>", {"aaa", "a"},
+                 {{5, kFirst}, {5, kSecond}}},
+        FlowCase{"a flowLine ends its line", "", kRect,
+                 "<flowPara><flowLine>a</flowLine>a</flowPara>", {"a", "a"},
+                 {{5, kFirst}, {5, kSecond}}},
+        FlowCase{"a word wider than the region broken", "",
+                 "<rect x='5' y='10' width='20' height='50'/>",
+                 "<flowPara>aaaaaaa</flowPara>", {"aaa", "aaa", "a"},
+                 {{5, kFirst}, {5, kSecond}, {5, kSecond - 12.5}}},
+        FlowCase{"a region that a use shows", "", "<use xlink:href='#r' x='10'/>",
+                 "<flowPara>aaa</flowPara>", {"aaa"}, {{15, kFirst}}},
+        FlowCase{"from one shape into the next", "",
+                 "<rect x='5' y='10' width='45' height='15'/><rect x='50' y='40' width='45' "
+                 "height='20'/>",
+                 "<flowPara>aaa aaa aaa</flowPara>", {"aaa aaa", "aaa"},
+                 {{5, kFirst}, {50, kFirst - 30}}},
+        // The flowed text's own 20 px at 1.25 makes room on every line, as Inkscape sets it.
+        FlowCase{"room for the text's own font", "font-size:20px", kRect,
+                 "<flowPara style='font-size:10px'>aaa aaa aaa</flowPara>", {"aaa aaa", "aaa"},
+                 {{5, 100 - 10 - 2.5 - 2 * kAscent}, {5, 100 - 10 - 2.5 - 2 * kAscent - 25}}},
+        // A notch in the side narrows the first line where it reaches in, within its height.
+        FlowCase{"past a notch", "",
+                 "<polygon points='5,10 50,10 50,14 30,16 50,18 50,60 5,60'/>",
+                 "<flowPara>aaa aaa aaa</flowPara>", {"aaa", "aaa aaa"},
+                 {{5, kFirst}, {5, kSecond}}},
+        // Lines stand where a round region is wide enough over all their glyphs' height (the
+        // circle's chord flattened to within 0.01): the first has no room for the word, the
+        // second starts where the circle is narrowest over it.
+        FlowCase{"in a circle", "", "<circle cx='50' cy='50' r='20'/>",
+                 "<flowPara>aaa</flowPara>", {"aaa"},
+                 {{50 - std::sqrt(400 - std::pow(50 - 43.75, 2)), 100 - 43.75 - kAscent}}}));
+
 TEST(TextImport, TextReferencesBringTheNamedText) {
     auto doc = ReadBody("<defs><text id='w'>Hello\n  <tspan>there</tspan></text></defs>"
                         "<text x='0' y='10'>Say <tref xlink:href='#w'/>!</text>");

@@ -183,10 +183,19 @@ const Refusal kRefusals[] = {
      "pattern fills are not supported"},
     {"foreignObject", Body("<foreignObject width='5' height='5'/>"), "foreignObject"},
     {"nested svg", Body("<svg width='5' height='5'/>"), "nested svg elements"},
-    {"flowed text",
-     Body("<flowRoot><flowRegion><rect width='50' height='50'/></flowRegion><flowPara>Hi"
-          "</flowPara></flowRoot>"),
-     "flowed text (flowRoot) is not supported (flowRoot)"},
+    {"flowed text around an excluded region",
+     Body("<flowRoot><flowRegion><rect width='50' height='50'/></flowRegion><flowRegionExclude>"
+          "<rect width='5' height='5'/></flowRegionExclude><flowPara>Hi</flowPara></flowRoot>"),
+     "flowed text around an excluded region (flowRegionExclude) is not supported "
+     "(flowRegionExclude)"},
+    {"flowed text in a region of text",
+     Body("<flowRoot><flowRegion><text>a</text></flowRegion><flowPara>Hi</flowPara></flowRoot>"),
+     "flowed text in a region of text is not supported (text)"},
+    {"flowed text of too many lines",
+     // Set no distance apart, the lines stay where the region has no room for ever.
+     Body("<flowRoot style='line-height:0'><flowRegion><path d='M0 0 H50 V1 H0 Z M0 40 H50 "
+          "V50 H0 Z'/></flowRegion><flowPara>Hi</flowPara></flowRoot>"),
+     "flowed text of more than 100000 lines is not supported (flowRoot)"},
     {"filled and stroked text, see-through",
      Body("<text fill-opacity='0.5' stroke='#000'>a</text>"),
      "semi-transparent text that is both filled and stroked"},

@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cmath>
@@ -185,24 +186,28 @@ void CloseContour(Contour& c) {
     }
 }
 
+// As FreeType's own emboldening of a glyph slot: a 24th of the em, the advance with it.
+FT_Pos Emboldening(const Face& font) {
+    return font.embolden ? FT_Pos(font.face->units_per_EM) / 24 : 0;
+}
+
+// Loads the glyph into the face's slot unscaled, so that its advance is in font units.
+bool LoadGlyph(const Face& font, FT_UInt glyph) {
+    return FT_Load_Glyph(font.face, glyph,
+                         FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0;
+}
+
 // The glyph's contours in text space, outer ones clockwise; its advance in font units.
 GlyphOutline OutlineGlyph(const Face& font, FT_UInt glyph, double scale, double x, double y,
                           FT_Pos* advance) {
     GlyphOutline result;
     FT_Face face = font.face;
     *advance = 0;
-    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP))
-        return result;
-    // Loaded without scaling, the advance is in font units.
-    *advance = face->glyph->advance.x;
+    if (!LoadGlyph(font, glyph)) return result;
+    *advance = face->glyph->advance.x + Emboldening(font);
     if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return result;
     FT_Outline& outline = face->glyph->outline;
-    if (font.embolden) {
-        // As FreeType's own emboldening of a glyph slot: a 24th of the em, the advance with it.
-        FT_Pos strength = FT_Pos(face->units_per_EM) / 24;
-        FT_Outline_Embolden(&outline, strength);
-        *advance += strength;
-    }
+    if (font.embolden) FT_Outline_Embolden(&outline, Emboldening(font));
     static const FT_Outline_Funcs kFuncs = {MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
     Walk walk{scale, x, y, font.matrix, {}};
     if (FT_Outline_Decompose(&outline, &kFuncs, &walk) != 0) return result;
@@ -215,11 +220,11 @@ GlyphOutline OutlineGlyph(const Face& font, FT_UInt glyph, double scale, double 
     return result;
 }
 
-// The glyphs of one line, starting at (0, y) and then moved by its anchor.
-void OutlineLine(const Face& font, const std::vector<char32_t>& line, double scale, double y,
-                 qmdoc::TextAnchor anchor, std::vector<GlyphOutline>* glyphs) {
+// Walks the glyphs of a line from x = 0, calling place(glyph, x) for each at its pen position
+// after kerning, which answers the glyph's advance in font units; the line's advance.
+template <class Place>
+double WalkLine(const Face& font, const std::vector<char32_t>& line, double scale, Place place) {
     FT_Face face = font.face;
-    size_t first = glyphs->size();
     double x = 0;
     FT_UInt previous = 0;
     for (char32_t c : line) {
@@ -229,12 +234,22 @@ void OutlineLine(const Face& font, const std::vector<char32_t>& line, double sca
         if (previous && FT_HAS_KERNING(face))
             FT_Get_Kerning(face, previous, glyph, FT_KERNING_UNSCALED, &kern);
         x += double(kern.x) * scale;
-        FT_Pos advance;
-        GlyphOutline outline = OutlineGlyph(font, glyph, scale, x, y, &advance);
-        if (!outline.contours.empty()) glyphs->push_back(std::move(outline));
-        x += double(advance) * scale;
+        x += double(place(glyph, x)) * scale;
         previous = glyph;
     }
+    return x;
+}
+
+// The glyphs of one line, starting at (0, y) and then moved by its anchor.
+void OutlineLine(const Face& font, const std::vector<char32_t>& line, double scale, double y,
+                 qmdoc::TextAnchor anchor, std::vector<GlyphOutline>* glyphs) {
+    size_t first = glyphs->size();
+    double x = WalkLine(font, line, scale, [&](FT_UInt glyph, double at) {
+        FT_Pos advance;
+        GlyphOutline outline = OutlineGlyph(font, glyph, scale, at, y, &advance);
+        if (!outline.contours.empty()) glyphs->push_back(std::move(outline));
+        return advance;
+    });
     double shift = anchor == qmdoc::TextAnchor::End      ? -x
                    : anchor == qmdoc::TextAnchor::Middle ? -x / 2
                                                          : 0;
@@ -255,10 +270,10 @@ Contour Reversed(const Contour& contour) {
     return out;
 }
 
-bool OutlineText(const qmdoc::TextData& text, std::vector<GlyphOutline>* glyphs,
-                 std::string* error) {
-    glyphs->clear();
-    // All glyphs are held at once: longer text would take gigabytes.
+namespace {
+
+// All glyphs of a text are held at once: longer text would take gigabytes.
+bool Measurable(const qmdoc::TextData& text, std::string* error) {
     if (text.text.size() > qmdoc::kExpandedBudget.longest_text) {
         *error = "text of more than " + std::to_string(qmdoc::kExpandedBudget.longest_text) +
                  " bytes in one object";
@@ -268,6 +283,37 @@ bool OutlineText(const qmdoc::TextData& text, std::vector<GlyphOutline>* glyphs,
         *error = "a font size that is not a positive number";
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool MeasureLine(const qmdoc::TextData& text, LineExtent* extent, std::string* error) {
+    if (!Measurable(text, error)) return false;
+    FontCache& cache = Fonts();
+    std::lock_guard lock(cache.mutex);
+    const Face* font = FaceFor(cache, text, error);
+    if (!font) return false;
+    FT_Face face = font->face;
+    double scale = text.font_size / face->units_per_EM;
+    std::vector<char32_t> line = CodePoints(text.text.substr(0, text.text.find('\n')));
+    extent->advance = WalkLine(*font, line, scale, [&](FT_UInt glyph, double) {
+        return LoadGlyph(*font, glyph) ? face->glyph->advance.x + Emboldening(*font) : FT_Pos(0);
+    });
+    double ascent = face->ascender, descent = -double(face->descender);
+    auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->version != 0xFFFF && os2->sTypoAscender - os2->sTypoDescender > 0)
+        ascent = os2->sTypoAscender, descent = -double(os2->sTypoDescender);
+    double sum = ascent + descent;
+    extent->ascent = sum > 0 ? ascent / sum * text.font_size : 0.8 * text.font_size;
+    extent->descent = sum > 0 ? descent / sum * text.font_size : 0.2 * text.font_size;
+    return true;
+}
+
+bool OutlineText(const qmdoc::TextData& text, std::vector<GlyphOutline>* glyphs,
+                 std::string* error) {
+    glyphs->clear();
+    if (!Measurable(text, error)) return false;
     FontCache& cache = Fonts();
     std::lock_guard lock(cache.mutex);
     const Face* font = FaceFor(cache, text, error);

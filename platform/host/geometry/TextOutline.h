@@ -31,6 +31,17 @@ struct GlyphOutline {
 bool OutlineText(const qmdoc::TextData& text, std::vector<GlyphOutline>* glyphs,
                  std::string* error);
 
+// How much room a line of text takes, in text space: the advance of its glyphs (kerning
+// included) and the face's ascent and descent (its typographic ones where it has them, scaled
+// so that together they make the font size, as CSS lays lines out).
+struct LineExtent {
+    double advance = 0, ascent = 0, descent = 0;
+};
+
+// The extent of the text's first line in the face OutlineText draws it with; false as
+// OutlineText.
+bool MeasureLine(const qmdoc::TextData& text, LineExtent* extent, std::string* error);
+
 // A contour run the other way round: the same outline, its orientation reversed.
 Contour Reversed(const Contour& contour);
 

@@ -5,6 +5,7 @@
 #include "SvgNames.h"
 #include "SvgNumbers.h"
 #include "SvgReader.h"
+#include "geometry/TextOutline.h"
 
 namespace qmio::svgread {
 
@@ -48,11 +49,9 @@ TextAnchor Anchor(std::string_view value) {
 
 // ---- Text ---------------------------------------------------------------------------------
 
-namespace {
-
 // SVG's white space handling: by default line breaks go, tabs become spaces and runs of
 // spaces one; preserved text keeps its spaces and tabs, line breaks becoming spaces.
-std::string Spaces(std::string_view raw, bool preserve) {
+std::string TextSpaces(std::string_view raw, bool preserve) {
     std::string out;
     for (char c : raw) {
         if (c == '\n' || c == '\r') {
@@ -66,17 +65,25 @@ std::string Spaces(std::string_view raw, bool preserve) {
     return out;
 }
 
-} // namespace
+void SetFont(const SvgStyle& style, TextData* data) {
+    data->font_family = style.font_family;
+    data->font_size = style.font_size;
+    data->font_weight = FontWeight(style.font_weight);
+    std::string_view slant = Trim(style.font_style);
+    data->italic = EqualsNoCase(slant, "italic") || EqualsNoCase(slant, "oblique");
+    data->anchor = Anchor(style.text_anchor);
+}
 
 void Reader::TextChars(pugi::xml_node node, std::string_view raw, const Context& ctx,
                        TextGather& text) {
     if (ctx.style.display_none) return;
     const SvgStyle& st = ctx.style;
-    std::string chars = Spaces(raw, st.preserve_space);
+    std::string chars = TextSpaces(raw, st.preserve_space);
     if (chars.empty()) return;
     if (!text.started) {
         text.started = true;
         text.lines.emplace_back();
+        text.starts.emplace_back();
     }
     if (!text.have_look) {
         text.look = st;
@@ -94,8 +101,7 @@ void Reader::TextChars(pugi::xml_node node, std::string_view raw, const Context&
 // keeps no text of white space alone, but between two spans it parts their words.
 std::string_view Reader::SpaceBefore(pugi::xml_node element) const {
     pugi::xml_node prior = element.previous_sibling();
-    if (!prior || prior.type() == pugi::node_pcdata || prior.type() == pugi::node_cdata)
-        return {};
+    if (!prior || prior.type() == pugi::node_pcdata || prior.type() == pugi::node_cdata) return {};
     ptrdiff_t name = element.offset_debug(); // just past the '<'
     if (name < 1 || size_t(name) > bytes_.size()) return {};
     size_t end = size_t(name) - 1, start = end;
@@ -115,7 +121,7 @@ void Reader::GatherText(pugi::xml_node node, const Context& ctx, TextGather& tex
         // White space has no look of its own: it joins the text whatever its style.
         if (std::string_view gap = SpaceBefore(n); !gap.empty() && text.started) {
             std::string& line = text.lines.back();
-            std::string chars = Spaces(gap, ctx.style.preserve_space);
+            std::string chars = TextSpaces(gap, ctx.style.preserve_space);
             if (ctx.style.preserve_space || line.empty() || line.back() != ' ') line += chars;
         }
         if (ctx.depth >= kMaxDepth) Fail(n, "the drawing nests deeper than 256 levels");
@@ -130,20 +136,19 @@ void Reader::GatherText(pugi::xml_node node, const Context& ctx, TextGather& tex
         Attributes a(n, *ns);
         Context c = Child(n, a, ctx, ns);
         if (a.Get(Ns::None, "rotate")) Fail(n, "rotated characters are not supported");
-        std::vector<double> x, y;
+        std::vector<double> x, y, dy;
         if (!ParseNumberList(a.Text(Ns::None, "x"), &x) ||
             !ParseNumberList(a.Text(Ns::None, "y"), &y) || x.size() > 1 || y.size() > 1)
             Fail(n, "text with a position for each character is not supported");
         // A span placed on its own starts a line.
         bool placed = !x.empty() || !y.empty() || a.Get(Ns::None, "dy") ||
                       a.Text(Ns::Sodipodi, "role") == "line";
-        if (placed && !text.started) {
-            if (!x.empty()) text.x = x[0];
-            if (!y.empty()) text.y = y[0];
+        if (placed) {
+            LineStart start{!x.empty(), !y.empty(), x.empty() ? 0 : x[0], y.empty() ? 0 : y[0]};
+            if (ParseNumberList(a.Text(Ns::None, "dy"), &dy) && !dy.empty()) start.dy = dy[0];
             text.started = true;
             text.lines.emplace_back();
-        } else if (placed) {
-            text.lines.emplace_back();
+            text.starts.push_back(start);
         }
         if (name.local == "tref")
             TextChars(n, ReferencedText(n, a), c, text);
@@ -173,6 +178,37 @@ std::string Reader::ReferencedText(pugi::xml_node node, const Attributes& a) con
     return chars;
 }
 
+namespace {
+
+// Each line's baseline start in user space: a line placed by its span at its own x and y,
+// else at the text's start and a leading below the line before; dy moves it down.
+std::vector<Point> LinePlaces(const TextGather& text, Point first, double size) {
+    std::vector<Point> places;
+    for (size_t i = 0; i < text.starts.size(); ++i) {
+        const LineStart& s = text.starts[i];
+        Point p = i == 0 ? first : Point{first.h, places.back().v};
+        if (i > 0 && s.has_x) p.h = s.x;
+        if (i > 0 && s.has_y) p.v = s.y;
+        if (i > 0 && !s.has_y && s.dy == 0) p.v += qmgeo::kLeading * size;
+        p.v += i > 0 ? s.dy : 0;
+        places.push_back(p);
+    }
+    return places;
+}
+
+// Whether lines at these places are where a frame sets its lines, a leading apart from the
+// first, within what the numbers in a file round off.
+bool FrameLeading(const std::vector<Point>& places, double size) {
+    double tolerance = 1e-3 * size;
+    for (size_t i = 1; i < places.size(); ++i)
+        if (std::abs(places[i].h - places[0].h) > tolerance ||
+            std::abs(places[i].v - places[0].v - double(i) * qmgeo::kLeading * size) > tolerance)
+            return false;
+    return true;
+}
+
+} // namespace
+
 void Reader::Text(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx) {
     if (a.Get(Ns::None, "rotate")) Fail(node, "rotated characters are not supported");
     TextGather text;
@@ -184,8 +220,13 @@ void Reader::Text(pugi::xml_node node, const Attributes& a, ArtRef parent, const
         dx.size() > 1 || dy.size() > 1)
         Fail(node, "text with a position for each character is not supported");
     GatherText(node, ctx, text);
-    double px = (x.empty() ? text.x : x[0]) + (dx.empty() ? 0 : dx[0]);
-    double py = (y.empty() ? text.y : y[0]) + (dy.empty() ? 0 : dy[0]);
+    // The first line starts where its span places it, else where the text says.
+    LineStart first = text.starts.empty() ? LineStart{} : text.starts[0];
+    double px = (first.has_x ? first.x : x.empty() ? 0 : x[0]) + (dx.empty() ? 0 : dx[0]);
+    double py = (first.has_y ? first.y
+                 : y.empty() ? 0
+                             : y[0]) +
+                (dy.empty() ? 0 : dy[0]) + first.dy;
     Context look = ctx;
     if (text.have_look) look.style = text.look;
     auto data = std::make_shared<TextData>();
@@ -195,13 +236,8 @@ void Reader::Text(pugi::xml_node node, const Attributes& a, ArtRef parent, const
         data->text += (i ? "\n" : "") + std::string(line);
     }
     CountShownPoints(node, data->text.size() * kTextBytePoints);
-    const char* family = a.Get(Ns::Qm, "font-family");
-    data->font_family = family ? family : look.style.font_family;
-    data->font_size = look.style.font_size;
-    data->font_weight = FontWeight(look.style.font_weight);
-    std::string_view slant = Trim(look.style.font_style);
-    data->italic = EqualsNoCase(slant, "italic") || EqualsNoCase(slant, "oblique");
-    data->anchor = Anchor(look.style.text_anchor);
+    SetFont(look.style, data.get());
+    if (const char* family = a.Get(Ns::Qm, "font-family")) data->font_family = family;
     // Text space is y-up like the page; SVG's is y-down.
     data->matrix = Multiply(ctx.ctm, Multiply(Translation(px, py), Scaling(1, -1)));
     CheckMatrix(data->matrix, node);
@@ -211,6 +247,30 @@ void Reader::Text(pugi::xml_node node, const Attributes& a, ArtRef parent, const
             Fail(node, "text with its stroke painted under its fill is not supported");
         return TextOnPath(node, a, text.on_path, *data, parent, ctx, look);
     }
+    std::vector<Point> places = LinePlaces(text, {px, py}, data->font_size);
+    if (FrameLeading(places, data->font_size)) {
+        TextObject(node, a, look, data, parent, &ctx);
+        return;
+    }
+    // A frame sets its lines a fixed leading apart: lines placed otherwise are frames of their
+    // own, grouped, each at its place.
+    ArtRef group = NewArtIn(ArtType::Group, parent, node);
+    Common(group, node, a, ctx.style, ctx.ns, true);
+    for (size_t i = 0; i < text.lines.size(); ++i) {
+        std::string_view chars = text.lines[i];
+        if (!look.style.preserve_space) chars = Trim(chars);
+        if (chars.empty()) continue;
+        auto line = std::make_shared<TextData>(*data);
+        line->text = chars;
+        line->matrix =
+            Multiply(ctx.ctm, Multiply(Translation(places[i].h, places[i].v), Scaling(1, -1)));
+        CheckMatrix(line->matrix, node);
+        TextObject(node, a, look, line, group, nullptr);
+    }
+}
+
+ArtRef Reader::TextObject(pugi::xml_node node, const Attributes& a, const Context& look,
+                          std::shared_ptr<TextData> data, ArtRef parent, const Context* own) {
     PaintAlpha alpha;
     PathStyle style = BuildStyle(node, a, look, nullptr, true, &alpha);
     if (style.fill_paint && style.stroke_paint && (alpha.fill != 1 || alpha.stroke != 1))
@@ -220,10 +280,11 @@ void Reader::Text(pugi::xml_node node, const Attributes& a, ArtRef parent, const
     const char* type = a.Get(Ns::Qm, "type");
     if (type && std::string_view(type) != "legacy-text") Fail(node, "an unknown qm:type on text");
     ArtRef art = NewArtIn(type ? ArtType::LegacyText : ArtType::TextFrame, parent, node);
-    EditArt(*doc_, art)->text = data;
+    EditArt(*doc_, art)->text = std::move(data);
     Check(SetStyle(*doc_, art, style), node, "paint values out of range");
-    Common(art, node, a, ctx.style, ctx.ns, true);
+    if (own) Common(art, node, a, own->style, own->ns, true);
     EditArt(*doc_, art)->opacity *= style.fill_paint ? alpha.fill : alpha.stroke;
+    return art;
 }
 
 } // namespace qmio::svgread

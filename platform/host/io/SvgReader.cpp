@@ -43,14 +43,13 @@ Ns ConventionalPrefix(std::string_view prefix) {
 
 // ---- Elements -----------------------------------------------------------------------------
 
-enum class Kind { Ignore, Group, Switch, Shape, Text, Image, Use };
+enum class Kind { Ignore, Group, Switch, Shape, Text, FlowText, Image, Use };
 
 struct Refusal {
     std::string_view element, reason;
 };
 constexpr Refusal kRefusals[] = {
     {"svg", "nested svg elements are not supported"},
-    {"flowRoot", "flowed text (flowRoot) is not supported"},
     {"foreignObject", "foreignObject content is not supported"},
     {"video", "video is not supported"},
     {"audio", "audio is not supported"},
@@ -713,7 +712,7 @@ void Reader::ReadLayers(pugi::xml_node root, const Context& ctx) {
         }
         bool draws = name.local == "g" || name.local == "a" || name.local == "switch" ||
                      IsShape(name.local) || name.local == "text" || name.local == "image" ||
-                     name.local == "use";
+                     name.local == "use" || name.local == "flowRoot";
         bool refused = std::any_of(std::begin(kRefusals), std::end(kRefusals),
                                    [&](const Refusal& r) { return r.element == name.local; });
         if (!draws && !refused && name.local != "style") continue;
@@ -751,6 +750,7 @@ void Reader::Element(pugi::xml_node node, ArtRef parent, const Context& outer) {
                 : name.local == "switch"               ? Kind::Switch
                 : IsShape(name.local)                  ? Kind::Shape
                 : name.local == "text"                 ? Kind::Text
+                : name.local == "flowRoot"             ? Kind::FlowText
                 : name.local == "image"                ? Kind::Image
                 : name.local == "use"                  ? Kind::Use
                                                        : Kind::Ignore;
@@ -790,6 +790,9 @@ void Reader::Element(pugi::xml_node node, ArtRef parent, const Context& outer) {
         break;
     case Kind::Text:
         Text(node, a, target, ctx);
+        break;
+    case Kind::FlowText:
+        FlowText(node, a, target, ctx);
         break;
     case Kind::Image:
         Image(node, a, target, ctx);

@@ -126,14 +126,24 @@ SvgStyle Unpictured(SvgStyle style);
 // attribute (not from style sheets or its parents); empty where it gives none.
 std::string_view OwnProperty(pugi::xml_node node, std::string_view name);
 
+// SVG's white space rules on the characters of a text node.
+std::string TextSpaces(std::string_view raw, bool preserve);
+// The family, size, weight, slant and anchor a text takes from its style.
+void SetFont(const SvgStyle& style, TextData* data);
+
+// Where a span that starts a line places it: its own x and y where it gives them, moved by dy.
+struct LineStart {
+    bool has_x = false, has_y = false;
+    double x = 0, y = 0, dy = 0;
+};
+
 // One text frame being gathered from a text element and its spans.
 struct TextGather {
     std::vector<std::string> lines;
+    std::vector<LineStart> starts; // one a line
     bool started = false;
     bool have_look = false;
     SvgStyle look; // the style of the first characters
-    bool have_position = false;
-    double x = 0, y = 0;
     pugi::xml_node on_path; // the textPath the characters are set along, if any
 };
 
@@ -252,10 +262,17 @@ class Reader {
     std::string_view SpaceBefore(pugi::xml_node element) const;
     void TextChars(pugi::xml_node node, std::string_view raw, const Context& ctx, TextGather& text);
     std::string ReferencedText(pugi::xml_node node, const Attributes& a) const;
+    // A text frame of data in parent, painted as look's style asks; own: the context whose
+    // common properties (visibility, opacity, tags) the frame takes, or none for a frame that
+    // is one of a group's.
+    ArtRef TextObject(pugi::xml_node node, const Attributes& a, const Context& look,
+                      std::shared_ptr<TextData> data, ArtRef parent, const Context* own);
     // The text as the outlines of its glyphs set along the path on_path names; look: the
     // context with the characters' style.
     void TextOnPath(pugi::xml_node node, const Attributes& a, pugi::xml_node on_path,
                     const TextData& data, ArtRef parent, const Context& ctx, const Context& look);
+    // Flowed text: its paragraphs wrapped into the shapes of its region.
+    void FlowText(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
     void Image(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
     std::string LinkedPath(pugi::xml_node node, std::string_view href) const;
     void Use(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);

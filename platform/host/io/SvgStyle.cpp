@@ -121,6 +121,10 @@ bool ParsePaint(std::string_view text, SvgPaint* paint) {
 SvgStyle InheritedFrom(const SvgStyle& parent) {
     SvgStyle s = parent;
     SvgStyle defaults;
+    if (s.line_height_kind == SvgStyle::LineHeight::OwnFactor) {
+        s.line_height_kind = SvgStyle::LineHeight::Length;
+        s.line_height *= parent.font_size;
+    }
     s.opacity = defaults.opacity;
     s.display_none = false;
     s.blend_mode = 0;
@@ -151,7 +155,8 @@ bool Inherited(std::string_view name) {
         "stroke-linecap", "stroke-linejoin", "stroke-miterlimit", "color",
         "visibility",     "clip-rule",       "font-family",       "font-size",
         "font-weight",    "font-style",      "text-anchor",       "marker",
-        "marker-start",   "marker-mid",      "marker-end",        "paint-order"};
+        "marker-start",   "marker-mid",      "marker-end",        "paint-order",
+        "line-height",    "text-align"};
     return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
 }
 
@@ -216,6 +221,33 @@ bool StrokeUnderFill(std::string_view order) {
         at = end + 1;
     }
     return false;
+}
+
+void ApplyLineHeight(SvgStyle& s, std::string_view v) {
+    using LineHeight = SvgStyle::LineHeight;
+    if (EqualsNoCase(v, "normal")) {
+        s.line_height_kind = LineHeight::Factor;
+        s.line_height = 1.25;
+        return;
+    }
+    NumberScanner scan(v);
+    double n, length;
+    if (!scan.Number(&n) || !(n >= 0)) return;
+    std::string_view unit = Trim(v.substr(scan.Position()));
+    LineHeight kind = LineHeight::OwnFactor;
+    if (unit.empty())
+        kind = LineHeight::Factor;
+    else if (unit == "%")
+        n /= 100;
+    else if (EqualsNoCase(unit, "ex"))
+        n /= 2;
+    else if (!EqualsNoCase(unit, "em")) {
+        if (!ParseLength(v, Axis::Other, 0, {}, &length)) return;
+        kind = LineHeight::Length;
+        n = length;
+    }
+    s.line_height_kind = kind;
+    s.line_height = n;
 }
 
 void ApplyInherited(SvgStyle& s, const SvgStyle& parent, std::string_view name, std::string_view v,
@@ -298,6 +330,10 @@ void ApplyInherited(SvgStyle& s, const SvgStyle& parent, std::string_view name, 
         if (name != "marker-start" && name != "marker-mid") s.marker_end = value;
     } else if (name == "paint-order") {
         s.stroke_under_fill = StrokeUnderFill(v);
+    } else if (name == "line-height") {
+        ApplyLineHeight(s, v);
+    } else if (name == "text-align") {
+        s.text_align = std::string(v);
     }
 }
 

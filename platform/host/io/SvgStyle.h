@@ -49,6 +49,13 @@ struct SvgStyle {
     std::string marker_start, marker_mid, marker_end; // values other than none
     bool stroke_under_fill = false; // paint-order names the stroke before the fill
     bool preserve_space = false;
+    // line-height: a factor of the font size that children keep as a factor (a number or
+    // normal, which drawing programs take as 1.25), a factor of this element's font size alone
+    // (a percentage or em, which children inherit as the length it makes), or a length.
+    enum class LineHeight { Factor, OwnFactor, Length };
+    LineHeight line_height_kind = LineHeight::Factor;
+    double line_height = 1.25;
+    std::string text_align; // empty where none is given: text-anchor aligns
 
     // Not inherited
     double opacity = 1;
