@@ -957,6 +957,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "<flowPara>aaa</flowPara>", {"aaa"},
                  {{50 - std::sqrt(400 - std::pow(50 - 43.75, 2)), 100 - 43.75 - kAscent}}}));
 
+TEST(FlowImport, HiddenSpansKeepTheirPlaceUnseen) {
+    std::string error;
+    auto doc = ReadBody("<flowRoot font-size='10'><flowRegion><rect width='90' height='50'/>"
+                        "</flowRegion><flowPara>aaa <flowSpan visibility='hidden'>bbb</flowSpan>"
+                        " ccc</flowPara></flowRoot>",
+                        &error);
+    ASSERT_TRUE(doc) << error;
+    std::vector<ArtRef> frames = Kids(*doc, Front(*doc));
+    std::reverse(frames.begin(), frames.end());
+    ASSERT_EQ(frames.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ((GetArt(*doc, frames[size_t(i)])->attributes & kHidden) != 0, i == 1) << i;
+    EXPECT_GT(GetArt(*doc, frames[2])->text->matrix.tx, GetArt(*doc, frames[1])->text->matrix.tx);
+}
+
 TEST(TextImport, TextReferencesBringTheNamedText) {
     auto doc = ReadBody("<defs><text id='w'>Hello\n  <tspan>there</tspan></text></defs>"
                         "<text x='0' y='10'>Say <tref xlink:href='#w'/>!</text>");

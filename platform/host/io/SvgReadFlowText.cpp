@@ -502,7 +502,9 @@ void Reader::FlowText(pugi::xml_node node, const Attributes& a, ArtRef parent, c
         data->matrix =
             Multiply(ctx.ctm, Multiply(Translation(run.x, run.baseline), Scaling(1, -1)));
         CheckMatrix(data->matrix, node);
-        TextObject(look.node, Attributes(look.node, *look.ctx.ns), look.ctx, data, group, nullptr);
+        ArtRef frame = TextObject(look.node, Attributes(look.node, *look.ctx.ns), look.ctx, data,
+                                  group, nullptr);
+        if (!look.ctx.style.visible) EditArt(*doc_, frame)->attributes |= kHidden;
     }
 }
 
