@@ -387,6 +387,8 @@ bool PaintArea(const qmdoc::Document& doc, qmdoc::ArtRef art, const qmdoc::Rect&
     int32_t w = std::max(1, int32_t(std::ceil(width * resolution / 72 - 1e-6)));
     int32_t h = std::max(1, int32_t(std::ceil(height * resolution / 72 - 1e-6)));
     qmgeo::Canvas canvas = qmgeo::NewCanvas(w, h);
+    // Art that blends, blends with the paper too, as the page shows it.
+    std::fill(canvas.pixels.begin(), canvas.pixels.end(), 0xFFFFFFFFu);
     qmgeo::RenderOptions options;
     double sx = w / width, sy = h / height;
     options.to_canvas = {sx, 0, 0, -sy, -area.left * sx, area.top * sy};

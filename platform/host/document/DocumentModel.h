@@ -310,6 +310,11 @@ struct Tag {
 };
 
 // The small fields come first, packed, since every object of the document has one record.
+// The blending modes: 0 normal, then multiply, screen, overlay, soft light, hard light, colour
+// dodge, colour burn, darken, lighten, difference, exclusion, hue, saturation, colour and
+// luminosity.
+constexpr int kLastBlendMode = 15;
+
 struct Art {
     ArtType type = ArtType::Unknown;
     bool closed = false;  // Path
@@ -324,7 +329,7 @@ struct Art {
     Shared<PathStyle> style;              // change through Edit()
 
     // Appearance
-    int blend_mode = 0; // 0 normal
+    int blend_mode = 0; // 0 normal to kLastBlendMode; any other paints normally
     bool isolated = false, knockout = false;
     double opacity = 1;
     std::string art_style; // empty: plain paint

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <numbers>
 
@@ -514,16 +515,40 @@ void PaintKind(Painter& p, ArtRef ref, const Art& art, int depth) {
     }
 }
 
+// cairo's operator for each of the host's blending modes, by its number.
+constexpr cairo_operator_t kBlendOperators[] = {
+    CAIRO_OPERATOR_OVER,        CAIRO_OPERATOR_MULTIPLY,    CAIRO_OPERATOR_SCREEN,
+    CAIRO_OPERATOR_OVERLAY,     CAIRO_OPERATOR_SOFT_LIGHT,  CAIRO_OPERATOR_HARD_LIGHT,
+    CAIRO_OPERATOR_COLOR_DODGE, CAIRO_OPERATOR_COLOR_BURN,  CAIRO_OPERATOR_DARKEN,
+    CAIRO_OPERATOR_LIGHTEN,     CAIRO_OPERATOR_DIFFERENCE,  CAIRO_OPERATOR_EXCLUSION,
+    CAIRO_OPERATOR_HSL_HUE,     CAIRO_OPERATOR_HSL_SATURATION, CAIRO_OPERATOR_HSL_COLOR,
+    CAIRO_OPERATOR_HSL_LUMINOSITY,
+};
+
+// A mode the host does not know paints normally.
+cairo_operator_t BlendOperator(int mode) {
+    return mode > 0 && mode < int(std::size(kBlendOperators)) ? kBlendOperators[mode]
+                                                               : CAIRO_OPERATOR_OVER;
+}
+
+// An object that is not opaque, blends or is an isolated group is drawn into a group of its own,
+// its parts blending among themselves only, and the group is painted onto what lies under it.
 void PaintObject(Painter& p, ArtRef ref, int depth) {
     const Art* art = GetArt(p.doc, ref);
     if (!art || (art->attributes & kHidden) || depth > kMaxDepth) return;
     double opacity = std::isfinite(art->opacity) ? std::clamp(art->opacity, 0.0, 1.0) : 1;
     if (opacity <= 0) return;
-    if (opacity < 1) cairo_push_group(p.cr);
+    cairo_operator_t blend = BlendOperator(art->blend_mode);
+    bool own_group = opacity < 1 || blend != CAIRO_OPERATOR_OVER ||
+                     (art->isolated && art->type == ArtType::Group);
+    if (own_group) cairo_push_group(p.cr);
     PaintKind(p, ref, *art, depth);
-    if (opacity < 1) {
+    if (own_group) {
         cairo_pop_group_to_source(p.cr);
+        cairo_save(p.cr);
+        cairo_set_operator(p.cr, blend);
         cairo_paint_with_alpha(p.cr, opacity);
+        cairo_restore(p.cr);
     }
 }
 

@@ -4,12 +4,13 @@
 // What is painted: paths and compound paths (fill, stroke with its dashes, caps and joins,
 // even-odd rule), clipped groups (by the union of their clipping paths, which paint nothing),
 // rasters, placed pictures (read through the caller's reader), text (by its glyph outlines),
-// symbol instances and the result art of plug-in art, with each object's opacity. Hidden
+// symbol instances and the result art of plug-in art, with each object's opacity and blending
+// mode (an isolated group's parts blending among themselves only). Hidden
 // objects are left out. Colours become RGB as a plain PostScript interpreter converts them
 // (CMYK: 1 - min(1, C + K) and so on; grey: 1 - ink); a spot colour paints as its definition at
 // its tint; a pattern as its first colour; gradients as cairo ramps with the same midpoints the
 // EPS writer gives them; pictures pixel for pixel, unsmoothed, as PostScript draws images.
-// Blending modes and overprint are not shown. What cannot be painted
+// Overprint is not shown. What cannot be painted
 // (an unreadable picture, a singular matrix, a vanished colour) is left out.
 #pragma once
 

@@ -331,10 +331,24 @@ bool StyleSpot(const Document& doc, const PathStyle& s) {
            (s.stroke_paint && SpotColor(doc, s.stroke.color));
 }
 
+// PostScript paints over what lies under an object; any other blending mode needs a picture.
+bool Blends(const Art& art) {
+    return art.blend_mode > 0 && art.blend_mode <= kLastBlendMode;
+}
+
+// An isolated group's parts blend among themselves only, which a picture of each of them as the
+// page shows it would not keep: the group is drawn as one picture.
+bool IsolatesBlending(const Document& doc, ArtRef ref, const Art& art) {
+    if (art.type != ArtType::Group || !art.isolated) return false;
+    for (ArtRef a = NextInSubtree(doc, ref, ref); a; a = NextInSubtree(doc, ref, a))
+        if (Blends(*GetArt(doc, a))) return true;
+    return false;
+}
+
 // Whether the object paints less than opaquely, by its opacity, its gradients' stops or its
-// pixels.
+// pixels, or blends with what lies under it.
 bool Transparent(const Document& doc, ArtRef ref, const Art& art) {
-    if (art.opacity < 1) return true;
+    if (art.opacity < 1 || Blends(art) || IsolatesBlending(doc, ref, art)) return true;
     if (art.type == ArtType::Raster) return PartlyTransparent(art);
     return HasStyle(art) && StyleTransparent(doc, GetStyle(doc, ref));
 }
@@ -455,7 +469,7 @@ void PaintPicture(Walk& w, ArtRef ref, const Rect& area) {
 }
 
 // An object that is not opaque: in the colour it shows over bare paper where it is one solid
-// colour there, else a picture of its area as the page shows it.
+// colour there (and paints normally), else a picture of its area as the page shows it.
 void PaintTransparent(Walk& w, ArtRef ref, const Art& art) {
     if (w.nesting > 0)
         Fail("transparency inside a symbol or plug-in art cannot be printed; expand it first");
@@ -468,7 +482,7 @@ void PaintTransparent(Walk& w, ArtRef ref, const Art& art) {
     bool spot = UsesSpot(w.doc, ref), on_spot = false, on_paper = true;
     for (const Painted& p : w.painted)
         if (Overlap(p.area, area)) on_paper = false, on_spot = on_spot || p.spot;
-    if (HasStyle(art) && on_paper) {
+    if (HasStyle(art) && on_paper && !Blends(art)) {
         PathStyle style = GetStyle(w.doc, ref);
         bool fill = style.fill_paint && Paints(w.doc, style.fill.color);
         bool stroke = style.stroke_paint && Paints(w.doc, style.stroke.color);
