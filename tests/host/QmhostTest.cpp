@@ -150,7 +150,7 @@ TEST_F(Qmhost, ABadDocumentIsRefusedInOneLineAndNothingIsSaved) {
     } cases[] = {
         {"unclosed.svg", "<svg xmlns='http://www.w3.org/2000/svg'><g>"},
         {"filtered.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
-                         "<filter id='f'><feTurbulence/></filter>"
+                         "<filter id='f'><feDropShadow/></filter>"
                          "<rect width='5' height='5' filter='url(#f)'/></svg>"},
         {"fake.png", "\x89PNG\r\n\x1a\n not really"},
     };

@@ -91,9 +91,9 @@ const Refusal kRefusals[] = {
                  "opacity='0.5'"),
      "opacity, masks, filters or clipping of a drawing of layers are not supported"},
     {"filter primitive",
-     Body("<filter id='f'><feTurbulence baseFrequency='0.1'/></filter>"
-          "<rect width='1' height='1' filter='url(#f)'/>"),
-     "the filter primitive feTurbulence is not supported"},
+     Body("<filter id='f'><feImage href='#r'/></filter>"
+          "<rect id='r' width='1' height='1' filter='url(#f)'/>"),
+     "the filter primitive feImage is not supported"},
     {"filter on the backdrop",
      Body("<filter id='f'><feGaussianBlur in='BackgroundImage' stdDeviation='1'/></filter>"
           "<rect width='1' height='1' filter='url(#f)'/>"),
@@ -142,6 +142,38 @@ const Refusal kRefusals[] = {
      Body("<filter id='f'><feDisplacementMap in2='SourceGraphic' xChannelSelector='RG'/>"
           "</filter><rect width='1' height='1' filter='url(#f)'/>"),
      "bad xChannelSelector"},
+    {"turbulence type",
+     Body("<filter id='f'><feTurbulence type='plasma'/></filter>"
+          "<rect width='1' height='1' filter='url(#f)'/>"),
+     "an unknown turbulence type \"plasma\""},
+    {"turbulence frequency",
+     Body("<filter id='f'><feTurbulence baseFrequency='-0.1'/></filter>"
+          "<rect width='1' height='1' filter='url(#f)'/>"),
+     "bad baseFrequency"},
+    {"kernel of the wrong size",
+     Body("<filter id='f'><feConvolveMatrix order='3' kernelMatrix='1 2 1'/></filter>"
+          "<rect width='1' height='1' filter='url(#f)'/>"),
+     "bad kernelMatrix"},
+    {"kernel order",
+     Body("<filter id='f'><feConvolveMatrix order='2.5' kernelMatrix='1'/></filter>"
+          "<rect width='1' height='1' filter='url(#f)'/>"),
+     "bad order"},
+    {"kernel divisor",
+     Body("<filter id='f'><feConvolveMatrix order='1' kernelMatrix='1' divisor='0'/></filter>"
+          "<rect width='1' height='1' filter='url(#f)'/>"),
+     "bad divisor"},
+    {"kernel target",
+     Body("<filter id='f'><feConvolveMatrix order='1' kernelMatrix='1' targetX='1'/></filter>"
+          "<rect width='1' height='1' filter='url(#f)'/>"),
+     "bad targetX"},
+    {"lighting without a light",
+     Body("<filter id='f'><feDiffuseLighting/></filter>"
+          "<rect width='1' height='1' filter='url(#f)'/>"),
+     "a lighting filter without a light"},
+    {"lighting colour",
+     Body("<filter id='f'><feSpecularLighting lighting-color='glow'><feDistantLight/>"
+          "</feSpecularLighting></filter><rect width='1' height='1' filter='url(#f)'/>"),
+     "bad lighting-color"},
     {"endless filter", Body(ManyPrimitives(201) + "<rect width='1' height='1' filter='url(#f)'/>"),
      "filters of more than 200 primitives are not supported"},
     {"bad deviation",

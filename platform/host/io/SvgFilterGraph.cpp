@@ -1,5 +1,6 @@
 // The filter graph run over premultiplied float pixels, one function per primitive.
 #include "SvgFilterGraph.h"
+#include "SvgFilterSurfaces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,21 +19,11 @@ const char* const kBlendModes[16] = {"normal",     "multiply",   "screen",      
 
 namespace {
 
-// Whole pixels of the picture, clipped to it.
-struct Box {
-    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool Has(int32_t x, int32_t y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
-};
-
 struct Result {
     FilterImage image;
     bool linear = false;
     Box box;
 };
-
-float ToLinear(float c) {
-    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-}
 
 float ToSrgb(float c) {
     return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1 / 2.4f) - 0.055f;
@@ -47,10 +38,6 @@ void ConvertSpace(FilterImage& f, bool to_linear) {
             f.px[i + c] = (to_linear ? ToLinear(v) : ToSrgb(v)) * a;
         }
     }
-}
-
-FilterImage Blank(int32_t width, int32_t height) {
-    return {width, height, std::vector<float>(size_t(width) * size_t(height) * 4, 0.0f)};
 }
 
 // Scale factors of user units to pixels along x and along y.
@@ -498,8 +485,15 @@ std::vector<size_t> LastUses(const FilterGraph& graph) {
 }
 
 FilterImage Run(const FilterPrimitive& p, std::vector<FilterImage>& in, const Box& box,
-                const std::vector<Box>& in_boxes, const Matrix& m, int32_t width, int32_t height) {
+                const PixelBox& area, const std::vector<Box>& in_boxes, const Matrix& m,
+                double screen, int32_t width, int32_t height) {
     switch (p.kind) {
+    case FilterKind::Turbulence:
+        return TurbulenceImage(p, m, width, height, box, area);
+    case FilterKind::ConvolveMatrix:
+        return Convolve(in[0], p, m, screen);
+    case FilterKind::Lighting:
+        return Light(in[0], p, m, screen, box);
     case FilterKind::Blur:
         return Blur(std::move(in[0]), p, m);
     case FilterKind::ColorMatrix:
@@ -550,8 +544,18 @@ FilterReach Reach(const FilterGraph& graph) {
             break;
         case FilterKind::Flood:
         case FilterKind::Tile:
+        case FilterKind::Turbulence:
+        case FilterKind::Lighting:
             r.fills = true;
             break;
+        case FilterKind::ConvolveMatrix: {
+            const Convolution& k = p.convolution;
+            r.x += std::max(k.target_x, k.order_x - 1 - k.target_x) * p.unit_x;
+            r.y += std::max(k.target_y, k.order_y - 1 - k.target_y) * p.unit_y;
+            // A reach in screen pixels is not known in user units: all the region, then.
+            r.fills |= k.bias > 0 || k.edge == Convolution::Wrap || p.unit_x == 0;
+            break;
+        }
         case FilterKind::ColorMatrix:
             r.fills |= p.matrix[19] > 0;
             break;
@@ -567,6 +571,21 @@ FilterReach Reach(const FilterGraph& graph) {
         }
     }
     return r;
+}
+
+double Passes(const FilterGraph& graph) {
+    double passes = 0;
+    for (const FilterPrimitive& p : graph.primitives) {
+        if (p.kind == FilterKind::Turbulence)
+            passes += 4 * p.turbulence.octaves;
+        else if (p.kind == FilterKind::ConvolveMatrix)
+            passes += p.convolution.order_x * p.convolution.order_y;
+        else if (p.kind == FilterKind::Lighting)
+            passes += 10;
+        else
+            passes += 1;
+    }
+    return passes;
 }
 
 int PeakBuffers(const FilterGraph& graph) {
@@ -609,7 +628,8 @@ FilterImage Evaluate(const FilterGraph& graph, FilterImage source, const Matrix&
             in.push_back(std::move(f));
             in_boxes.push_back(i < 0 ? whole : results[size_t(i)].box);
         }
-        results[j].image = Run(p, in, box, in_boxes, m, width, height);
+        results[j].image =
+            Run(p, in, box, areas[j], in_boxes, m, graph.screen_pixel, width, height);
         results[j].linear = linear;
         results[j].box = box;
         ClearOutside(results[j].image, box);

@@ -30,6 +30,9 @@ enum class FilterKind {
     ComponentTransfer,
     Tile,
     DisplacementMap,
+    Turbulence,
+    ConvolveMatrix,
+    Lighting,
 };
 
 // Inputs: the art, its alpha, or the result of an earlier primitive by its place.
@@ -42,6 +45,38 @@ struct TransferFunction {
     enum Type { Identity, Table, Discrete, Linear, Gamma } type = Identity;
     std::vector<double> values; // of a table or discrete function
     double slope = 1, intercept = 0, amplitude = 1, exponent = 1, offset = 0;
+};
+
+// Perlin's noise of an feTurbulence, as the SVG 1.1 recommendation gives it.
+struct Turbulence {
+    double fx = 0, fy = 0; // base frequencies (per user unit)
+    int octaves = 1;
+    double seed = 0;
+    bool fractal = false; // fractal noise, else turbulence
+    bool stitch = false;  // frequencies fitted to the subregion so that tiles meet
+};
+
+// An feConvolveMatrix: its kernel applied to pixels a kernel unit apart.
+struct Convolution {
+    int order_x = 3, order_y = 3;
+    std::vector<double> kernel; // order_x * order_y, row by row
+    double divisor = 1, bias = 0;
+    int target_x = 1, target_y = 1;
+    enum Edge { Duplicate, Wrap, None } edge = Duplicate;
+    bool preserve_alpha = false;
+};
+
+// An feDiffuseLighting or feSpecularLighting and its light.
+struct Lighting {
+    bool specular = false;
+    double surface_scale = 1, constant = 1, exponent = 1;
+    std::array<double, 3> color{1, 1, 1}; // sRGB
+    enum Source { Distant, Point, Spot } source = Distant;
+    double azimuth = 0, elevation = 0; // degrees, of a distant light
+    std::array<double, 3> position{};  // of a point or spot light (user units)
+    std::array<double, 3> points_at{}; // of a spot light
+    double spot_exponent = 1;
+    std::optional<double> cone; // the spot's limiting cone angle, degrees
 };
 
 // The x, y, width and height a primitive gives for its subregion in user units; what it does
@@ -65,6 +100,11 @@ struct FilterPrimitive {
     std::array<TransferFunction, 4> transfer; // red, green, blue, alpha
     double scale = 0;                         // the displacement (user units)
     std::array<int, 2> channels{3, 3};        // the displacement's x and y channels (RGBA: 0..3)
+    Turbulence turbulence;
+    Convolution convolution;
+    Lighting lighting;
+    // A convolution's or lighting's kernel unit (user units); 0 for the graph's screen pixel.
+    double unit_x = 0, unit_y = 0;
 };
 
 // Names of feBlend's modes, in the order of FilterPrimitive::blend.
@@ -73,6 +113,8 @@ extern const char* const kBlendModes[16];
 struct FilterGraph {
     std::vector<FilterPrimitive> primitives;
     bool bounding_box = false; // its values in fractions of the art's box, not user units
+    // One pixel of the drawing seen at its size (a CSS pixel), in pixels of the picture.
+    double screen_pixel = 1;
 };
 
 // How far beyond its art a filter can draw, in user units, or that it fills its whole region
@@ -82,6 +124,9 @@ struct FilterReach {
     bool fills = false;
 };
 FilterReach Reach(const FilterGraph& graph);
+
+// How many passes over the picture a run makes, weighing each primitive by its work.
+double Passes(const FilterGraph& graph);
 
 // The most results a run holds at once, the art's picture and the one being made included.
 int PeakBuffers(const FilterGraph& graph);

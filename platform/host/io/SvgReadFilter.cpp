@@ -180,10 +180,115 @@ void Reader::ReadPrimitive(pugi::xml_node n, FilterPrimitive& p, const Context& 
         }
         break;
     }
+    case FilterKind::Turbulence:
+        ReadTurbulence(n, p.turbulence);
+        break;
+    case FilterKind::ConvolveMatrix:
+        ReadKernelUnit(n, p);
+        ReadConvolution(n, p.convolution);
+        break;
+    case FilterKind::Lighting:
+        ReadKernelUnit(n, p);
+        ReadLighting(n, p.lighting, ctx);
+        break;
     case FilterKind::Merge:
     case FilterKind::Tile:
         break;
     }
+}
+
+void Reader::ReadTurbulence(pugi::xml_node n, Turbulence& t) const {
+    if (!Pair(n.attribute("baseFrequency").value(), 0, &t.fx, &t.fy)) Fail(n, "bad baseFrequency");
+    // Octaves past 24 add less than the noise's precision.
+    t.octaves = int(std::clamp(FilterNumber(n, "numOctaves", 1), 0.0, 24.0));
+    t.seed = FilterNumber(n, "seed", 0);
+    std::string_view type = n.attribute("type").value();
+    if (!type.empty() && type != "turbulence" && type != "fractalNoise")
+        Fail(n, "an unknown turbulence type \"" + std::string(type) + "\"");
+    t.fractal = type == "fractalNoise";
+    t.stitch = std::string_view(n.attribute("stitchTiles").value()) == "stitch";
+}
+
+// A kernel unit of its own; none (0) for one pixel of the drawing seen at its size.
+void Reader::ReadKernelUnit(pugi::xml_node n, FilterPrimitive& p) const {
+    if (!Pair(n.attribute("kernelUnitLength").value(), 0, &p.unit_x, &p.unit_y))
+        Fail(n, "bad kernelUnitLength");
+    if (!(p.unit_x > 0 && p.unit_y > 0)) p.unit_x = p.unit_y = 0;
+}
+
+void Reader::ReadConvolution(pugi::xml_node n, Convolution& k) const {
+    double ox, oy;
+    if (!Pair(n.attribute("order").value(), 3, &ox, &oy) || ox < 1 || oy < 1 || ox > 64 ||
+        oy > 64 || ox != std::floor(ox) || oy != std::floor(oy))
+        Fail(n, "bad order");
+    k.order_x = int(ox), k.order_y = int(oy);
+    if (!ParseNumberList(n.attribute("kernelMatrix").value(), &k.kernel) ||
+        k.kernel.size() != size_t(k.order_x * k.order_y))
+        Fail(n, "bad kernelMatrix");
+    double sum = 0;
+    for (double v : k.kernel)
+        sum += v;
+    k.divisor = FilterNumber(n, "divisor", sum == 0 ? 1 : sum);
+    if (k.divisor == 0) Fail(n, "bad divisor");
+    k.bias = FilterNumber(n, "bias", 0);
+    k.target_x = int(FilterNumber(n, "targetX", k.order_x / 2));
+    k.target_y = int(FilterNumber(n, "targetY", k.order_y / 2));
+    if (k.target_x < 0 || k.target_x >= k.order_x) Fail(n, "bad targetX");
+    if (k.target_y < 0 || k.target_y >= k.order_y) Fail(n, "bad targetY");
+    std::string_view edge = n.attribute("edgeMode").value();
+    if (edge == "wrap")
+        k.edge = Convolution::Wrap;
+    else if (edge == "none")
+        k.edge = Convolution::None;
+    else if (!edge.empty() && edge != "duplicate")
+        Fail(n, "bad edgeMode");
+    std::string_view alpha = n.attribute("preserveAlpha").value();
+    if (!alpha.empty() && alpha != "true" && alpha != "false") Fail(n, "bad preserveAlpha");
+    k.preserve_alpha = alpha == "true";
+}
+
+// The light of an feDiffuseLighting or feSpecularLighting: its first element.
+void Reader::ReadLight(pugi::xml_node n, Lighting& l) const {
+    pugi::xml_node light;
+    for (pugi::xml_node c : n.children())
+        if (c.type() == pugi::node_element && !Skipped(LocalName(c))) {
+            light = c;
+            break;
+        }
+    std::string_view kind = light ? LocalName(light) : "";
+    if (kind == "feDistantLight") {
+        l.source = Lighting::Distant;
+        l.azimuth = FilterNumber(light, "azimuth", 0);
+        l.elevation = FilterNumber(light, "elevation", 0);
+        return;
+    }
+    if (kind != "fePointLight" && kind != "feSpotLight")
+        Fail(n, "a lighting filter without a light");
+    l.source = kind == "fePointLight" ? Lighting::Point : Lighting::Spot;
+    const char* const at[] = {"x", "y", "z", "pointsAtX", "pointsAtY", "pointsAtZ"};
+    for (size_t i = 0; i < 3; ++i) {
+        l.position[i] = FilterNumber(light, at[i], 0);
+        l.points_at[i] = FilterNumber(light, at[i + 3], 0);
+    }
+    l.spot_exponent = FilterNumber(light, "specularExponent", 1);
+    if (light.attribute("limitingConeAngle")) l.cone = FilterNumber(light, "limitingConeAngle", 90);
+}
+
+void Reader::ReadLighting(pugi::xml_node n, Lighting& l, const Context& ctx) const {
+    l.specular = LocalName(n) == "feSpecularLighting";
+    l.surface_scale = FilterNumber(n, "surfaceScale", 1);
+    l.constant = FilterNumber(n, l.specular ? "specularConstant" : "diffuseConstant", 1);
+    l.exponent = FilterNumber(n, "specularExponent", 1);
+    if (l.constant < 0) Fail(n, "bad lighting constant");
+    std::string_view color = Trim(OwnProperty(n, "lighting-color"));
+    Rgb rgb{1, 1, 1};
+    double alpha = 1;
+    if (EqualsNoCase(color, "currentColor"))
+        rgb = ctx.style.color;
+    else if (!color.empty() && !ParseColor(color, &rgb, &alpha))
+        Fail(n, "bad lighting-color");
+    l.color = {rgb.red, rgb.green, rgb.blue};
+    ReadLight(n, l);
 }
 
 // What a filter does: the graph of its primitives. Inputs other than the art, its alpha and
@@ -200,7 +305,11 @@ FilterGraph Reader::ReadFilter(pugi::xml_node filter, const Context& ctx) {
         {"feMorphology", FilterKind::Morphology},
         {"feComponentTransfer", FilterKind::ComponentTransfer},
         {"feTile", FilterKind::Tile},
-        {"feDisplacementMap", FilterKind::DisplacementMap}};
+        {"feDisplacementMap", FilterKind::DisplacementMap},
+        {"feTurbulence", FilterKind::Turbulence},
+        {"feConvolveMatrix", FilterKind::ConvolveMatrix},
+        {"feDiffuseLighting", FilterKind::Lighting},
+        {"feSpecularLighting", FilterKind::Lighting}};
     bool linear = OwnProperty(filter, "color-interpolation-filters") != "sRGB";
     FilterGraph graph;
     graph.bounding_box =
@@ -236,7 +345,7 @@ FilterGraph Reader::ReadFilter(pugi::xml_node filter, const Context& ctx) {
             for (pugi::xml_node m : n.children())
                 if (m.type() == pugi::node_element && LocalName(m) == "feMergeNode")
                     p.in.push_back(input(m, "in"));
-        } else if (p.kind != FilterKind::Flood) {
+        } else if (p.kind != FilterKind::Flood && p.kind != FilterKind::Turbulence) {
             p.in.push_back(input(n, "in"));
         }
         if (p.kind == FilterKind::Composite || p.kind == FilterKind::Blend ||

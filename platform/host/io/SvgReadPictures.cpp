@@ -248,10 +248,9 @@ void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, cons
     }
     double w = area.right - area.left, h = area.top - area.bottom;
     // A filter holds several pictures as floats at once, and passes over them once a primitive.
-    size_t primitives = graph.primitives.size();
     double buffers = std::max(PeakBuffers(graph), 1);
     double most = std::min({kMaxPicturePixels, kMaxFilterBytes / (16 * buffers),
-                            kMaxFilterWork / double(std::max<size_t>(primitives, 1))});
+                            kMaxFilterWork / std::max(Passes(graph), 1.0)});
     double pixels = std::min(picture_resolution_ / 72, std::sqrt(most / (w * h)));
     int32_t width = std::clamp(int32_t(std::ceil(w * pixels - 1e-6)), 1, qmgeo::kMaxCanvasSide);
     int32_t height = std::clamp(int32_t(std::ceil(h * pixels - 1e-6)), 1, qmgeo::kMaxCanvasSide);
@@ -268,6 +267,7 @@ void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, cons
         PixelBox region{(r.left - area.left) * pixels, (area.top - r.top) * pixels,
                         (r.right - area.left) * pixels, (area.top - r.bottom) * pixels};
         Matrix to_pixels = Multiply(options.to_canvas, primitive_space);
+        graph.screen_pixel = 0.75 * pixels; // a CSS pixel is 3/4 of a point
         Pack(Evaluate(graph, Unpack(canvas), to_pixels, region), canvas);
     }
     if (mask)

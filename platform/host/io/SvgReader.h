@@ -298,6 +298,11 @@ class Reader {
     FilterGraph ReadFilter(pugi::xml_node filter, const Context& ctx);
     void ReadPrimitive(pugi::xml_node n, FilterPrimitive& p, const Context& ctx) const;
     void ReadTransfer(pugi::xml_node n, FilterPrimitive& p) const;
+    void ReadTurbulence(pugi::xml_node n, Turbulence& t) const;
+    void ReadKernelUnit(pugi::xml_node n, FilterPrimitive& p) const;
+    void ReadConvolution(pugi::xml_node n, Convolution& k) const;
+    void ReadLighting(pugi::xml_node n, Lighting& l, const Context& ctx) const;
+    void ReadLight(pugi::xml_node n, Lighting& l) const;
     double FilterNumber(pugi::xml_node n, const char* name, double fallback) const;
     std::vector<double> EffectRegion(pugi::xml_node effect, bool* bounding_box,
                                      const Context& ctx);
