@@ -91,9 +91,21 @@ const Refusal kRefusals[] = {
                  "opacity='0.5'"),
      "opacity, masks, filters or clipping of a drawing of layers are not supported"},
     {"filter primitive",
+     Body("<filter id='f'><feDropShadow/></filter>"
+          "<rect width='1' height='1' filter='url(#f)'/>"),
+     "the filter primitive feDropShadow is not supported"},
+    {"filter image of a file",
+     Body("<filter id='f'><feImage href='photo.png'/></filter>"
+          "<rect width='1' height='1' filter='url(#f)'/>"),
+     "an feImage of anything but an element of this file is not supported"},
+    {"filter image of nothing",
+     Body("<filter id='f'><feImage href='#gone'/></filter>"
+          "<rect width='1' height='1' filter='url(#f)'/>"),
+     "feImage refers to #gone, which is not there"},
+    {"filter image of itself",
      Body("<filter id='f'><feImage href='#r'/></filter>"
           "<rect id='r' width='1' height='1' filter='url(#f)'/>"),
-     "the filter primitive feImage is not supported"},
+     "a filter that contains itself"},
     {"filter on the backdrop",
      Body("<filter id='f'><feGaussianBlur in='BackgroundImage' stdDeviation='1'/></filter>"
           "<rect width='1' height='1' filter='url(#f)'/>"),

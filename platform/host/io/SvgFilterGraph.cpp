@@ -429,8 +429,9 @@ Box Clip(const PixelBox& b, int32_t width, int32_t height) {
 // union of its inputs' subregions or, reading the art or no input, the filter region.
 PixelBox PrimitiveArea(const FilterPrimitive& p, const std::vector<PixelBox>& areas,
                        const PixelBox& region, const Matrix& m) {
-    bool standard =
-        p.in.empty() || std::any_of(p.in.begin(), p.in.end(), [](int i) { return i < 0; });
+    // A tile covers the filter region unless it says otherwise, as viewers draw it.
+    bool standard = p.kind == FilterKind::Tile || p.in.empty() ||
+                    std::any_of(p.in.begin(), p.in.end(), [](int i) { return i < 0; });
     PixelBox d = standard ? region : areas[size_t(p.in[0])];
     for (int i : p.in) {
         if (standard) break;
@@ -484,10 +485,16 @@ std::vector<size_t> LastUses(const FilterGraph& graph) {
     return last;
 }
 
-FilterImage Run(const FilterPrimitive& p, std::vector<FilterImage>& in, const Box& box,
-                const PixelBox& area, const std::vector<Box>& in_boxes, const Matrix& m,
-                double screen, int32_t width, int32_t height) {
+FilterImage Run(const FilterGraph& graph, const FilterPrimitive& p, std::vector<FilterImage>& in,
+                const Box& box, const PixelBox& area, const std::vector<Box>& in_boxes,
+                const Matrix& m, int32_t width, int32_t height) {
+    double screen = graph.screen_pixel;
     switch (p.kind) {
+    case FilterKind::Image: {
+        FilterImage f = graph.images.at(p.image);
+        if (p.linear) ConvertSpace(f, true);
+        return f;
+    }
     case FilterKind::Turbulence:
         return TurbulenceImage(p, m, width, height, box, area);
     case FilterKind::ConvolveMatrix:
@@ -546,6 +553,7 @@ FilterReach Reach(const FilterGraph& graph) {
         case FilterKind::Tile:
         case FilterKind::Turbulence:
         case FilterKind::Lighting:
+        case FilterKind::Image:
             r.fills = true;
             break;
         case FilterKind::ConvolveMatrix: {
@@ -590,9 +598,14 @@ double Passes(const FilterGraph& graph) {
 
 int PeakBuffers(const FilterGraph& graph) {
     std::vector<size_t> last = LastUses(graph);
+    // The pictures of feImage primitives are held all along.
+    int images =
+        int(std::count_if(graph.primitives.begin(), graph.primitives.end(),
+                          [](const FilterPrimitive& p) { return p.kind == FilterKind::Image; }));
     int peak = 0;
     for (size_t j = 0; j < graph.primitives.size(); ++j) {
-        int live = 2 + int(graph.primitives[j].in.size()); // the art, the result, its inputs
+        // the art, the result, its inputs
+        int live = 2 + images + int(graph.primitives[j].in.size());
         for (size_t i = 0; i < j; ++i)
             live += last[i] >= j ? 1 : 0;
         peak = std::max(peak, live);
@@ -628,8 +641,7 @@ FilterImage Evaluate(const FilterGraph& graph, FilterImage source, const Matrix&
             in.push_back(std::move(f));
             in_boxes.push_back(i < 0 ? whole : results[size_t(i)].box);
         }
-        results[j].image =
-            Run(p, in, box, areas[j], in_boxes, m, graph.screen_pixel, width, height);
+        results[j].image = Run(graph, p, in, box, areas[j], in_boxes, m, width, height);
         results[j].linear = linear;
         results[j].box = box;
         ClearOutside(results[j].image, box);

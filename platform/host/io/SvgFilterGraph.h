@@ -33,6 +33,7 @@ enum class FilterKind {
     Turbulence,
     ConvolveMatrix,
     Lighting,
+    Image,
 };
 
 // Inputs: the art, its alpha, or the result of an earlier primitive by its place.
@@ -105,6 +106,7 @@ struct FilterPrimitive {
     Lighting lighting;
     // A convolution's or lighting's kernel unit (user units); 0 for the graph's screen pixel.
     double unit_x = 0, unit_y = 0;
+    size_t image = 0; // an feImage's picture in FilterGraph::images
 };
 
 // Names of feBlend's modes, in the order of FilterPrimitive::blend.
@@ -115,6 +117,8 @@ struct FilterGraph {
     bool bounding_box = false; // its values in fractions of the art's box, not user units
     // One pixel of the drawing seen at its size (a CSS pixel), in pixels of the picture.
     double screen_pixel = 1;
+    // The pictures of the elements feImage primitives show, sRGB, as the art's picture.
+    std::vector<FilterImage> images;
 };
 
 // How far beyond its art a filter can draw, in user units, or that it fills its whole region

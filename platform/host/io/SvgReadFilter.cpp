@@ -193,6 +193,7 @@ void Reader::ReadPrimitive(pugi::xml_node n, FilterPrimitive& p, const Context& 
         break;
     case FilterKind::Merge:
     case FilterKind::Tile:
+    case FilterKind::Image:
         break;
     }
 }
@@ -291,9 +292,22 @@ void Reader::ReadLighting(pugi::xml_node n, Lighting& l, const Context& ctx) con
     ReadLight(n, l);
 }
 
+// The element of this file an feImage shows; pictures from elsewhere are refused.
+pugi::xml_node Reader::ImageTarget(pugi::xml_node n) {
+    const Attributes a(n, *ScopeFor(n));
+    std::string_view href = Trim(a.Href());
+    if (!href.starts_with("#"))
+        Fail(n, "an feImage of anything but an element of this file is not supported");
+    auto it = ids_.find(href.substr(1));
+    if (it == ids_.end())
+        Fail(n, "feImage refers to " + std::string(href) + ", which is not there");
+    return it->second;
+}
+
 // What a filter does: the graph of its primitives. Inputs other than the art, its alpha and
 // earlier results are refused, as are the primitives the graph does not draw.
-FilterGraph Reader::ReadFilter(pugi::xml_node filter, const Context& ctx) {
+FilterGraph Reader::ReadFilter(pugi::xml_node filter, const Context& ctx,
+                               std::vector<pugi::xml_node>* images) {
     static const std::map<std::string_view, FilterKind> kinds = {
         {"feGaussianBlur", FilterKind::Blur},
         {"feColorMatrix", FilterKind::ColorMatrix},
@@ -309,7 +323,8 @@ FilterGraph Reader::ReadFilter(pugi::xml_node filter, const Context& ctx) {
         {"feTurbulence", FilterKind::Turbulence},
         {"feConvolveMatrix", FilterKind::ConvolveMatrix},
         {"feDiffuseLighting", FilterKind::Lighting},
-        {"feSpecularLighting", FilterKind::Lighting}};
+        {"feSpecularLighting", FilterKind::Lighting},
+        {"feImage", FilterKind::Image}};
     bool linear = OwnProperty(filter, "color-interpolation-filters") != "sRGB";
     FilterGraph graph;
     graph.bounding_box =
@@ -345,6 +360,9 @@ FilterGraph Reader::ReadFilter(pugi::xml_node filter, const Context& ctx) {
             for (pugi::xml_node m : n.children())
                 if (m.type() == pugi::node_element && LocalName(m) == "feMergeNode")
                     p.in.push_back(input(m, "in"));
+        } else if (p.kind == FilterKind::Image) {
+            p.image = images->size();
+            images->push_back(ImageTarget(n));
         } else if (p.kind != FilterKind::Flood && p.kind != FilterKind::Turbulence) {
             p.in.push_back(input(n, "in"));
         }

@@ -206,6 +206,26 @@ void Reader::ApplyMask(pugi::xml_node mask, ArtRef parent, const Context& ctx, c
     }
 }
 
+// The picture of the element an feImage shows, drawn in the user space of the filtered art
+// as a use would show it there.
+FilterImage Reader::DrawFilterImage(pugi::xml_node target, pugi::xml_node filter, ArtRef parent,
+                                    const Context& ctx, const qmgeo::RenderOptions& options,
+                                    int32_t width, int32_t height) {
+    Context c = ctx;
+    c.ns = ScopeFor(target);
+    ++c.depth;
+    c.style = root_style_;
+    ArtRef group = NewArtIn(ArtType::Group, parent, target);
+    effects_.insert(filter.internal_object()); // an image of art under this filter is refused
+    Element(target, group, c);
+    effects_.erase(filter.internal_object());
+    qmgeo::Canvas canvas = qmgeo::NewCanvas(width, height);
+    bool drawn = qmgeo::DrawArt(*doc_, group, canvas, options);
+    Check(DisposeArt(*doc_, group), target, "the filter image's art cannot be removed");
+    if (!drawn) Fail(target, "the filter image's art is too large to draw");
+    return Unpack(canvas);
+}
+
 void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, const Context& ctx) {
     pugi::xml_node filter, mask;
     if (!ctx.style.filter.empty()) filter = EffectElement(node, ctx.style.filter, "filter");
@@ -216,9 +236,10 @@ void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, cons
         qmgeo::ArtExtent(*doc_, holder, &bounds) && qmgeo::PaintedExtent(*doc_, holder, &ink);
     Area area{ink.left, ink.top, ink.right, ink.bottom}, filter_region;
     FilterGraph graph;
+    std::vector<pugi::xml_node> images; // that feImage primitives show
     Matrix primitive_space = ctx.ctm; // of the filter primitives' values
     if (filter) {
-        graph = ReadFilter(filter, ctx);
+        graph = ReadFilter(filter, ctx, &images);
         if (graph.bounding_box && shows) primitive_space = BoxSpace(filter, ctx.ctm, bounds);
         const Matrix& m = primitive_space;
         // On the page: how far the filter draws beyond its art, or all its region. Blurs
@@ -268,6 +289,9 @@ void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, cons
                         (r.right - area.left) * pixels, (area.top - r.bottom) * pixels};
         Matrix to_pixels = Multiply(options.to_canvas, primitive_space);
         graph.screen_pixel = 0.75 * pixels; // a CSS pixel is 3/4 of a point
+        for (pugi::xml_node target : images)
+            graph.images.push_back(
+                DrawFilterImage(target, filter, parent, ctx, options, width, height));
         Pack(Evaluate(graph, Unpack(canvas), to_pixels, region), canvas);
     }
     if (mask)

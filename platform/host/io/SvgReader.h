@@ -295,7 +295,13 @@ class Reader {
                    const Rect& bounds, const qmgeo::RenderOptions& options,
                    qmgeo::Canvas& canvas);
     Matrix BoxSpace(pugi::xml_node effect, const Matrix& ctm, const Rect& bounds) const;
-    FilterGraph ReadFilter(pugi::xml_node filter, const Context& ctx);
+    // images: where the elements feImage primitives show go, in the order of their places.
+    FilterGraph ReadFilter(pugi::xml_node filter, const Context& ctx,
+                           std::vector<pugi::xml_node>* images);
+    pugi::xml_node ImageTarget(pugi::xml_node n);
+    FilterImage DrawFilterImage(pugi::xml_node target, pugi::xml_node filter, ArtRef parent,
+                                const Context& ctx, const qmgeo::RenderOptions& options,
+                                int32_t width, int32_t height);
     void ReadPrimitive(pugi::xml_node n, FilterPrimitive& p, const Context& ctx) const;
     void ReadTransfer(pugi::xml_node n, FilterPrimitive& p) const;
     void ReadTurbulence(pugi::xml_node n, Turbulence& t) const;
