@@ -12,11 +12,6 @@ namespace qmio::svgread {
 using qmdoc::Matrix;
 using qmdoc::Point;
 
-const char* const kBlendModes[16] = {"normal",     "multiply",   "screen",      "darken",
-                                     "lighten",    "overlay",    "color-dodge", "color-burn",
-                                     "hard-light", "soft-light", "difference",  "exclusion",
-                                     "hue",        "saturation", "color",       "luminosity"};
-
 namespace {
 
 struct Result {
@@ -347,6 +342,9 @@ void SetSaturation(float c[3], float s) {
     c[order[0]] = 0;
 }
 
+// Modes by the document's numbers (kLastBlendMode): 1 multiply, 2 screen, 3 overlay, 4 soft
+// light, 5 hard light, 6 colour dodge, 7 colour burn, 8 darken, 9 lighten, 10 difference,
+// 11 exclusion; hue, saturation, colour and luminosity (12 to 15) are not separable.
 float Separable(int mode, float b, float s) {
     switch (mode) {
     case 1:
@@ -354,22 +352,22 @@ float Separable(int mode, float b, float s) {
     case 2:
         return b + s - b * s;
     case 3:
-        return std::min(b, s);
-    case 4:
-        return std::max(b, s);
+        return Separable(5, s, b); // overlay: hard light with the layers swapped
+    case 4: {
+        if (s <= 0.5f) return b - (1 - 2 * s) * b * (1 - b);
+        float d = b <= 0.25f ? ((16 * b - 12) * b + 4) * b : std::sqrt(b);
+        return b + (2 * s - 1) * (d - b);
+    }
     case 5:
-        return Separable(8, s, b); // overlay: hard light with the layers swapped
+        return s <= 0.5f ? b * 2 * s : Separable(2, b, 2 * s - 1);
     case 6:
         return b <= 0 ? 0 : s >= 1 ? 1 : std::min(1.0f, b / (1 - s));
     case 7:
         return b >= 1 ? 1 : s <= 0 ? 0 : 1 - std::min(1.0f, (1 - b) / s);
     case 8:
-        return s <= 0.5f ? b * 2 * s : Separable(2, b, 2 * s - 1);
-    case 9: {
-        if (s <= 0.5f) return b - (1 - 2 * s) * b * (1 - b);
-        float d = b <= 0.25f ? ((16 * b - 12) * b + 4) * b : std::sqrt(b);
-        return b + (2 * s - 1) * (d - b);
-    }
+        return std::min(b, s);
+    case 9:
+        return std::max(b, s);
     case 10:
         return std::abs(b - s);
     case 11:
@@ -379,7 +377,7 @@ float Separable(int mode, float b, float s) {
     }
 }
 
-// The blend of unpremultiplied colours s over backdrop b by a mode of kBlendModes.
+// The blend of unpremultiplied colours s over backdrop b by a mode.
 void BlendColor(int mode, const float b[3], const float s[3], float out[3]) {
     if (mode < 12) {
         for (int i = 0; i < 3; ++i)

@@ -96,7 +96,7 @@ struct FilterPrimitive {
     std::array<double, 4> color{};   // a flood's sRGB colour and opacity, unpremultiplied
     CompositeOp op = CompositeOp::Over;
     std::array<double, 4> k{}; // arithmetic's k1 to k4
-    int blend = 0;             // the blend mode's place in kBlendModes
+    int blend = 0;             // the document's blend mode number
     bool dilate = false;
     std::array<TransferFunction, 4> transfer; // red, green, blue, alpha
     double scale = 0;                         // the displacement (user units)
@@ -108,9 +108,6 @@ struct FilterPrimitive {
     double unit_x = 0, unit_y = 0;
     size_t image = 0; // an feImage's picture in FilterGraph::images
 };
-
-// Names of feBlend's modes, in the order of FilterPrimitive::blend.
-extern const char* const kBlendModes[16];
 
 struct FilterGraph {
     std::vector<FilterPrimitive> primitives;

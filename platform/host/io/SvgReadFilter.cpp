@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "SvgNames.h"
 #include "SvgNumbers.h"
 #include "SvgPaint.h"
 #include "SvgReader.h"
@@ -151,10 +152,11 @@ void Reader::ReadPrimitive(pugi::xml_node n, FilterPrimitive& p, const Context& 
     }
     case FilterKind::Blend: {
         std::string_view mode = n.attribute("mode").value();
-        auto found = std::find(kBlendModes, kBlendModes + 16, mode.empty() ? "normal" : mode);
-        if (found == kBlendModes + 16)
+        auto found = std::find(std::begin(kBlendModes), std::end(kBlendModes),
+                               mode.empty() ? "normal" : mode);
+        if (found == std::end(kBlendModes))
             Fail(n, "an unknown blend mode \"" + std::string(mode) + "\"");
-        p.blend = int(found - kBlendModes);
+        p.blend = int(found - std::begin(kBlendModes));
         break;
     }
     case FilterKind::Morphology: {
