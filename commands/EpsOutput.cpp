@@ -419,7 +419,9 @@ int32_t ExportLayeredFiles(InkTable* tableIn, const ReliefFile* relief) {
         int16_t hour = 0, minute = 0, second = 0;
         GetTimeOfDay(&hour, &minute, &second);
         char stamp[8];
-        std::snprintf(stamp, sizeof stamp, "%02d%02d%02d", hour % 100, minute % 100, second % 100);
+        // Unsigned, so a negative reading cannot widen a field past its two digits.
+        std::snprintf(stamp, sizeof stamp, "%02u%02u%02u", unsigned(hour) % 100u,
+                      unsigned(minute) % 100u, unsigned(second) % 100u);
         RaiseError(ScanDocumentInks(&table, relief != nullptr ? relief->pathCount : 0));
         char chosen[kEpsNameSize] = "";
         if (!ChooseEpsFile(base, chosen)) return 0;

@@ -89,8 +89,9 @@ void ExpectMarked(const Document& doc, const std::string& colour) {
     }
     // The group holding two of them is not tagged.
     for (ArtRef art : LayerArt(doc, NthLayer(doc, 0)))
-        if (GetArt(doc, art)->type == ArtType::Group)
+        if (GetArt(doc, art)->type == ArtType::Group) {
             EXPECT_EQ(GetTag(doc, art, "QuillmarchExtractFrameTag"), nullptr);
+        }
 }
 
 void ExpectDefinition(const Document& doc, const std::string& name, double m, double y) {
@@ -202,9 +203,12 @@ TEST_F(BrailleRun, AFailureAtEveryHostCallIsReportedOrPassedOver) {
             ASSERT_EQ(run.status, StatusOfCompleteRun(run))
                 << "call " << n << " " << function << ": " << run.err;
             bool alert = run.err.find("alert:") != std::string::npos;
-            if (reported.count(function)) EXPECT_TRUE(alert) << "call " << n << " " << function;
-            if (passed_over.count(function))
+            if (reported.count(function)) {
+                EXPECT_TRUE(alert) << "call " << n << " " << function;
+            }
+            if (passed_over.count(function)) {
                 EXPECT_FALSE(alert) << "call " << n << " " << function << ": " << run.err;
+            }
             std::string error;
             EXPECT_NE(qmio::OpenDocument(temp / ("f" + std::to_string(n) + ".svg"), &error),
                       nullptr)

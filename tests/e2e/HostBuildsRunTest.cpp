@@ -172,9 +172,10 @@ TEST_F(HostBuilds, EachBuildCallsTheSlotsOfItsOwnLayout) {
             for (const char* slot : m.slots)
                 EXPECT_TRUE(HasLine(log, "\t" + std::string(m.suite) + "\t" + slot + "\t0"))
                     << build << ": " << m.suite << " " << slot;
-            if (m.inserted)
+            if (m.inserted) {
                 EXPECT_FALSE(HasLine(log, std::string("\t") + m.inserted + "\t"))
                     << build << ": " << m.suite;
+            }
         }
     }
 }

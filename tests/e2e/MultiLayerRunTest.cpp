@@ -187,8 +187,9 @@ TEST_F(MultiLayerRun, AFailureAtEveryHostCallIsReportedAndNeverCrashes) {
                 EXPECT_EQ(after, before) << "call " << n << " " << function;
             } else if (n >= ok && n <= last) {
                 // A host string's release is not checked.
-                if (function != "AI Unicode String Suite\tDispose")
+                if (function != "AI Unicode String Suite\tDispose") {
                     EXPECT_TRUE(alert) << "call " << n << " " << function;
+                }
                 std::string error;
                 EXPECT_NE(qmio::OpenDocument(path, &error), nullptr) << error;
             } else {

@@ -493,9 +493,10 @@ TEST_F(OutputRun, AFailureAtEveryHostCallLeavesTheDocumentAsItWas) {
                     << "call " << n << " (" << function << "): " << run.err;
             }
             std::filesystem::remove(folder + "/after.svg");
-            if (!reported)
+            if (!reported) {
                 EXPECT_TRUE(FilesIn(folder) == clean)
                     << "call " << n << " (" << function << ") was passed over but wrote other files";
+            }
         }
     }
 }

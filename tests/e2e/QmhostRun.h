@@ -21,7 +21,7 @@ struct QmhostLimits {
     int seconds = 60;
     long rss_kb = 0; // 0: no limit
     // Called with qmhost's process id every few milliseconds while it runs, when set.
-    std::function<void(pid_t)> watch;
+    std::function<void(pid_t)> watch{};
 };
 
 // Runs the build's qmhost with args (no shell), within the limits.

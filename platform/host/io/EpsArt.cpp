@@ -37,10 +37,10 @@ struct Walk {
     bool inside_counted = false; // in an object whose bounds are counted whole
     // The line parameters the file has set, while they are known (a grestore forgets them).
     bool line_known = false;
-    StrokeStyle line;
+    StrokeStyle line{};
     const EpsOptions* options = nullptr;
     bool transparency = false; // the document holds some: what is painted is noted
-    std::vector<Painted> painted;
+    std::vector<Painted> painted{};
 };
 
 // True when every point of a path lies inside the extent by a margin: its bounds, which lie
@@ -608,7 +608,7 @@ void Extent::Add(const Rect& r) {
 
 void PaintDocument(Out& out, const Document& doc, Inks& inks, Extent* extent,
                    const EpsOptions& options) {
-    Walk w{out, doc, inks, extent, options.outline_text, 0, false, false, {}};
+    Walk w{out, doc, inks, extent, options.outline_text};
     w.options = &options;
     w.transparency = DocumentHasTransparency(doc);
     for (int i = CountLayers(doc) - 1; i >= 0; --i) {
