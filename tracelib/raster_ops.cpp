@@ -1,4 +1,5 @@
 // Binarisation, combination, inversion and the morphological smoothing of rasters.
+#include "range_workers.h"
 #include "trace_state.h"
 
 #include <cmath>
@@ -56,6 +57,9 @@ void erode(const Pixels& r, unsigned char* scratch) {
         }
     std::memcpy(r.data, scratch, r.count() * 4);
 }
+
+// Below this many pixels for each, more threads binarise no faster.
+constexpr size_t kPixelsAThread = size_t(1) << 19;
 
 // The grey value is formed in whole thousandths, 587 green + 299 red + 114 blue, which is
 // exact: in double products and sums a grey pixel of 55 of the 255 levels (128 among them) came
@@ -119,13 +123,15 @@ void Monochrome32(double threshold, TraceRaster* raster) {
     Pixels r;
     if (!trace::view_raster(raster, &r)) return;
     const int32_t least = least_white(threshold);
-    unsigned char* begin = r.data;
+    trace::share_range(r.count(), kPixelsAThread, [&r, least](size_t from, size_t to) {
+        unsigned char* p = r.at(from);
+        unsigned char* const end = r.at(to);
 #if defined(__x86_64__)
-    if (have_avx2()) begin += binarise_by_eight(begin, r.count(), least) * 4;
+        if (have_avx2()) p += binarise_by_eight(p, to - from, least) * 4;
 #endif
-    unsigned char* const end = r.data + r.count() * 4;
-    for (unsigned char* p = begin; p != end; p += 4)
-        paint(p, grey_thousandths(p) >= least ? 255 : 0);
+        for (; p != end; p += 4)
+            paint(p, grey_thousandths(p) >= least ? 255 : 0);
+    });
 }
 
 void SelectColorsMono(int32_t tolerance, TraceRaster* raster, const float colour[3]) {

@@ -45,16 +45,19 @@ TEST(Monochrome32, ThresholdsAndGreyArithmetic) {
 TEST(Monochrome32, GreyPixelsReachTheirOwnLevel) {
     for (int v = 1; v <= 255; ++v) {
         EXPECT_EQ(mono(v, v, v, v), '.') << "grey " << v;
-        if (v < 255) EXPECT_EQ(mono(v, v, v, v + 0.001), '#') << "grey " << v;
+        if (v < 255) {
+            EXPECT_EQ(mono(v, v, v, v + 0.001), '#') << "grey " << v;
+        }
     }
 }
 
 TEST(Monochrome32, LargeRastersGiveTheSamePixels) {
-    // Large rasters take a faster path; every pixel must still follow the grey formula,
-    // also at thresholds that some pixel's grey value meets exactly (a seventh of the pixels
-    // are grey, so every level meets an integer threshold).
+    // Large rasters take a faster path, on several threads where the machine has them; every
+    // pixel must still follow the grey formula, also at thresholds that some pixel's grey value
+    // meets exactly (a seventh of the pixels are grey, so every level meets an integer
+    // threshold).
     std::mt19937 rng(11);
-    const int side = 640;
+    const int side = 1030;
     std::vector<std::array<int, 3>> colours(size_t(side) * side);
     for (size_t i = 0; i < colours.size(); ++i) {
         const int v = int(rng() % 256);
