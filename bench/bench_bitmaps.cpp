@@ -257,6 +257,125 @@ Picture draw_regions(int w, int h) {
     return grey_picture(w, h, cover);
 }
 
+// A fractal plasma on a square grid of 2^levels + 1 points by the diamond-square scheme: seeded
+// random corners, and each finer grid's points the mean of their neighbours moved by a random
+// amount roughness times as large as the coarser grid's.
+std::vector<double> plasma_grid(int levels, double roughness, std::mt19937& rng) {
+    const int n = (1 << levels) + 1;
+    std::vector<double> g(size_t(n) * n);
+    auto at = [&](int x, int y) -> double& { return g[size_t(y) * n + x]; };
+    std::uniform_real_distribution<double> unit(-0.5, 0.5);
+    for (int y : {0, n - 1})
+        for (int x : {0, n - 1})
+            at(x, y) = unit(rng);
+    double amplitude = 1;
+    for (int step = n - 1; step > 1; step /= 2, amplitude *= roughness) {
+        const int half = step / 2;
+        for (int y = half; y < n; y += step) // squares' centres
+            for (int x = half; x < n; x += step)
+                at(x, y) = (at(x - half, y - half) + at(x + half, y - half) +
+                            at(x - half, y + half) + at(x + half, y + half)) /
+                               4 +
+                           amplitude * unit(rng);
+        for (int y = 0; y < n; y += half) // diamonds' centres, on the edges of the squares
+            for (int x = (y / half) % 2 ? 0 : half; x < n; x += step) {
+                double sum = 0;
+                int count = 0;
+                for (auto [dx, dy] : {std::pair{-half, 0}, {half, 0}, {0, -half}, {0, half}})
+                    if (x + dx >= 0 && x + dx < n && y + dy >= 0 && y + dy < n)
+                        sum += at(x + dx, y + dy), ++count;
+                at(x, y) = sum / count + amplitude * unit(rng);
+            }
+    }
+    return g;
+}
+
+// Weights of a separable filter: for each of size outputs, taps source indices from first.
+struct Taps {
+    std::vector<int> first;
+    std::vector<double> weight; // taps a row
+    int taps = 0;
+};
+
+// Catmull-Rom interpolation of from samples to size, edges repeated.
+Taps catmull_rom(int from, int size) {
+    Taps t{std::vector<int>(size_t(size)), std::vector<double>(size_t(size) * 4), 4};
+    for (int i = 0; i < size; ++i) {
+        const double f = (i + 0.5) * from / size - 0.5;
+        const int c = int(std::floor(f));
+        const double u = f - c, u2 = u * u, u3 = u2 * u;
+        t.first[size_t(i)] = c - 1;
+        double* w = &t.weight[size_t(i) * 4];
+        w[0] = (-u3 + 2 * u2 - u) / 2;
+        w[1] = (3 * u3 - 5 * u2 + 2) / 2;
+        w[2] = (-3 * u3 + 4 * u2 + u) / 2;
+        w[3] = (u3 - u2) / 2;
+    }
+    return t;
+}
+
+// A Gaussian blur of n samples, edges repeated.
+Taps gaussian(int n, double sigma) {
+    const int radius = int(std::ceil(3 * sigma)), taps = 2 * radius + 1;
+    Taps t{std::vector<int>(size_t(n)), std::vector<double>(size_t(n) * taps), taps};
+    double sum = 0;
+    std::vector<double> kernel(static_cast<size_t>(taps));
+    for (int k = 0; k < taps; ++k)
+        sum += kernel[size_t(k)] = std::exp(-(k - radius) * (k - radius) / (2 * sigma * sigma));
+    for (int i = 0; i < n; ++i) {
+        t.first[size_t(i)] = i - radius;
+        for (int k = 0; k < taps; ++k)
+            t.weight[size_t(i) * taps + k] = kernel[size_t(k)] / sum;
+    }
+    return t;
+}
+
+// Filters the rows of a w x h field (cols taps) and then its columns (rows taps).
+std::vector<double> filter(const std::vector<double>& in, int w, int h, const Taps& cols,
+                           const Taps& rows) {
+    const int ow = int(cols.first.size()), oh = int(rows.first.size());
+    std::vector<double> across(size_t(ow) * h), out(size_t(ow) * oh);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < ow; ++x) {
+            double v = 0;
+            for (int k = 0; k < cols.taps; ++k)
+                v += cols.weight[size_t(x) * cols.taps + k] *
+                     in[size_t(y) * w + size_t(std::clamp(cols.first[size_t(x)] + k, 0, w - 1))];
+            across[size_t(y) * ow + x] = v;
+        }
+    for (int y = 0; y < oh; ++y) {
+        double* row = &out[size_t(y) * ow];
+        for (int k = 0; k < rows.taps; ++k) {
+            const double wt = rows.weight[size_t(y) * rows.taps + k];
+            const double* src =
+                &across[size_t(std::clamp(rows.first[size_t(y)] + k, 0, h - 1)) * ow];
+            for (int x = 0; x < ow; ++x)
+                row[x] += wt * src[x];
+        }
+    }
+    return out;
+}
+
+Picture draw_plasma(int w, int h) {
+    constexpr int kSide = 1000;
+    std::mt19937 rng(42);
+    const std::vector<double> grid = plasma_grid(10, 0.65, rng); // 1025 points a side
+    std::vector<double> field(size_t(kSide) * kSide);
+    for (int y = 0; y < kSide; ++y)
+        std::copy_n(&grid[size_t(y) * 1025], kSide, &field[size_t(y) * kSide]);
+    field = filter(field, kSide, kSide, gaussian(kSide, 3), gaussian(kSide, 3));
+    const auto [low, high] = std::minmax_element(field.begin(), field.end());
+    const double bottom = *low, scale = 255 / std::max(*high - *low, 1e-12);
+    for (double& v : field)
+        v = (v - bottom) * scale;
+    const std::vector<double> big =
+        filter(field, kSide, kSide, catmull_rom(kSide, w), catmull_rom(kSide, h));
+    std::vector<unsigned char> cover(big.size());
+    for (size_t i = 0; i < big.size(); ++i)
+        cover[i] = static_cast<unsigned char>(255 - std::lround(std::clamp(big[i], 0.0, 255.0)));
+    return grey_picture(w, h, cover);
+}
+
 // Words of random letters and digits, 88 pt on a 4000-pixel page.
 Picture draw_glyphs(int w, int h) {
     std::mt19937 rng(4242);
@@ -342,6 +461,8 @@ const char* picture_name(PictureKind kind) {
         return "glyphs";
     case PictureKind::Photo:
         return "photo";
+    case PictureKind::Plasma:
+        return "plasma";
     }
     return "?";
 }
@@ -350,6 +471,7 @@ Picture draw_picture(PictureKind kind, int width, int height) {
     if (kind == PictureKind::Glyphs) return draw_glyphs(width, height);
     if (kind == PictureKind::Photo) return draw_photo(width, height);
     if (kind == PictureKind::Regions) return draw_regions(width, height);
+    if (kind == PictureKind::Plasma) return draw_plasma(width, height);
     std::mt19937 rng(1234 + int(kind));
     const double scale = std::sqrt(double(width) * height) / 1000;
     Mask m(width, height);

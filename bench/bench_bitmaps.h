@@ -18,7 +18,19 @@ struct Picture {
 // interpolation between them, whose level set at the binarising threshold bounds the ink.
 // Photo: the photograph named by $QM_BENCH_PHOTO (a binary PGM), scaled to the size and its
 // levels moved so that its median grey sits on the threshold; empty when there is none.
-enum class PictureKind { ScannedText, LineArt, Noise, SmoothShapes, Regions, Glyphs, Photo };
+// Plasma: a seeded fractal plasma of 1000 x 1000, blurred (sigma 3), its levels stretched to
+// 0..255 and scaled up to the size, as ImageMagick's `plasma:fractal -blur 0x3 -normalize`
+// makes one: smooth lobes of ink and paper meeting in sharp bays and narrow necks.
+enum class PictureKind {
+    ScannedText,
+    LineArt,
+    Noise,
+    SmoothShapes,
+    Regions,
+    Glyphs,
+    Photo,
+    Plasma
+};
 
 const char* picture_name(PictureKind kind);
 

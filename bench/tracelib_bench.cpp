@@ -4,11 +4,13 @@
 // the filled-back outlines are from the bitmap after straightening and after fitting, and one
 // line per target saying met or not met.
 //
-//   tracelib_bench [--sizes 1,4,16,64] [--pictures text,line,noise,shapes,regions,glyphs,photo]
+//   tracelib_bench [--sizes 1,4,16,64] [--pictures
+//   text,line,noise,shapes,regions,glyphs,photo,plasma]
 //                  [--quick] [--masks DIR]
 //
 // The photo is read from $QM_BENCH_PHOTO (a binary PGM; scripts/bench makes one); --masks
-// writes the filled-back masks of the fit-quality pictures into DIR as PGM files.
+// writes the filled-back masks of the fit-quality pictures into DIR as PGM files, and the
+// plasma's outlines after each stage filled back over its bitmap as PPM files (up to 16 MP).
 #include "bench_args.h"
 #include "bench_bitmaps.h"
 #include "outline_fill.h"
@@ -94,13 +96,17 @@ double ms_since(Clock::time_point t) {
 
 const double kThreshold = 128;
 
-// The picture binarised as Monochrome32 does it: 1 for ink.
+// Ink: a grey value below the threshold. The value is formed in whole thousandths, so a grey
+// pixel's value is its level and a pixel at the threshold is paper.
+bool is_ink(const unsigned char* px) {
+    return px[2] * 587 + px[1] * 299 + px[3] * 114 < kThreshold * 1000;
+}
+
+// The picture binarised: 1 for ink.
 std::vector<unsigned char> ink_mask(const Picture& p) {
     std::vector<unsigned char> mask(size_t(p.width) * p.height);
-    for (size_t i = 0; i < mask.size(); ++i) {
-        const unsigned char* px = &p.bytes[i * 4];
-        mask[i] = (px[2] * 0.587 + px[1] * 0.299) + px[3] * 0.114 < kThreshold;
-    }
+    for (size_t i = 0; i < mask.size(); ++i)
+        mask[i] = is_ink(&p.bytes[i * 4]);
     return mask;
 }
 
@@ -193,8 +199,7 @@ Run run_potrace(const Picture& pic, const std::vector<unsigned char>* reference)
         potrace_word* row = &words[size_t(y) * dy];
         const unsigned char* px = &pic.bytes[size_t(y) * pic.width * 4];
         for (int x = 0; x < pic.width; ++x, px += 4)
-            if ((px[2] * 0.587 + px[1] * 0.299) + px[3] * 0.114 < kThreshold)
-                row[x / bits] |= potrace_word(1) << (bits - 1 - x % bits);
+            if (is_ink(px)) row[x / bits] |= potrace_word(1) << (bits - 1 - x % bits);
     }
     run.stage[0] = ms_since(t);
     potrace_bitmap_t bitmap{pic.width, pic.height, dy, words.data()};
@@ -342,14 +347,14 @@ struct Options {
     std::vector<PictureKind> pictures = {PictureKind::ScannedText, PictureKind::LineArt,
                                          PictureKind::Noise,       PictureKind::SmoothShapes,
                                          PictureKind::Regions,     PictureKind::Glyphs,
-                                         PictureKind::Photo};
+                                         PictureKind::Photo,       PictureKind::Plasma};
     std::string masks; // folder for the fit-quality masks, or empty
 };
 
 bool parse_kind(const std::string& s, PictureKind* kind) {
     for (PictureKind k : {PictureKind::ScannedText, PictureKind::LineArt, PictureKind::Noise,
                           PictureKind::SmoothShapes, PictureKind::Regions, PictureKind::Glyphs,
-                          PictureKind::Photo}) {
+                          PictureKind::Photo, PictureKind::Plasma}) {
         std::string name = picture_name(k);
         if (s == name || (k == PictureKind::ScannedText && s == "text") ||
             (k == PictureKind::LineArt && s == "line")) {
@@ -433,6 +438,58 @@ bool fit_quality(const std::string& masks) {
     return all;
 }
 
+// A fill over the bitmap as a binary PPM: ink in both black, ink the fill leaves out red, paper
+// the fill covers blue.
+void write_overlay(const std::string& path, const std::vector<unsigned char>& mask,
+                   const std::vector<unsigned char>& reference, int w, int h) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << w << " " << h << "\n255\n";
+    for (size_t i = 0; i < mask.size(); ++i) {
+        const bool ink = reference[i], filled = mask[i];
+        const char rgb[3] = {char(ink && filled ? 0
+                                  : ink         ? 220
+                                  : filled      ? 40
+                                                : 255),
+                             char(ink && filled ? 0
+                                  : ink         ? 30
+                                  : filled      ? 90
+                                                : 255),
+                             char(ink && filled ? 0
+                                  : ink         ? 30
+                                  : filled      ? 230
+                                                : 255)};
+        out.write(rgb, 3);
+    }
+    if (!out) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+}
+
+// The outlines after each stage of the pipeline, and potrace's, filled back over the bitmap,
+// with their differences: where a contour moves, the stage that moved it shows.
+void stage_masks(const Picture& pic, const std::string& stem) {
+    const std::vector<unsigned char> reference = ink_mask(pic);
+    std::vector<unsigned char> pixels = pic.bytes;
+    TraceRaster raster{pixels.data(), pic.height, pic.width};
+    auto write = [&](const char* stage) {
+        TracePathList paths;
+        GetNowPathList(&paths);
+        const std::vector<unsigned char> mask = fill_traced(paths, pic.width, pic.height);
+        std::printf("%s %-8s difference %.4f\n", stem.c_str(), stage,
+                    differing_of_ink(mask, reference));
+        write_overlay(stem + "-" + stage + ".ppm", mask, reference, pic.width, pic.height);
+    };
+    Monochrome32(kThreshold, &raster);
+    OutlineSampling(&raster);
+    write("sampled");
+    EraseNoise(5);
+    write("noise");
+    ChangeStraightLine(1.21f);
+    write("straight");
+    ChangeCurveLine2(49, 1.21f, 1.0);
+    write("fitted");
+    const Run theirs = run_potrace(pic, &reference);
+    write_overlay(stem + "-potrace.ppm", theirs.mask, reference, pic.width, pic.height);
+}
+
 } // namespace
 
 const char* verdict(bool met) {
@@ -442,9 +499,10 @@ const char* verdict(bool met) {
 int main(int argc, char** argv) {
     Options opt;
     if (!parse(argc, argv, &opt)) {
-        std::fprintf(stderr, "usage: tracelib_bench [--sizes 1,4,16,64] "
-                             "[--pictures text,line,noise,shapes,regions,glyphs,photo] [--quick] "
-                             "[--masks DIR]\n");
+        std::fprintf(stderr,
+                     "usage: tracelib_bench [--sizes 1,4,16,64] "
+                     "[--pictures text,line,noise,shapes,regions,glyphs,photo,plasma] [--quick] "
+                     "[--masks DIR]\n");
         return 2;
     }
     std::printf("Tracing pipeline against potrace %s (fastest of the runs; times in ms).\n"
@@ -564,6 +622,13 @@ int main(int argc, char** argv) {
     std::sort(straight_sizes.begin(), straight_sizes.end());
     straight_line_per_point(straight_sizes, &straight_first, &straight_last);
     const bool fit_met = fit_quality(opt.masks);
+    if (!opt.masks.empty())
+        for (int mp : opt.megapixels)
+            if (mp <= 16) {
+                const int side = int(std::lround(1000 * std::sqrt(double(mp))));
+                stage_masks(draw_picture(PictureKind::Plasma, side, side),
+                            opt.masks + "/plasma" + std::to_string(mp));
+            }
 
     // The targets, judged at the largest size measured (they are set for 16 MP).
     const int top = *std::max_element(opt.megapixels.begin(), opt.megapixels.end());
@@ -587,13 +652,15 @@ int main(int argc, char** argv) {
                 "processor %.2f %s)\n",
                 worst_ratio, verdict(worst_ratio <= 0.5), worst_one_cpu,
                 verdict(worst_one_cpu <= 0.5));
-    // A logo or a sign is traced from small scans as well as large ones: judged at every size.
+    // A logo, a sign or a plasma is traced from small scans as well as large ones: judged at
+    // every size.
     for (const Row& r : rows) {
-        if (r.kind != PictureKind::Regions) continue;
+        if (r.kind != PictureKind::Regions && r.kind != PictureKind::Plasma) continue;
         const double diff_ratio = r.potrace_diff > 0 ? r.ours.diff / r.potrace_diff : 1;
-        std::printf("large smooth regions at %d MP: difference at most 1.5 x potrace's: %.2f %s; "
+        std::printf("%s at %d MP: difference at most 1.5 x potrace's: %.2f %s; "
                     "time at most 0.5 x potrace's: %.2f %s\n",
-                    r.mp, diff_ratio, verdict(diff_ratio <= 1.5), r.ratio, verdict(r.ratio <= 0.5));
+                    r.kind == PictureKind::Regions ? "large smooth regions" : "plasma", r.mp,
+                    diff_ratio, verdict(diff_ratio <= 1.5), r.ratio, verdict(r.ratio <= 0.5));
     }
     std::printf("binarising at most 2 x copying: worst %.2f %s\n", worst_binarise,
                 verdict(worst_binarise <= 2));

@@ -1,6 +1,9 @@
 // Boundary following: one closed corner path per boundary of the black regions.
+#include "range_workers.h"
 #include "trace_state.h"
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cstring>
@@ -153,14 +156,17 @@ bool map_row(const unsigned char* row, size_t columns, uint64_t* open_bits, uint
     return agree;
 }
 
+// Below this many pixels for each, more threads map the raster no faster.
+constexpr size_t kPixelsAThread = size_t(1) << 19;
+
 // False when the memory for the bits cannot be had, or the raster is narrower than a word: a
 // row takes whole words, so there the bits would outweigh the pixels, which are read instead.
 bool map_raster(const Pixels& r, Bits& b) {
     if (r.columns < 64) return false;
     try {
         b.words = r.columns / 64 + 1;
-        b.open.assign(b.words * (r.rows + 2), 0);
-        b.black.assign(b.words * (r.rows + 2), 0);
+        b.open.resize(b.words * (r.rows + 2));
+        b.black.resize(b.words * (r.rows + 2));
     } catch (const std::bad_alloc&) {
         b.open.clear();
         b.black.clear();
@@ -169,19 +175,32 @@ bool map_raster(const Pixels& r, Bits& b) {
 #if defined(__x86_64__)
     static const bool avx2 = __builtin_cpu_supports("avx2");
 #endif
-    b.red_is_open = true;
-    for (size_t y = 0; y < r.rows; ++y) {
-        const unsigned char* row = r.at(y * r.columns);
-        uint64_t* o = &b.open[b.row(y)];
-        uint64_t* k = &b.black[b.row(y)];
+    // The rows of nothing above and below; each thread clears the rows it maps, which are whole
+    // words, so the threads' parts share none.
+    std::fill_n(b.open.begin(), b.words, 0);
+    std::fill_n(b.black.begin(), b.words, 0);
+    std::fill_n(b.open.end() - ptrdiff_t(b.words), b.words, 0);
+    std::fill_n(b.black.end() - ptrdiff_t(b.words), b.words, 0);
+    std::atomic<bool> agree{true};
+    trace::share_range(r.rows, kPixelsAThread / r.columns + 1, [&](size_t from, size_t to) {
+        bool part_agrees = true;
+        for (size_t y = from; y < to; ++y) {
+            const unsigned char* row = r.at(y * r.columns);
+            uint64_t* o = &b.open[b.row(y)];
+            uint64_t* k = &b.black[b.row(y)];
+            std::fill_n(o, b.words, 0);
+            std::fill_n(k, b.words, 0);
 #if defined(__x86_64__)
-        if (avx2) {
-            b.red_is_open &= map_row_avx2(row, r.columns, o, k);
-            continue;
-        }
+            if (avx2) {
+                part_agrees &= map_row_avx2(row, r.columns, o, k);
+                continue;
+            }
 #endif
-        b.red_is_open &= map_row(row, r.columns, o, k);
-    }
+            part_agrees &= map_row(row, r.columns, o, k);
+        }
+        if (!part_agrees) agree.store(false, std::memory_order_relaxed);
+    });
+    b.red_is_open = agree.load();
     return true;
 }
 

@@ -1,4 +1,5 @@
 // Binarisation, combination, inversion and the morphological smoothing of rasters.
+#include "range_workers.h"
 #include "trace_state.h"
 
 #include <cmath>
@@ -57,62 +58,50 @@ void erode(const Pixels& r, unsigned char* scratch) {
     std::memcpy(r.data, scratch, r.count() * 4);
 }
 
-// Below this many pixels a per-call table of blue limits costs more than it saves.
-constexpr size_t kBlueLimitWorthIt = 1 << 18;
+// Below this many pixels for each, more threads binarise no faster.
+constexpr size_t kPixelsAThread = size_t(1) << 19;
 
-#if defined(__x86_64__)
-// The grey formula on four pixels at a time, in the same double arithmetic in the same order
-// as one at a time (a product and a sum round alike in any lane), so the pixels come out the
-// same; reading and writing whole pixels, it runs at about the speed of copying them. Returns
-// the number of pixels done.
-__attribute__((target("avx2"))) size_t binarise_by_four(unsigned char* data, size_t count,
-                                                        double threshold) {
-    const __m256d red = _mm256_set1_pd(0.299), green = _mm256_set1_pd(0.587),
-                  blue = _mm256_set1_pd(0.114), limit = _mm256_set1_pd(threshold);
-    const __m128i low_byte = _mm_set1_epi32(0xFF);
-    const __m256i even_words = _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0);
-    size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        unsigned char* p = data + i * 4;
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m256d r = _mm256_cvtepi32_pd(_mm_and_si128(_mm_srli_epi32(v, 8), low_byte));
-        const __m256d g = _mm256_cvtepi32_pd(_mm_and_si128(_mm_srli_epi32(v, 16), low_byte));
-        const __m256d b = _mm256_cvtepi32_pd(_mm_srli_epi32(v, 24));
-        const __m256d grey = _mm256_add_pd(
-            _mm256_add_pd(_mm256_mul_pd(g, green), _mm256_mul_pd(r, red)), _mm256_mul_pd(b, blue));
-        const __m256d white = _mm256_cmp_pd(grey, limit, _CMP_GE_OQ);
-        const __m128i mask = _mm256_castsi256_si128(
-            _mm256_permutevar8x32_epi32(_mm256_castpd_si256(white), even_words));
-        const __m128i out =
-            _mm_or_si128(_mm_and_si128(v, low_byte), _mm_andnot_si128(low_byte, mask));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), out);
-    }
-    return i;
+// The grey value is formed in whole thousandths, 587 green + 299 red + 114 blue, which is
+// exact: in double products and sums a grey pixel of 55 of the 255 levels (128 among them) came
+// out just below its level, so at a threshold equal to such a level the pixels of that very grey
+// turned black. On a smooth picture thresholded at its middle grey that grew every edge by the
+// band of pixels at the threshold and filled the narrow necks between shapes with ink.
+inline int32_t grey_thousandths(const unsigned char* p) {
+    return 587 * p[2] + 299 * p[1] + 114 * p[3];
 }
 
-// The same eight pixels at a time, where the processor has AVX-512.
-__attribute__((target("avx512f,avx512dq"))) size_t
-binarise_by_eight(unsigned char* data, size_t count, double threshold) {
-    const __m512d red = _mm512_set1_pd(0.299), green = _mm512_set1_pd(0.587),
-                  blue = _mm512_set1_pd(0.114), limit = _mm512_set1_pd(threshold);
-    const __m256i low_byte = _mm256_set1_epi32(0xFF);
-    // The masked conversions (all lanes kept) start from zero rather than an undefined value,
-    // which GCC 12 warns about.
+// The least grey in thousandths whose value reaches the threshold: the one division by 1000,
+// correctly rounded, keeps the order of exact values, so the test is the same as comparing the
+// exact grey value with the threshold.
+int32_t least_white(double threshold) {
+    int32_t t = static_cast<int32_t>(std::ceil(threshold * 1000));
+    while ((t - 1) / 1000.0 >= threshold)
+        --t;
+    while (t / 1000.0 < threshold)
+        ++t;
+    return t;
+}
+
+#if defined(__x86_64__)
+// Eight pixels at a time in 16-bit multiply-adds: red and blue, then green, each pair of
+// products summed into the pixel's 32 bits. Reading and writing whole pixels, it runs at about
+// the speed of copying them. Returns the number of pixels done.
+__attribute__((target("avx2"))) size_t binarise_by_eight(unsigned char* data, size_t count,
+                                                         int32_t least) {
+    const __m256i low_byte = _mm256_set1_epi32(0xFF), red_blue = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i red_blue_weights = _mm256_set1_epi32(299 | 114 << 16);
+    const __m256i green_weight = _mm256_set1_epi32(587), below = _mm256_set1_epi32(least - 1);
     size_t i = 0;
     for (; i + 8 <= count; i += 8) {
         unsigned char* p = data + i * 4;
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        const __m512d r =
-            _mm512_maskz_cvtepi32_pd(0xFF, _mm256_and_si256(_mm256_srli_epi32(v, 8), low_byte));
-        const __m512d g =
-            _mm512_maskz_cvtepi32_pd(0xFF, _mm256_and_si256(_mm256_srli_epi32(v, 16), low_byte));
-        const __m512d b = _mm512_maskz_cvtepi32_pd(0xFF, _mm256_srli_epi32(v, 24));
-        const __m512d grey = _mm512_add_pd(
-            _mm512_add_pd(_mm512_mul_pd(g, green), _mm512_mul_pd(r, red)), _mm512_mul_pd(b, blue));
-        const __mmask8 white = _mm512_cmp_pd_mask(grey, limit, _CMP_GE_OQ);
-        const __m256i mask = _mm512_maskz_cvtepi64_epi32(0xFF, _mm512_movm_epi64(white));
+        const __m256i rb = _mm256_and_si256(_mm256_srli_epi32(v, 8), red_blue);
+        const __m256i g = _mm256_and_si256(_mm256_srli_epi32(v, 16), low_byte);
+        const __m256i grey = _mm256_add_epi32(_mm256_madd_epi16(rb, red_blue_weights),
+                                              _mm256_madd_epi16(g, green_weight));
+        const __m256i white = _mm256_cmpgt_epi32(grey, below);
         const __m256i out =
-            _mm256_or_si256(_mm256_and_si256(v, low_byte), _mm256_andnot_si256(low_byte, mask));
+            _mm256_or_si256(_mm256_and_si256(v, low_byte), _mm256_andnot_si256(low_byte, white));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), out);
     }
     return i;
@@ -120,11 +109,6 @@ binarise_by_eight(unsigned char* data, size_t count, double threshold) {
 
 bool have_avx2() {
     static const bool yes = __builtin_cpu_supports("avx2");
-    return yes;
-}
-
-bool have_avx512() {
-    static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
     return yes;
 }
 #endif
@@ -138,49 +122,16 @@ void Monochrome32(double threshold, TraceRaster* raster) {
     if (!(threshold >= 1.0 && threshold <= 255.0)) return;
     Pixels r;
     if (!trace::view_raster(raster, &r)) return;
-    // grey = (green * 0.587 + red * 0.299) + blue * 0.114, summed in this order. The products
-    // come from tables, which gives the very same doubles.
-    double red[256], green[256], blue[256];
-    for (int v = 0; v < 256; ++v) {
-        red[v] = v * 0.299;
-        green[v] = v * 0.587;
-        blue[v] = v * 0.114;
-    }
-    unsigned char* begin = r.data;
+    const int32_t least = least_white(threshold);
+    trace::share_range(r.count(), kPixelsAThread, [&r, least](size_t from, size_t to) {
+        unsigned char* p = r.at(from);
+        unsigned char* const end = r.at(to);
 #if defined(__x86_64__)
-    if (have_avx512()) begin += binarise_by_eight(begin, r.count(), threshold) * 4;
-    if (have_avx2())
-        begin += binarise_by_four(begin, size_t(r.data + r.count() * 4 - begin) / 4, threshold) * 4;
+        if (have_avx2()) p += binarise_by_eight(p, to - from, least) * 4;
 #endif
-    unsigned char* const end = r.data + r.count() * 4;
-    if (begin == end) return;
-    // For a large raster, the least blue that makes each green and red pair white: the rounded
-    // sum grows with blue, so a pixel is white exactly when its blue reaches that limit.
-    std::unique_ptr<uint16_t[]> limit;
-    if (size_t(end - begin) / 4 >= kBlueLimitWorthIt)
-        limit.reset(new (std::nothrow) uint16_t[256 * 256]);
-    if (!limit) {
-        for (unsigned char* p = begin; p != end; p += 4) {
-            double grey = (green[p[2]] + red[p[1]]) + blue[p[3]];
-            paint(p, grey >= threshold ? 255 : 0);
-        }
-        return;
-    }
-    for (int g = 0; g < 256; ++g)
-        for (int rd = 0; rd < 256; ++rd) {
-            const double sum = green[g] + red[rd];
-            int lo = 0, hi = 256; // the answer lies in [lo, hi]; 256 means never white
-            while (lo < hi) {
-                int mid = (lo + hi) / 2;
-                if (sum + blue[mid] >= threshold)
-                    hi = mid;
-                else
-                    lo = mid + 1;
-            }
-            limit[g * 256 + rd] = static_cast<uint16_t>(lo);
-        }
-    for (unsigned char* p = begin; p != end; p += 4)
-        paint(p, p[3] >= limit[p[2] * 256 + p[1]] ? 255 : 0);
+        for (; p != end; p += 4)
+            paint(p, grey_thousandths(p) >= least ? 255 : 0);
+    });
 }
 
 void SelectColorsMono(int32_t tolerance, TraceRaster* raster, const float colour[3]) {

@@ -2,6 +2,7 @@
 // out bit for bit the same on every machine and in every build (no fused multiply-add, no
 // reordered sums), so any change to the arithmetic shows here. The expected values come from
 // the tests' reference of every stage, which must reach them too.
+#include "outline_fill.h"
 #include "trace_reference.h"
 #include "trace_test_support.h"
 
@@ -124,6 +125,48 @@ TEST(TracePipeline, GoldenOutlines) {
         EXPECT_EQ(got.paths, c.expected.paths) << "seed " << c.seed;
         EXPECT_EQ(got.points, c.expected.points) << "seed " << c.seed;
         EXPECT_EQ(got.hash, c.expected.hash) << std::hex << "seed " << c.seed << ": 0x" << got.hash;
+    }
+}
+
+// Paper at exactly the threshold's grey, as a smooth picture has all along its edges and across
+// its narrow necks, is paper: a bay of it stays open to the paper outside, a neck of it keeps
+// two holes one, and the sampled outlines fill back to the bitmap exactly. Drawn with '#' ink,
+// '.' white paper and '+' paper of grey 128.
+TEST(TracePipeline, PaperAtTheThresholdKeepsBaysAndNecksOpen) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> art;
+        size_t paths;
+    } cases[] = {
+        {"bay",
+         {"..........", ".###++###.", ".###++###.", ".###..###.", ".########.", ".........."},
+         1},
+        {"neck between holes",
+         {"............", ".##########.", ".##########.", ".##..++..##.", ".##..++..##.",
+          ".##########.", ".##########.", "............"},
+         2},
+        {"edge of a shape",
+         {"........", ".++++++.", ".+####+.", ".+####+.", ".++++++.", "........"},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int rows = int(c.art.size()), columns = int(c.art[0].size());
+        TestRaster r(rows, columns);
+        std::vector<unsigned char> ink(size_t(rows) * columns);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < columns; ++x) {
+                const char ch = c.art[size_t(y)][size_t(x)];
+                const int grey = ch == '#' ? 0 : ch == '+' ? 128 : 255;
+                r.set(x, y, grey, grey, grey);
+                ink[size_t(y) * columns + size_t(x)] = ch == '#';
+            }
+        Monochrome32(128, r.get());
+        OutlineSampling(r.get());
+        const TracePathList paths = library_paths();
+        DeleteAllPath();
+        EXPECT_EQ(paths.size(), c.paths);
+        EXPECT_EQ(fill_traced(paths, columns, rows), ink);
     }
 }
 

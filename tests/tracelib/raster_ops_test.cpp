@@ -40,18 +40,36 @@ TEST(Monochrome32, ThresholdsAndGreyArithmetic) {
             << c.r << "," << c.g << "," << c.b << " at " << c.threshold;
 }
 
+// A grey pixel's grey value is its level, whatever rounding the weights would bring: at a
+// threshold of its own level it is paper, and a little above it ink.
+TEST(Monochrome32, GreyPixelsReachTheirOwnLevel) {
+    for (int v = 1; v <= 255; ++v) {
+        EXPECT_EQ(mono(v, v, v, v), '.') << "grey " << v;
+        if (v < 255) {
+            EXPECT_EQ(mono(v, v, v, v + 0.001), '#') << "grey " << v;
+        }
+    }
+}
+
 TEST(Monochrome32, LargeRastersGiveTheSamePixels) {
-    // Large rasters take a faster path; every pixel must still follow the grey formula,
-    // also at thresholds that some pixel's grey value meets exactly.
+    // Large rasters take a faster path, on several threads where the machine has them; every
+    // pixel must still follow the grey formula, also at thresholds that some pixel's grey value
+    // meets exactly (a seventh of the pixels are grey, so every level meets an integer
+    // threshold).
     std::mt19937 rng(11);
-    const int side = 640;
+    const int side = 1030;
     std::vector<std::array<int, 3>> colours(size_t(side) * side);
-    for (auto& c : colours)
-        c = {int(rng() % 256), int(rng() % 256), int(rng() % 256)};
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const int v = int(rng() % 256);
+        colours[i] = i % 7 ? std::array<int, 3>{v, int(rng() % 256), int(rng() % 256)}
+                           : std::array<int, 3>{v, v, v};
+    }
+    // The exact weighted sum, in thousandths, divided once.
     auto grey = [](const std::array<int, 3>& c) {
-        return (c[1] * 0.587 + c[0] * 0.299) + c[2] * 0.114;
+        return (c[1] * 587 + c[0] * 299 + c[2] * 114) / 1000.0;
     };
-    for (double threshold : {1.0, grey(colours[5]), grey(colours[77]), 127.5, 254.9, 255.0}) {
+    for (double threshold :
+         {1.0, grey(colours[5]), grey(colours[77]), 127.5, 128.0, 254.9, 255.0}) {
         TestRaster r(side, side);
         for (int i = 0; i < side * side; ++i)
             r.set(i % side, i / side, colours[i][0], colours[i][1], colours[i][2]);

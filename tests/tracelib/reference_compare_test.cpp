@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -155,6 +156,51 @@ TEST(ReferenceCompare, SamplingWideRastersMatchesTheReference) {
         OutlineSampling(&raster);
         ASSERT_EQ(pixels.bytes, expected.bytes) << "green marks";
         ASSERT_TRUE(same_paths(library_paths(), want)) << describe(want);
+    }
+    DeleteAllPath();
+}
+
+TEST(ReferenceCompare, SamplingLargeRastersOnThreadsMatchesTheReference) {
+    // Large enough that the raster is read into bits on several threads, where the machine has
+    // them: each part must give its own rows' bits, and a colour whose red byte does not tell
+    // walkable from not in one part only (here the last row) must send the whole scan to the
+    // pixels.
+    struct Case {
+        const char* what;
+        unsigned char last_row[3]; // red, green, blue of one pixel of the last row
+    } cases[] = {
+        {"binarised", {0, 0, 0}},
+        {"a green mark in the last row", {0, 255, 0}},
+        {"a colour in the last row whose red is not 0 yet walkable", {255, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::mt19937 rng(20);
+        reference::Raster expected;
+        expected.rows = 900, expected.columns = 1200;
+        expected.bytes.assign(size_t(expected.rows) * expected.columns * 4, 255);
+        for (int d = 0; d < 100; ++d) {
+            const int cx = int(rng() % 1200), cy = int(rng() % 900), r = 3 + int(rng() % 60);
+            for (int y = std::max(0, cy - r); y < std::min(900, cy + r + 1); ++y)
+                for (int x = std::max(0, cx - r); x < std::min(1200, cx + r + 1); ++x)
+                    if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r)
+                        std::memset(&expected.bytes[(size_t(y) * 1200 + size_t(x)) * 4 + 1],
+                                    d % 5 ? 0 : 255, 3);
+        }
+        for (size_t i = 0; i < expected.bytes.size(); i += 4)
+            if (rng() % 100 == 0) std::memset(&expected.bytes[i + 1], rng() % 2 ? 0 : 255, 3);
+        // The pixel, left of a black one that only the red bytes start a walk from.
+        for (int y : {898, 899})
+            for (int x = 598; x <= 604; ++x)
+                std::memset(&expected.bytes[(size_t(y) * 1200 + size_t(x)) * 4 + 1], 255, 3);
+        std::memcpy(&expected.bytes[(size_t(899) * 1200 + 600) * 4 + 1], c.last_row, 3);
+        std::memset(&expected.bytes[(size_t(899) * 1200 + 601) * 4 + 1], 0, 3);
+        reference::Raster pixels = expected;
+        TraceRaster raster{pixels.bytes.data(), pixels.rows, pixels.columns};
+        const TracePathList want = reference::outline_sampling(expected);
+        OutlineSampling(&raster);
+        ASSERT_EQ(pixels.bytes, expected.bytes) << "green marks";
+        ASSERT_TRUE(same_paths(library_paths(), want));
     }
     DeleteAllPath();
 }

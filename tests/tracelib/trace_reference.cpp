@@ -463,7 +463,8 @@ void monochrome(double threshold, Raster& r) {
     if (!(threshold >= 1.0 && threshold <= 255.0)) return;
     for (size_t i = 0; i < r.bytes.size(); i += 4) {
         unsigned char* p = &r.bytes[i];
-        double grey = (p[2] * 0.587 + p[1] * 0.299) + p[3] * 0.114;
+        // The weighted sum exactly, in thousandths, divided once: a grey pixel is its level.
+        double grey = (p[2] * 587 + p[1] * 299 + p[3] * 114) / 1000.0;
         set_grey(p, grey >= threshold ? 255 : 0);
     }
 }
