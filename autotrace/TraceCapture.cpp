@@ -58,6 +58,21 @@ AIArtHandle FrameLayerGroup() {
     return group;
 }
 
+// The copy keeps the picture's alpha, straight: a transparent pixel reads (0, 0, 0, 0), black.
+// The document shows the picture over white paper, so each pixel is laid over white as the
+// renderer paints it (premultiplied, rounded, then over white) and what is traced and picked is
+// what the user sees.
+void LayOverPaper(unsigned char* argb, int64_t pixels) {
+    for (int64_t i = 0; i < pixels; ++i) {
+        unsigned char* p = argb + i * 4;
+        const unsigned a = p[0];
+        if (a == 255) continue;
+        for (int k = 1; k < 4; ++k)
+            p[k] = static_cast<unsigned char>((p[k] * a + 127) / 255 + (255 - a));
+        p[0] = 255;
+    }
+}
+
 } // namespace
 
 int32_t GetFrameLayer(AILayerHandle* out) {
@@ -175,6 +190,7 @@ int32_t CaptureRaster(AIArtHandle workCopy, unsigned char* pixels, AISlice* artS
         captured = nullptr;
 
         const int64_t w = g.rasterWidth, h = g.rasterHeight;
+        LayOverPaper(pixels, w * h);
         unsigned char* grey = gTraceBuffers.grey;
         std::memset(grey, 0, size_t(w * h));
         // The three products of each component value, worked out once: the sum of the same

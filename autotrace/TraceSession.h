@@ -47,8 +47,8 @@ int32_t CopySelectionForTrace(AIArtHandle* workCopy);
 int32_t RasterSize(const AIRasterRecord& record, int32_t* width, int32_t* height);
 // '!MEM' unless the host reports at least bytesPerPixel × w × h bytes free.
 int32_t CheckFreeMemory(uint64_t bytesPerPixel);
-// Rasterises the work copy pixel for pixel into pixels (ARGB, w × h × 4 bytes), then fills
-// the grey buffer and the suggested threshold.
+// Rasterises the work copy pixel for pixel into pixels (ARGB, w × h × 4 bytes), laid over
+// white paper as the document shows it, then fills the grey buffer and the suggested threshold.
 int32_t CaptureRaster(AIArtHandle workCopy, unsigned char* pixels, AISlice* artSlice,
                       AISlice* workSlice, AITile* tile, AIRasterRecord* record);
 // The integer mean of the rows' integer mean grey values, plus 1.

@@ -147,16 +147,23 @@ TEST_F(TraceRun, ASelectionWithoutAPictureIsReported) {
 
 namespace {
 
-std::string InkPicture(const fs::path& folder) {
-    std::vector<uint8_t> rgb;
+// The ink picture on white paper, or with clearPaper on a transparent ground (the paper's
+// pixels transparent black, as pictures cut out in design programs have them).
+std::string InkPicture(const fs::path& folder, bool clearPaper = false) {
+    std::vector<uint8_t> bytes;
     for (int y = 0; y < kInkHeight; ++y)
         for (int x = 0; x < kInkWidth; ++x) {
             const uint8_t v = Ink(x, y) ? 0 : 255;
-            rgb.insert(rgb.end(), {v, v, v});
+            if (clearPaper)
+                bytes.insert(bytes.end(), {uint8_t(255 - v), 0, 0, 0});
+            else
+                bytes.insert(bytes.end(), {v, v, v});
         }
-    const fs::path path = folder / "ink.png";
-    std::ofstream(path, std::ios::binary)
-        << qmio::EncodePng({kInkWidth, kInkHeight, 1, 24, kInkWidth * 3}, rgb.data());
+    const fs::path path = folder / (clearPaper ? "clear-ink.png" : "ink.png");
+    const int channels = clearPaper ? 4 : 3;
+    const qmdoc::RasterInfo info{kInkWidth, kInkHeight, int16_t(clearPaper ? 0x11 : 1),
+                                 int16_t(8 * channels), kInkWidth * channels};
+    std::ofstream(path, std::ios::binary) << qmio::EncodePng(info, bytes.data());
     return path.string();
 }
 
@@ -251,6 +258,30 @@ TEST_F(TraceRun, OkLeavesANumberedFrameLayerOfClosedOutlinesOverTheInk) {
         EXPECT_LT(difference.all, 0.04);
         EXPECT_LT(difference.inside, 0.002);
     }
+}
+
+// A picture whose paper is transparent shows its ink over white paper, and traces so: the
+// outlines of the ink, not one rectangle around the picture.
+TEST_F(TraceRun, TransparentPaperTracesAsThePaperItShows) {
+    InstallTracePlugin();
+    fs::copy_file(QM_TRACE_LIBRARY_FILE, folder / "plugins" / "libOrvaneTraceLibrary.so");
+    const fs::path saved = folder / "traced.svg";
+    QmhostResult run = Run({"--open", InkPicture(folder, true), "--select-all", "--dialogs",
+                            "item:18", "--menu", "Quillmarch Trace", "--save", saved.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string error;
+    auto doc = qmio::OpenDocument(saved.string(), &error);
+    ASSERT_NE(doc, nullptr) << error;
+    const qmdoc::LayerRef layer = LayerTitled(*doc, "Trace1");
+    ASSERT_TRUE(layer);
+    const qmdoc::ArtRef group = qmdoc::FirstChild(*doc, qmdoc::GetLayer(*doc, layer)->group);
+    ASSERT_TRUE(group);
+    int paths = 0;
+    for (qmdoc::ArtRef path = qmdoc::FirstChild(*doc, group); path;
+         path = qmdoc::NextSibling(*doc, path))
+        ++paths;
+    EXPECT_EQ(paths, 3); // the disk, the frame and its hole
+    EXPECT_LT(FilledBackDifference(*doc, group).inside, 0.002);
 }
 
 // Cancel after the dialog has traced leaves the document byte for byte as it was.
