@@ -28,11 +28,14 @@ void FreeBuffer(unsigned char** buffer) {
     }
 }
 
-void DisposeArtHandle(AIArtHandle* art) {
-    if (*art != nullptr) {
-        sAIArt->DisposeArt(*art);
-        *art = nullptr;
-    }
+// Disposes of an art of the run and forgets it; a failure is kept in *first unless an earlier
+// one is, so every art is tried and the first failure is what the caller hears. An art already
+// gone leaves nothing behind.
+void DisposeArtHandle(AIArtHandle* art, int32_t* first) {
+    if (*art == nullptr) return;
+    const AIErr error = sAIArt->ValidArt(*art, true) ? sAIArt->DisposeArt(*art) : 0;
+    if (*first == 0) *first = error;
+    *art = nullptr;
 }
 
 // The duplicate of the one selected art of type on top of the frame layer; null when the
@@ -266,14 +269,29 @@ int32_t PrepareTraceCapture() {
     });
 }
 
+int32_t DisposePreviewArts() {
+    int32_t first = 0;
+    if (gTraceGlobals != nullptr) {
+        DisposeArtHandle(&gTraceGlobals->overviewArt, &first);
+        DisposeArtHandle(&gTraceGlobals->selectionLineArt, &first);
+        DisposeArtHandle(&gTraceGlobals->traceLineArt, &first);
+    }
+    return first;
+}
+
+int32_t DisposeWorkArts() {
+    int32_t first = 0;
+    if (gTraceGlobals != nullptr) {
+        DisposeArtHandle(&gTraceGlobals->workCopy, &first);
+        DisposeArtHandle(&gTraceGlobals->thresholdPreview, &first);
+    }
+    return first;
+}
+
 int32_t ReleaseTraceSession() {
     FreeBuffer(&gTraceBuffers.current);
     FreeBuffer(&gTraceBuffers.saved);
-    if (gTraceGlobals != nullptr) {
-        DisposeArtHandle(&gTraceGlobals->overviewArt);
-        DisposeArtHandle(&gTraceGlobals->selectionLineArt);
-        DisposeArtHandle(&gTraceGlobals->traceLineArt);
-    }
+    DisposePreviewArts();
     gWorkingList.clear();
     gResultList.clear();
     UnbindTraceLibrary();

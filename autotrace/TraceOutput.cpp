@@ -351,6 +351,8 @@ void OnTraceOk(AdmItemHandle item, AdmNotifierHandle notifier) {
         SelectOutput(output);
         StoreTraceSettings();
         RaiseError(RenameFrameLayer());
+        // Preview arts left in the traced layer would lie beside the result.
+        RaiseError(DisposePreviewArts());
         ReleaseTraceSession();
         return 0;
     });

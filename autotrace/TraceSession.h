@@ -63,3 +63,9 @@ int32_t PrepareTraceCapture();
 // Frees the raster buffers, the preview arts, the lists and the library. Returns 1; a second
 // call finds nothing left to free.
 int32_t ReleaseTraceSession();
+// Dispose of the preview's arts (overview frame, selection and trace lines), respectively the
+// work copy and the threshold preview, and forget them. Every art is tried; the result is the
+// first failure, which a run ended with OK must report and undo: the art stays in the
+// document.
+int32_t DisposePreviewArts();
+int32_t DisposeWorkArts();
