@@ -324,7 +324,12 @@ int32_t RetraceLines(AdmDialogHandle dialog) {
         RaiseError(MakeTraceLines());
         const TraceColor colour = g.modeTab == 1 ? g.traceLineColor : kEasyTabRed;
         RaiseError(BuildPathArt(&g.traceLineArt, g.rasterMatrix, gResultList, colour));
-        if (g.outlineMode) OutlineModePass(&g.traceLineArt);
+        if (g.outlineMode) {
+            // The union is made inside the group, which stays the preview's art, so that
+            // disposing of it takes all of the union along.
+            AIArtHandle united = g.traceLineArt;
+            OutlineModePass(&united);
+        }
         NotifyPreview(dialog);
         return 0;
     });

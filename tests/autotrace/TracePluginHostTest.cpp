@@ -674,3 +674,79 @@ TEST_F(TracePluginHostTest, RepaintingTheViewsCallsNoHostFunction) {
                                << " " << calls.front().function;
     EXPECT_EQ(host_shutdown(host), 0);
 }
+
+namespace {
+
+// The arts of a layer's tree below its group, each as its type and depth, front to back:
+// "group 0", "path 1", ...
+std::vector<std::string> LayerTree(const qmdoc::Document& doc, const std::string& title) {
+    std::vector<std::string> tree;
+    for (int i = 0; i < qmdoc::CountLayers(doc); ++i) {
+        const qmdoc::Layer* layer = qmdoc::GetLayer(doc, qmdoc::NthLayer(doc, i));
+        if (layer->title != title) continue;
+        std::function<void(qmdoc::ArtRef, int)> walk = [&](qmdoc::ArtRef parent, int depth) {
+            for (qmdoc::ArtRef art = qmdoc::FirstChild(doc, parent); art;
+                 art = qmdoc::NextSibling(doc, art)) {
+                const qmdoc::ArtType type = qmdoc::GetArt(doc, art)->type;
+                tree.push_back(std::string(type == qmdoc::ArtType::Group  ? "group"
+                                           : type == qmdoc::ArtType::Path ? "path"
+                                           : type == qmdoc::ArtType::CompoundPath
+                                               ? "compound"
+                                               : "other") +
+                               " " + std::to_string(depth));
+                walk(art, depth + 1);
+            }
+        };
+        walk(layer->group, 0);
+    }
+    return tree;
+}
+
+// Runs the trace command through its dialog, doing each action in turn once the dialog is quiet.
+void TraceThrough(Host* host, std::vector<std::function<void(GtkWidget*)>> actions) {
+    DialogSteps steps;
+    steps.actions = std::move(actions);
+    const guint source = g_timeout_add(20, DialogSteps::Tick, &steps);
+    std::string error;
+    EXPECT_EQ(host_menu_command(host, "Quillmarch Trace", &error), 0) << error;
+    g_source_remove(source);
+    EXPECT_EQ(steps.pictures.size(), steps.actions.size());
+}
+
+void DetailsTab(GtkWidget* d) {
+    DialogSteps::ClickAt(d, 60, 90, 7);
+}
+
+} // namespace
+
+// OK leaves only the result in the traced layer, with the outline mode off and on: the work
+// copy, the threshold preview, the preview's lines and the group the outlines were united from
+// are all gone.
+TEST_F(TracePluginHostTest, OkLeavesOnlyTheResultInTheTracedLayer) {
+    for (bool outline : {false, true}) {
+        SCOPED_TRACE(outline ? "outline mode" : "lines");
+        Create({});
+        ASSERT_NO_FATAL_FAILURE(StartOnBlueInk(host, folder));
+        std::vector<std::function<void(GtkWidget*)>> actions = {DetailsTab};
+        if (outline) actions.push_back([](GtkWidget* d) { DialogSteps::ClickAt(d, 54, 16, 16); });
+        actions.push_back([](GtkWidget* d) { DialogSteps::Press(d, 18); });
+        TraceThrough(host, actions);
+        EXPECT_TRUE(Alerts().empty()) << Alerts().front();
+        const std::vector<std::string> tree = LayerTree(*host_document(host), "Trace1");
+        std::string shown;
+        for (const std::string& art : tree) shown += art + ", ";
+        SCOPED_TRACE(shown);
+        ASSERT_FALSE(tree.empty());
+        EXPECT_EQ(std::count(tree.begin(), tree.end(), "group 0"), 1);
+        EXPECT_EQ(std::count(tree.begin(), tree.end(), "path 0"), 0);
+        for (size_t i = 0; i < tree.size(); ++i)
+            if (tree[i].rfind("group ", 0) == 0)
+                EXPECT_TRUE(i + 1 < tree.size() && tree[i + 1].back() == tree[i].back() + 1)
+                    << "an empty group at " << i;
+        EXPECT_EQ(host_shutdown(host), 0);
+        host_destroy(host);
+        host = nullptr;
+        fs::remove_all(folder);
+    }
+}
+
