@@ -341,8 +341,10 @@ void OnTraceOk(AdmItemHandle item, AdmNotifierHandle notifier) {
         TraceGlobals& g = *gTraceGlobals;
         RaiseError(CheckTraceMemory());
         sADMItem->DefaultNotify(item, notifier);
-        if (gWorkingList.empty()) {
-            if (g.selectionKind != kSelectByThreshold) RaiseError(kTraceNothingToTraceError);
+        if (g.selectionKind != kSelectByThreshold) {
+            // Nothing picked in a colour kind outputs nothing, whatever the list still holds.
+            if (gWorkingList.empty() || !g.colourPicked) RaiseError(kTraceNothingToTraceError);
+        } else if (gWorkingList.empty()) {
             RaiseError(TraceOutlines());
         }
         if (g.traceLineArt == nullptr) RaiseError(MakeTraceLines());

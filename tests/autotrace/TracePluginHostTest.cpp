@@ -750,3 +750,40 @@ TEST_F(TracePluginHostTest, OkLeavesOnlyTheResultInTheTracedLayer) {
     }
 }
 
+// In a colour kind OK outputs what was picked: with nothing picked it says so and the run is
+// undone, though the dialog opened with a threshold trace; after a pick of the disk's region
+// the traced layer holds its outline alone.
+TEST_F(TracePluginHostTest, OkInAColourKindOutputsThePicksOnly) {
+    const struct {
+        const char* name;
+        int kindRadio;
+        bool pick;
+    } cases[] = {
+        {"colour range, nothing picked", 13, false},
+        {"colour region, nothing picked", 14, false},
+        {"colour region, the disk picked", 14, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Create({});
+        ASSERT_NO_FATAL_FAILURE(StartOnBlueInk(host, folder));
+        std::vector<std::function<void(GtkWidget*)>> actions = {
+            DetailsTab, [&c](GtkWidget* d) { DialogSteps::ClickAt(d, c.kindRadio, 6, 8); }};
+        // The disk's centre, pixel (17, 30) of the 90 x 60 picture at the fit zoom (410 / 90).
+        if (c.pick) actions.push_back([](GtkWidget* d) { DialogSteps::ClickAt(d, 2, 85, 252); });
+        actions.push_back([](GtkWidget* d) { DialogSteps::Press(d, 18); });
+        TraceThrough(host, actions);
+        const qmdoc::Document& doc = *host_document(host);
+        if (c.pick) {
+            EXPECT_TRUE(Alerts().empty()) << Alerts().front();
+            EXPECT_EQ(LayerTree(doc, "Trace1"), (std::vector<std::string>{"group 0", "path 1"}));
+        } else {
+            EXPECT_EQ(Alerts(), std::vector<std::string>{"There is no selected area to trace."});
+            EXPECT_EQ(qmdoc::CountLayers(doc), 1);
+        }
+        EXPECT_EQ(host_shutdown(host), 0);
+        host_destroy(host);
+        host = nullptr;
+        fs::remove_all(folder);
+    }
+}
