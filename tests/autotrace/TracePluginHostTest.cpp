@@ -18,6 +18,7 @@
 #include "DocumentFiles.h"
 #include "Host.h"
 #include "Png.h"
+#include "RealPointer.h"
 
 namespace fs = std::filesystem;
 
@@ -786,4 +787,63 @@ TEST_F(TracePluginHostTest, OkInAColourKindOutputsThePicksOnly) {
         host = nullptr;
         fs::remove_all(folder);
     }
+}
+
+namespace {
+
+// The host calls of a name among calls[from, to).
+long CountCalls(const std::vector<HostCall>& calls, size_t from, size_t to, const char* function) {
+    long n = 0;
+    for (size_t i = from; i < to && i < calls.size(); ++i) n += calls[i].function == function;
+    return n;
+}
+
+} // namespace
+
+// Dragging the easy tab's threshold slider rebuilds the grey threshold preview once for each
+// change of its value, and traces nothing; releasing it traces once (one capture of the
+// picture). The slider is dragged by the pointer, as a user drags it.
+TEST_F(TracePluginHostTest, TheEasySliderPreviewsOncePerChangeAndTracesOnceOnRelease) {
+    Create({});
+    ASSERT_NO_FATAL_FAILURE(StartOnBlueInk(host, folder));
+    GtkWidget* slider = nullptr;
+    int thumb = 0, middle = 0;
+    std::vector<size_t> marks; // the calls recorded before each step
+    std::vector<int> values;   // the slider's value at each step
+    auto step = [&](int dx, Button button) {
+        return [&, dx, button](GtkWidget* d) {
+            if (slider == nullptr) {
+                slider = DialogSteps::Named(d, "qm-item-61");
+                ASSERT_TRUE(slider != nullptr && GTK_IS_RANGE(slider));
+                int start = 0, end = 0;
+                gtk_range_get_slider_range(GTK_RANGE(slider), &start, &end);
+                thumb = (start + end) / 2;
+                middle = gtk_widget_get_allocated_height(slider) / 2;
+                host_clear_calls(host);
+                host_record_calls(host, true);
+            }
+            marks.push_back(host_calls(host).size());
+            values.push_back(int(gtk_range_get_value(GTK_RANGE(slider))));
+            PointerAt(slider, thumb + dx, middle, button);
+        };
+    };
+    TraceThrough(host, {step(0, Button::Press), step(-25, Button::Keep), step(-50, Button::Keep),
+                        step(-50, Button::Release), step(-50, Button::Keep),
+                        [](GtkWidget* d) { DialogSteps::Press(d, 19); }});
+    const std::vector<HostCall> calls = host_calls(host);
+    host_record_calls(host, false);
+    ASSERT_EQ(marks.size(), 5u);
+    // The thumb followed the pointer: each move changed the threshold.
+    EXPECT_GT(values[0], values[2]);
+    EXPECT_GT(values[2], values[3]);
+    for (size_t i : {1, 2}) {
+        SCOPED_TRACE("a move of the thumb");
+        EXPECT_EQ(CountCalls(calls, marks[i], marks[i + 1], "SetRasterTile"), 1);
+        EXPECT_EQ(CountCalls(calls, marks[i], marks[i + 1], "Rasterize"), 0);
+    }
+    SCOPED_TRACE("the release");
+    EXPECT_EQ(CountCalls(calls, marks[3], marks[4], "Rasterize"), 1);
+    EXPECT_EQ(CountCalls(calls, marks[3], marks[4], "SetRasterTile"), 0);
+    EXPECT_TRUE(Alerts().empty()) << Alerts().front();
+    EXPECT_EQ(host_shutdown(host), 0);
 }
