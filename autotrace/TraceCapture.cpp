@@ -28,11 +28,14 @@ void FreeBuffer(unsigned char** buffer) {
     }
 }
 
-void DisposeArtHandle(AIArtHandle* art) {
-    if (*art != nullptr) {
-        sAIArt->DisposeArt(*art);
-        *art = nullptr;
-    }
+// Disposes of an art of the run and forgets it; a failure is kept in *first unless an earlier
+// one is, so every art is tried and the first failure is what the caller hears. An art already
+// gone leaves nothing behind.
+void DisposeArtHandle(AIArtHandle* art, int32_t* first) {
+    if (*art == nullptr) return;
+    const AIErr error = sAIArt->ValidArt(*art, true) ? sAIArt->DisposeArt(*art) : 0;
+    if (*first == 0) *first = error;
+    *art = nullptr;
 }
 
 // The duplicate of the one selected art of type on top of the frame layer; null when the
@@ -56,6 +59,21 @@ AIArtHandle FrameLayerGroup() {
     AIArtHandle group = nullptr;
     RaiseError(sAIArt->GetFirstArtOfLayer(layer, &group));
     return group;
+}
+
+// The copy keeps the picture's alpha, straight: a transparent pixel reads (0, 0, 0, 0), black.
+// The document shows the picture over white paper, so each pixel is laid over white as the
+// renderer paints it (premultiplied, rounded, then over white) and what is traced and picked is
+// what the user sees.
+void LayOverPaper(unsigned char* argb, int64_t pixels) {
+    for (int64_t i = 0; i < pixels; ++i) {
+        unsigned char* p = argb + i * 4;
+        const unsigned a = p[0];
+        if (a == 255) continue;
+        for (int k = 1; k < 4; ++k)
+            p[k] = static_cast<unsigned char>((p[k] * a + 127) / 255 + (255 - a));
+        p[0] = 255;
+    }
 }
 
 } // namespace
@@ -175,6 +193,7 @@ int32_t CaptureRaster(AIArtHandle workCopy, unsigned char* pixels, AISlice* artS
         captured = nullptr;
 
         const int64_t w = g.rasterWidth, h = g.rasterHeight;
+        LayOverPaper(pixels, w * h);
         unsigned char* grey = gTraceBuffers.grey;
         std::memset(grey, 0, size_t(w * h));
         // The three products of each component value, worked out once: the sum of the same
@@ -250,14 +269,29 @@ int32_t PrepareTraceCapture() {
     });
 }
 
+int32_t DisposePreviewArts() {
+    int32_t first = 0;
+    if (gTraceGlobals != nullptr) {
+        DisposeArtHandle(&gTraceGlobals->overviewArt, &first);
+        DisposeArtHandle(&gTraceGlobals->selectionLineArt, &first);
+        DisposeArtHandle(&gTraceGlobals->traceLineArt, &first);
+    }
+    return first;
+}
+
+int32_t DisposeWorkArts() {
+    int32_t first = 0;
+    if (gTraceGlobals != nullptr) {
+        DisposeArtHandle(&gTraceGlobals->workCopy, &first);
+        DisposeArtHandle(&gTraceGlobals->thresholdPreview, &first);
+    }
+    return first;
+}
+
 int32_t ReleaseTraceSession() {
     FreeBuffer(&gTraceBuffers.current);
     FreeBuffer(&gTraceBuffers.saved);
-    if (gTraceGlobals != nullptr) {
-        DisposeArtHandle(&gTraceGlobals->overviewArt);
-        DisposeArtHandle(&gTraceGlobals->selectionLineArt);
-        DisposeArtHandle(&gTraceGlobals->traceLineArt);
-    }
+    DisposePreviewArts();
     gWorkingList.clear();
     gResultList.clear();
     UnbindTraceLibrary();

@@ -29,6 +29,18 @@ const int32_t kDetailsItems[] = {12, 13, 14, 15, 16, 49, 50, 51, 17, 41, 20, 21,
                                  56, 46, 25, 52, 57, 58, 22, 44, 26, 27, 42, 30, 31, 32, 37, 39};
 const int32_t kParticularItems[] = {25, 24, 45, 46, 53, 52, 55, 56, 57, 58};
 
+// What the easy slider's notifications last acted on (-1: nothing). The toolkit notifies one
+// change of it twice while it is dragged (the drag event and the thumb's move) and three times
+// at its release (the release, the thumb let go, the value changed): each would rebuild the
+// grey preview or trace the picture again. Another item that sets the threshold forgets them.
+struct EasySliderActs {
+    int32_t previewed, traced;
+} gEasySlider{-1, -1};
+
+void ForgetEasySliderActs() {
+    gEasySlider = {-1, -1};
+}
+
 // The tab strip as last drawn, for its track procedure.
 struct TabStripState {
     int16_t count;
@@ -121,6 +133,7 @@ int32_t TrackModeTabs(AdmItemHandle item, AdmTrackerHandle tracker) {
                 hit = 1;
             }
     }
+    ForgetEasySliderActs();
     Trapped([&] {
         if (G().modeTab == kDetailsTab) {
             G().threshold = sADMItem->GetIntValue(Item(dialog, kEasyThresholdItem));
@@ -157,20 +170,27 @@ void DrawOverviewCaption(AdmItemHandle, AdmDrawerHandle drawer) {
 
 // ---- Threshold ------------------------------------------------------------------------------
 
-// A threshold item the user changed: the value goes to the others shown, and the picture is
-// traced again. skipSame: an edit that leaves the value as it was traces nothing.
-void ThresholdChanged(AdmItemHandle item, AdmNotifierHandle notifier,
-                      std::initializer_list<int32_t> items, bool skipSame) {
-    sADMItem->DefaultNotify(item, notifier);
-    if (!UserChanged(notifier)) return;
+// The threshold a threshold item now shows goes to the other items and the picture is traced
+// again (while the easy slider is dragged only its grey preview follows).
+void ApplyThreshold(AdmItemHandle item, int32_t value, std::initializer_list<int32_t> items) {
     Trapped([&] {
         AdmDialogHandle dialog = sADMItem->GetDialog(item);
-        const int32_t value = sADMItem->GetIntValue(item);
-        if (skipSame && value == G().threshold) return;
         G().threshold = value;
         SetThresholdItems(dialog, items);
         RetraceByThreshold(dialog);
     });
+}
+
+// A threshold item of the details tab the user changed. skipSame: an edit that leaves the
+// value as it was traces nothing.
+void ThresholdChanged(AdmItemHandle item, AdmNotifierHandle notifier,
+                      std::initializer_list<int32_t> items, bool skipSame) {
+    sADMItem->DefaultNotify(item, notifier);
+    if (!UserChanged(notifier)) return;
+    const int32_t value = sADMItem->GetIntValue(item);
+    if (skipSame && value == G().threshold) return;
+    ForgetEasySliderActs();
+    ApplyThreshold(item, value, items);
 }
 
 void OnThresholdEdit(AdmItemHandle item, AdmNotifierHandle notifier) {
@@ -182,9 +202,21 @@ void OnThresholdSlider(AdmItemHandle item, AdmNotifierHandle notifier) {
                      {kThresholdSliderItem, kThresholdEditItem, kEasyThresholdItem}, false);
 }
 
+// Each value the thumb is dragged to rebuilds the grey preview once; its release (or a change
+// by the keyboard) traces once, at whatever value it ends, the drag's own value included.
 void OnEasyThresholdSlider(AdmItemHandle item, AdmNotifierHandle notifier) {
-    ThresholdChanged(item, notifier,
-                     {kEasyThresholdItem, kThresholdEditItem, kThresholdSliderItem}, false);
+    sADMItem->DefaultNotify(item, notifier);
+    if (!UserChanged(notifier)) return;
+    const int32_t value = sADMItem->GetIntValue(item);
+    if (G().applyFlag == 0) {
+        gEasySlider.traced = -1;
+        if (value == gEasySlider.previewed) return;
+        gEasySlider.previewed = value;
+    } else {
+        if (value == gEasySlider.traced) return;
+        gEasySlider = {-1, value};
+    }
+    ApplyThreshold(item, value, {kEasyThresholdItem, kThresholdEditItem, kThresholdSliderItem});
 }
 
 // While the thumb is dragged only the grey preview follows; the release traces.
@@ -633,6 +665,7 @@ int32_t InitTraceDialog(AdmDialogHandle dialog) {
         InstallProcedures(dialog);
         sADMItem->SendNotify(Item(dialog, kModeTabsItem), kADMUserChangedNotifier);
         g.applyFlag = 1;
+        ForgetEasySliderActs();
         sADMItem->SendNotify(Item(dialog, kEasyThresholdItem), kADMUserChangedNotifier);
         return 0;
     });

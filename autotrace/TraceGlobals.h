@@ -85,6 +85,10 @@ struct TraceGlobals {
     int16_t modeTab;               // 0 easy, 1 details
     int32_t suggestedThreshold;
     int16_t applyFlag; // 0 while the easy tab's slider is dragged, else 1
+    // The working list holds colour picks: set by a pick, cleared when the threshold traces the
+    // list anew. Before it is set, the list still holds the threshold trace the dialog opened
+    // with, which is not what a colour kind's OK outputs.
+    int16_t colourPicked;
 
     // The picture being traced.
     int32_t rasterWidth, rasterHeight;

@@ -324,7 +324,12 @@ int32_t RetraceLines(AdmDialogHandle dialog) {
         RaiseError(MakeTraceLines());
         const TraceColor colour = g.modeTab == 1 ? g.traceLineColor : kEasyTabRed;
         RaiseError(BuildPathArt(&g.traceLineArt, g.rasterMatrix, gResultList, colour));
-        if (g.outlineMode) OutlineModePass(&g.traceLineArt);
+        if (g.outlineMode) {
+            // The union is made inside the group, which stays the preview's art, so that
+            // disposing of it takes all of the union along.
+            AIArtHandle united = g.traceLineArt;
+            OutlineModePass(&united);
+        }
         NotifyPreview(dialog);
         return 0;
     });
@@ -336,8 +341,10 @@ void OnTraceOk(AdmItemHandle item, AdmNotifierHandle notifier) {
         TraceGlobals& g = *gTraceGlobals;
         RaiseError(CheckTraceMemory());
         sADMItem->DefaultNotify(item, notifier);
-        if (gWorkingList.empty()) {
-            if (g.selectionKind != kSelectByThreshold) RaiseError(kTraceNothingToTraceError);
+        if (g.selectionKind != kSelectByThreshold) {
+            // Nothing picked in a colour kind outputs nothing, whatever the list still holds.
+            if (gWorkingList.empty() || !g.colourPicked) RaiseError(kTraceNothingToTraceError);
+        } else if (gWorkingList.empty()) {
             RaiseError(TraceOutlines());
         }
         if (g.traceLineArt == nullptr) RaiseError(MakeTraceLines());
@@ -351,6 +358,8 @@ void OnTraceOk(AdmItemHandle item, AdmNotifierHandle notifier) {
         SelectOutput(output);
         StoreTraceSettings();
         RaiseError(RenameFrameLayer());
+        // Preview arts left in the traced layer would lie beside the result.
+        RaiseError(DisposePreviewArts());
         ReleaseTraceSession();
         return 0;
     });

@@ -89,6 +89,7 @@ int32_t TraceOutlines() {
         RaiseError(CaptureRaster(g.workCopy, gTraceBuffers.current, &g.artSlice, &g.workSlice,
                                  &g.tile, &g.rasterRecord));
         if (g.selectionKind == kSelectByThreshold) {
+            g.colourPicked = 0;
             TraceRaster current = CurrentRaster();
             gTraceLibrary.monochrome32(double(g.threshold), &current);
             SetTraceProgress(1, 3);
@@ -153,6 +154,7 @@ int32_t PickColorTrace(int32_t add, int32_t subtract) {
     SaveCurrentRaster();
     // Its result is not raised: the selection so far stands.
     SampleOutlines();
+    g.colourPicked = 1;
     SetTraceProgress(5, 5);
     SetTraceProgress(0, 5);
     return 1;

@@ -14,16 +14,15 @@ constexpr int32_t kDialogId = 16052;
 constexpr intptr_t kBothModeTabs = 3;
 constexpr int32_t kOkItem = 18;
 
-// Takes everything of the run out of the globals and the document.
-void EndRun(TraceGlobals& g) {
-    if (g.workCopy != nullptr) sAIArt->DisposeArt(g.workCopy);
-    if (g.thresholdPreview != nullptr) sAIArt->DisposeArt(g.thresholdPreview);
-    g.workCopy = nullptr;
-    g.thresholdPreview = nullptr;
+// Takes everything of the run out of the globals and the document; the result is the first
+// art that could not be disposed of.
+int32_t EndRun(TraceGlobals& g) {
+    const int32_t disposed = DisposeWorkArts();
     g.traceDialog = nullptr;
     ReleaseViewImages();
     if (gTraceBuffers.grey != nullptr) sAIBlock->DisposeBlock(gTraceBuffers.grey);
     gTraceBuffers.grey = nullptr;
+    return disposed;
 }
 
 } // namespace
@@ -50,11 +49,13 @@ void RunTraceDialog(AIMenuMessage* message) {
         const int32_t ended =
             sADMDialog->Modal(message->d.self, kDialogName, kDialogId, 0, InitTraceDialog,
                               reinterpret_cast<AdmUserData>(kBothModeTabs));
-        EndRun(g);
+        const int32_t disposed = EndRun(g);
         if (ended != kOkItem) {
             ReleaseTraceSession();
             RaiseError(sAIUndo->UndoChanges());
         }
+        // A work art left in the traced layer would be a stray picture beside the result.
+        RaiseError(disposed);
         return 0;
     });
     if (result != 0) {

@@ -47,8 +47,8 @@ int32_t CopySelectionForTrace(AIArtHandle* workCopy);
 int32_t RasterSize(const AIRasterRecord& record, int32_t* width, int32_t* height);
 // '!MEM' unless the host reports at least bytesPerPixel × w × h bytes free.
 int32_t CheckFreeMemory(uint64_t bytesPerPixel);
-// Rasterises the work copy pixel for pixel into pixels (ARGB, w × h × 4 bytes), then fills
-// the grey buffer and the suggested threshold.
+// Rasterises the work copy pixel for pixel into pixels (ARGB, w × h × 4 bytes), laid over
+// white paper as the document shows it, then fills the grey buffer and the suggested threshold.
 int32_t CaptureRaster(AIArtHandle workCopy, unsigned char* pixels, AISlice* artSlice,
                       AISlice* workSlice, AITile* tile, AIRasterRecord* record);
 // The integer mean of the rows' integer mean grey values, plus 1.
@@ -63,3 +63,9 @@ int32_t PrepareTraceCapture();
 // Frees the raster buffers, the preview arts, the lists and the library. Returns 1; a second
 // call finds nothing left to free.
 int32_t ReleaseTraceSession();
+// Dispose of the preview's arts (overview frame, selection and trace lines), respectively the
+// work copy and the threshold preview, and forget them. Every art is tried; the result is the
+// first failure, which a run ended with OK must report and undo: the art stays in the
+// document.
+int32_t DisposePreviewArts();
+int32_t DisposeWorkArts();

@@ -39,6 +39,7 @@ void SetTraceRunDefaults() {
     g.viewTraceLine = 1;
     g.outlineMode = 0;
     g.selectionKind = kSelectByThreshold;
+    g.colourPicked = 0;
     g.dilationErosion = 0;
     g.fitError = 1.0f;
     std::strcpy(g.recommendMode, kFineLineMode);

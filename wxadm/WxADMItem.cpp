@@ -57,6 +57,12 @@ void FitSlider(wxSlider* slider) {
                       "scale slider { min-width: 14px; min-height: 14px; margin: -5px; }");
 }
 
+// A spin edit's field keeps little room beside its text: the theme's padding would leave a
+// 60-pixel edit, its arrows taken off, 29 pixels for a number and its unit.
+void FitSpinEditField(wxSpinEdit* spin) {
+    FitToItem(spin->GetText(), "entry { padding-left: 2px; padding-right: 2px; }");
+}
+
 // A picture button as small as its picture.
 void FitPictureButton(wxBitmapButton* button) {
     FitToItem(button, "button { padding: 0; min-width: 0; min-height: 0; }");
@@ -160,6 +166,7 @@ void WxADMItem::CreateControl(WxADMDialog* dialog, int32_t itemID, const AdmRect
         spin->SetRange(0.0, 100.0);
         spin->SetValue(0.0);
         spin->SetIncrement(1.0);
+        FitSpinEditField(spin);
         spin->GetText()->Bind(wxEVT_KEY_UP, &WxADMItem::OnSpinTextKeyUp, this);
         spin->Bind(wxEVT_SPINCTRLDOUBLE, &WxADMItem::OnSpinCommit, this);
         control_ = spin;
@@ -244,6 +251,21 @@ void WxADMItem::ExposeItemID(int32_t itemID) {
     if (itemID == kADMUniqueItemID) return;
     const std::string name = "qm-item-" + std::to_string(itemID);
     gtk_widget_set_name(GTK_WIDGET(control_->GetHandle()), name.c_str());
+}
+
+// Measured as the field lays its text out: the width of the text in its font against the
+// field's width less the theme's padding and border. Values are shown with their unit
+// ("1.21 pt"), which the normal font does not leave room for in the product's edits.
+void WxADMItem::FitSpinEditFont() {
+    wxTextCtrl* field = static_cast<wxSpinEdit*>(control_)->GetText();
+    GtkStyleContext* style = gtk_widget_get_style_context(GTK_WIDGET(field->GetHandle()));
+    GtkBorder padding{}, border{};
+    gtk_style_context_get_padding(style, gtk_style_context_get_state(style), &padding);
+    gtk_style_context_get_border(style, gtk_style_context_get_state(style), &border);
+    const int room =
+        field->GetSize().x - padding.left - padding.right - border.left - border.right;
+    if (field->GetTextExtent(field->GetValue()).x > room)
+        control_->SetFont(AdmNormalFontPlus(kAdmSmallFontStep));
 }
 
 void WxADMItem::ApplyFont(int32_t itemID) {

@@ -125,6 +125,8 @@ class WxADMItem : public wxEvtHandler {
     void CreateControl(WxADMDialog* dialog, int32_t itemID, const AdmRect* bounds);
     void ExposeItemID(int32_t itemID);
     void ApplyFont(int32_t itemID);
+    // A spin edit whose text is wider than its field's room takes the small font.
+    void FitSpinEditFont();
     void SetPicture(int32_t id, int state);
     void ApplyLimits();
     bool DrawsThroughGtk() const;

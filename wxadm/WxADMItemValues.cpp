@@ -106,6 +106,7 @@ void WxADMItem::SetText(const char* narrow) {
         break;
     case AdmItemKind::SpinEdit:
         static_cast<wxSpinEdit*>(control_)->SetValue(text);
+        FitSpinEditFont();
         break;
     case AdmItemKind::PopupList:
         for (int i = 0; list_ && i < list_->GetCount(); ++i) {
@@ -184,6 +185,7 @@ void WxADMItem::SetIntValue(int32_t value) {
         static_cast<wxSlider*>(control_)->SetValue(value);
     } else if (kind_ == AdmItemKind::SpinEdit && control_) {
         static_cast<wxSpinEdit*>(control_)->SetValue(static_cast<double>(value));
+        FitSpinEditFont();
     } else {
         char buffer[kNumberBuffer];
         std::snprintf(buffer, sizeof buffer, "%d", value);

@@ -3,7 +3,10 @@
 // <dialog>-<language>.png in the working folder.
 #include "DialogFixture.h"
 
+#include <gtk/gtk.h>
+
 #include "ModalDialogDriver.h"
+#include "SelfDrawnControls.h"
 #include "TraceDialogBuilder.h"
 #include "TraceFrame.h"
 #include "TraceSuites.h"
@@ -42,6 +45,43 @@ TEST_P(TraceDialogLook, TheAboutBoxFitsItsTexts) {
 TEST_P(TraceDialogLook, TheTraceDialogsItemsFitTheirTexts) {
     ExpectDialogFits("Vantrel VudivazEruz Dialog", 16052, InitTraceItems, GetParam(),
                      "trace-dialog");
+}
+
+// The point-spacing edit shows each line mode's spacing with its unit whole, as the init
+// procedure sets it ("1.21 pt", "4.7 pt"), and the noise edit its level ("50 pt" the widest):
+// the text fits the part of the field that shows text.
+TEST_P(TraceDialogLook, TheParameterEditsShowTheirUnits) {
+    UseLanguage(GetParam());
+    AdmDialogHandle dialog =
+        sADMDialog->Create(nullptr, "Vantrel VudivazEruz Dialog", 16052, 0, InitTraceItems, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    sADMDialog->Show(dialog, 1);
+    const struct {
+        int32_t id;
+        float value;
+    } cases[] = {{24, 1.21f}, {24, 4.7f}, {24, 0.5f}, {26, 50.0f}};
+    for (const auto& c : cases) {
+        AdmItemHandle item = sADMDialog->GetItem(dialog, c.id);
+        sADMItem->SetUnits(item, 1); // points
+        sADMItem->SetFloatValue(item, c.value);
+        Pump();
+        char text[64] = "";
+        sADMItem->GetText(item, text, sizeof text);
+        SCOPED_TRACE(text);
+        auto* edit = dynamic_cast<wxSpinEdit*>(Window(item));
+        ASSERT_NE(edit, nullptr);
+        GtkEntry* entry = GTK_ENTRY(edit->GetText()->GetHandle());
+        GdkRectangle area{};
+        gtk_entry_get_text_area(entry, &area);
+        int width = 0, height = 0;
+        pango_layout_get_pixel_size(gtk_entry_get_layout(entry), &width, &height);
+        EXPECT_NE(std::string(text).find(" pt"), std::string::npos);
+        EXPECT_LE(width, area.width) << "item " << c.id;
+        EXPECT_LE(height, area.height) << "item " << c.id;
+    }
+    sADMDialog->Destroy(dialog);
+    Pump();
+    UseLanguage("QMTrace-English.tfd");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TraceDialogLook, ::testing::ValuesIn(kTraceLanguageFiles));

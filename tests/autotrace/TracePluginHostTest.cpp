@@ -18,6 +18,7 @@
 #include "DocumentFiles.h"
 #include "Host.h"
 #include "Png.h"
+#include "RealPointer.h"
 
 namespace fs = std::filesystem;
 
@@ -672,5 +673,177 @@ TEST_F(TracePluginHostTest, RepaintingTheViewsCallsNoHostFunction) {
     EXPECT_GT(overviewInk, 2000);
     EXPECT_TRUE(calls.empty()) << calls.size() << " calls, the first " << calls.front().suite
                                << " " << calls.front().function;
+    EXPECT_EQ(host_shutdown(host), 0);
+}
+
+namespace {
+
+// The arts of a layer's tree below its group, each as its type and depth, front to back:
+// "group 0", "path 1", ...
+std::vector<std::string> LayerTree(const qmdoc::Document& doc, const std::string& title) {
+    std::vector<std::string> tree;
+    for (int i = 0; i < qmdoc::CountLayers(doc); ++i) {
+        const qmdoc::Layer* layer = qmdoc::GetLayer(doc, qmdoc::NthLayer(doc, i));
+        if (layer->title != title) continue;
+        std::function<void(qmdoc::ArtRef, int)> walk = [&](qmdoc::ArtRef parent, int depth) {
+            for (qmdoc::ArtRef art = qmdoc::FirstChild(doc, parent); art;
+                 art = qmdoc::NextSibling(doc, art)) {
+                const qmdoc::ArtType type = qmdoc::GetArt(doc, art)->type;
+                tree.push_back(std::string(type == qmdoc::ArtType::Group  ? "group"
+                                           : type == qmdoc::ArtType::Path ? "path"
+                                           : type == qmdoc::ArtType::CompoundPath
+                                               ? "compound"
+                                               : "other") +
+                               " " + std::to_string(depth));
+                walk(art, depth + 1);
+            }
+        };
+        walk(layer->group, 0);
+    }
+    return tree;
+}
+
+// Runs the trace command through its dialog, doing each action in turn once the dialog is quiet.
+void TraceThrough(Host* host, std::vector<std::function<void(GtkWidget*)>> actions) {
+    DialogSteps steps;
+    steps.actions = std::move(actions);
+    const guint source = g_timeout_add(20, DialogSteps::Tick, &steps);
+    std::string error;
+    EXPECT_EQ(host_menu_command(host, "Quillmarch Trace", &error), 0) << error;
+    g_source_remove(source);
+    EXPECT_EQ(steps.pictures.size(), steps.actions.size());
+}
+
+void DetailsTab(GtkWidget* d) {
+    DialogSteps::ClickAt(d, 60, 90, 7);
+}
+
+} // namespace
+
+// OK leaves only the result in the traced layer, with the outline mode off and on: the work
+// copy, the threshold preview, the preview's lines and the group the outlines were united from
+// are all gone.
+TEST_F(TracePluginHostTest, OkLeavesOnlyTheResultInTheTracedLayer) {
+    for (bool outline : {false, true}) {
+        SCOPED_TRACE(outline ? "outline mode" : "lines");
+        Create({});
+        ASSERT_NO_FATAL_FAILURE(StartOnBlueInk(host, folder));
+        std::vector<std::function<void(GtkWidget*)>> actions = {DetailsTab};
+        if (outline) actions.push_back([](GtkWidget* d) { DialogSteps::ClickAt(d, 54, 16, 16); });
+        actions.push_back([](GtkWidget* d) { DialogSteps::Press(d, 18); });
+        TraceThrough(host, actions);
+        EXPECT_TRUE(Alerts().empty()) << Alerts().front();
+        const std::vector<std::string> tree = LayerTree(*host_document(host), "Trace1");
+        std::string shown;
+        for (const std::string& art : tree) shown += art + ", ";
+        SCOPED_TRACE(shown);
+        ASSERT_FALSE(tree.empty());
+        EXPECT_EQ(std::count(tree.begin(), tree.end(), "group 0"), 1);
+        EXPECT_EQ(std::count(tree.begin(), tree.end(), "path 0"), 0);
+        for (size_t i = 0; i < tree.size(); ++i)
+            if (tree[i].rfind("group ", 0) == 0)
+                EXPECT_TRUE(i + 1 < tree.size() && tree[i + 1].back() == tree[i].back() + 1)
+                    << "an empty group at " << i;
+        EXPECT_EQ(host_shutdown(host), 0);
+        host_destroy(host);
+        host = nullptr;
+        fs::remove_all(folder);
+    }
+}
+
+// In a colour kind OK outputs what was picked: with nothing picked it says so and the run is
+// undone, though the dialog opened with a threshold trace; after a pick of the disk's region
+// the traced layer holds its outline alone.
+TEST_F(TracePluginHostTest, OkInAColourKindOutputsThePicksOnly) {
+    const struct {
+        const char* name;
+        int kindRadio;
+        bool pick;
+    } cases[] = {
+        {"colour range, nothing picked", 13, false},
+        {"colour region, nothing picked", 14, false},
+        {"colour region, the disk picked", 14, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Create({});
+        ASSERT_NO_FATAL_FAILURE(StartOnBlueInk(host, folder));
+        std::vector<std::function<void(GtkWidget*)>> actions = {
+            DetailsTab, [&c](GtkWidget* d) { DialogSteps::ClickAt(d, c.kindRadio, 6, 8); }};
+        // The disk's centre, pixel (17, 30) of the 90 x 60 picture at the fit zoom (410 / 90).
+        if (c.pick) actions.push_back([](GtkWidget* d) { DialogSteps::ClickAt(d, 2, 85, 252); });
+        actions.push_back([](GtkWidget* d) { DialogSteps::Press(d, 18); });
+        TraceThrough(host, actions);
+        const qmdoc::Document& doc = *host_document(host);
+        if (c.pick) {
+            EXPECT_TRUE(Alerts().empty()) << Alerts().front();
+            EXPECT_EQ(LayerTree(doc, "Trace1"), (std::vector<std::string>{"group 0", "path 1"}));
+        } else {
+            EXPECT_EQ(Alerts(), std::vector<std::string>{"There is no selected area to trace."});
+            EXPECT_EQ(qmdoc::CountLayers(doc), 1);
+        }
+        EXPECT_EQ(host_shutdown(host), 0);
+        host_destroy(host);
+        host = nullptr;
+        fs::remove_all(folder);
+    }
+}
+
+namespace {
+
+// The host calls of a name among calls[from, to).
+long CountCalls(const std::vector<HostCall>& calls, size_t from, size_t to, const char* function) {
+    long n = 0;
+    for (size_t i = from; i < to && i < calls.size(); ++i) n += calls[i].function == function;
+    return n;
+}
+
+} // namespace
+
+// Dragging the easy tab's threshold slider rebuilds the grey threshold preview once for each
+// change of its value, and traces nothing; releasing it traces once (one capture of the
+// picture). The slider is dragged by the pointer, as a user drags it.
+TEST_F(TracePluginHostTest, TheEasySliderPreviewsOncePerChangeAndTracesOnceOnRelease) {
+    Create({});
+    ASSERT_NO_FATAL_FAILURE(StartOnBlueInk(host, folder));
+    GtkWidget* slider = nullptr;
+    int thumb = 0, middle = 0;
+    std::vector<size_t> marks; // the calls recorded before each step
+    std::vector<int> values;   // the slider's value at each step
+    auto step = [&](int dx, Button button) {
+        return [&, dx, button](GtkWidget* d) {
+            if (slider == nullptr) {
+                slider = DialogSteps::Named(d, "qm-item-61");
+                ASSERT_TRUE(slider != nullptr && GTK_IS_RANGE(slider));
+                int start = 0, end = 0;
+                gtk_range_get_slider_range(GTK_RANGE(slider), &start, &end);
+                thumb = (start + end) / 2;
+                middle = gtk_widget_get_allocated_height(slider) / 2;
+                host_clear_calls(host);
+                host_record_calls(host, true);
+            }
+            marks.push_back(host_calls(host).size());
+            values.push_back(int(gtk_range_get_value(GTK_RANGE(slider))));
+            PointerAt(slider, thumb + dx, middle, button);
+        };
+    };
+    TraceThrough(host, {step(0, Button::Press), step(-25, Button::Keep), step(-50, Button::Keep),
+                        step(-50, Button::Release), step(-50, Button::Keep),
+                        [](GtkWidget* d) { DialogSteps::Press(d, 19); }});
+    const std::vector<HostCall> calls = host_calls(host);
+    host_record_calls(host, false);
+    ASSERT_EQ(marks.size(), 5u);
+    // The thumb followed the pointer: each move changed the threshold.
+    EXPECT_GT(values[0], values[2]);
+    EXPECT_GT(values[2], values[3]);
+    for (size_t i : {1, 2}) {
+        SCOPED_TRACE("a move of the thumb");
+        EXPECT_EQ(CountCalls(calls, marks[i], marks[i + 1], "SetRasterTile"), 1);
+        EXPECT_EQ(CountCalls(calls, marks[i], marks[i + 1], "Rasterize"), 0);
+    }
+    SCOPED_TRACE("the release");
+    EXPECT_EQ(CountCalls(calls, marks[3], marks[4], "Rasterize"), 1);
+    EXPECT_EQ(CountCalls(calls, marks[3], marks[4], "SetRasterTile"), 0);
+    EXPECT_TRUE(Alerts().empty()) << Alerts().front();
     EXPECT_EQ(host_shutdown(host), 0);
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,47 @@ TEST_F(TraceUnits, ASelectedPictureIsCapturedWithItsGreyValuesAndThreshold) {
     Open(WritePicture(37, 23));
     PrepareWorkCopy();
     ExpectCapturedLikeThePicture(37, 23);
+}
+
+// A picture with transparency is captured as the document shows it, over white paper: a
+// transparent pixel is paper, not black ink, and a partly transparent one is lightened as the
+// renderer draws it. Both the library's raster and the grey values see it so.
+TEST_F(TraceUnits, TransparentPixelsAreCapturedOverWhitePaper) {
+    const struct {
+        uint8_t argb[4];
+        uint8_t shown[3]; // red, green, blue over white
+    } cases[] = {
+        {{0, 0, 0, 0}, {255, 255, 255}},        // transparent, as the host's copy leaves it
+        {{0, 40, 90, 200}, {255, 255, 255}},    // transparent, whatever its colour
+        {{255, 10, 20, 30}, {10, 20, 30}},      // opaque: unchanged
+        {{128, 0, 0, 0}, {127, 127, 127}},      // half black
+        {{64, 200, 100, 0}, {241, 216, 191}},   // a quarter of orange
+    };
+    const int w = int(std::size(cases)), h = 2;
+    std::vector<uint8_t> argb;
+    for (int y = 0; y < h; ++y)
+        for (const auto& c : cases) argb.insert(argb.end(), c.argb, c.argb + 4);
+    const std::string path = (folder / "transparent.png").string();
+    std::ofstream(path, std::ios::binary) << qmio::EncodePng({w, h, 0x11, 32, w * 4}, argb.data());
+    Open(path);
+    PrepareWorkCopy();
+    std::vector<unsigned char> pixels(size_t(w) * h * 4);
+    void* block = nullptr;
+    ASSERT_EQ(sAIBlock->AllocateBlock(pixels.size(), &block), 0);
+    ASSERT_EQ(CaptureRaster(globals.workCopy, static_cast<unsigned char*>(block), &globals.artSlice,
+                            &globals.workSlice, &globals.tile, &globals.rasterRecord),
+              0);
+    std::memcpy(pixels.data(), block, pixels.size());
+    sAIBlock->DisposeBlock(block);
+    for (int x = 0; x < w; ++x) {
+        SCOPED_TRACE(x);
+        const uint8_t* shown = cases[x].shown;
+        const unsigned char* p = &pixels[size_t(w + x) * 4];
+        EXPECT_EQ((std::vector<int>{p[1], p[2], p[3]}),
+                  (std::vector<int>{shown[0], shown[1], shown[2]}));
+        EXPECT_EQ(int(gTraceBuffers.grey[w + x]),
+                  int(0.299 * shown[0] + 0.587 * shown[1] + 0.114 * shown[2]));
+    }
 }
 
 TEST_F(TraceUnits, APlacedPictureIsMadeNativeFirst) {

@@ -147,16 +147,23 @@ TEST_F(TraceRun, ASelectionWithoutAPictureIsReported) {
 
 namespace {
 
-std::string InkPicture(const fs::path& folder) {
-    std::vector<uint8_t> rgb;
+// The ink picture on white paper, or with clearPaper on a transparent ground (the paper's
+// pixels transparent black, as pictures cut out in design programs have them).
+std::string InkPicture(const fs::path& folder, bool clearPaper = false) {
+    std::vector<uint8_t> bytes;
     for (int y = 0; y < kInkHeight; ++y)
         for (int x = 0; x < kInkWidth; ++x) {
             const uint8_t v = Ink(x, y) ? 0 : 255;
-            rgb.insert(rgb.end(), {v, v, v});
+            if (clearPaper)
+                bytes.insert(bytes.end(), {uint8_t(255 - v), 0, 0, 0});
+            else
+                bytes.insert(bytes.end(), {v, v, v});
         }
-    const fs::path path = folder / "ink.png";
-    std::ofstream(path, std::ios::binary)
-        << qmio::EncodePng({kInkWidth, kInkHeight, 1, 24, kInkWidth * 3}, rgb.data());
+    const fs::path path = folder / (clearPaper ? "clear-ink.png" : "ink.png");
+    const int channels = clearPaper ? 4 : 3;
+    const qmdoc::RasterInfo info{kInkWidth, kInkHeight, int16_t(clearPaper ? 0x11 : 1),
+                                 int16_t(8 * channels), kInkWidth * channels};
+    std::ofstream(path, std::ios::binary) << qmio::EncodePng(info, bytes.data());
     return path.string();
 }
 
@@ -253,6 +260,30 @@ TEST_F(TraceRun, OkLeavesANumberedFrameLayerOfClosedOutlinesOverTheInk) {
     }
 }
 
+// A picture whose paper is transparent shows its ink over white paper, and traces so: the
+// outlines of the ink, not one rectangle around the picture.
+TEST_F(TraceRun, TransparentPaperTracesAsThePaperItShows) {
+    InstallTracePlugin();
+    fs::copy_file(QM_TRACE_LIBRARY_FILE, folder / "plugins" / "libOrvaneTraceLibrary.so");
+    const fs::path saved = folder / "traced.svg";
+    QmhostResult run = Run({"--open", InkPicture(folder, true), "--select-all", "--dialogs",
+                            "item:18", "--menu", "Quillmarch Trace", "--save", saved.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string error;
+    auto doc = qmio::OpenDocument(saved.string(), &error);
+    ASSERT_NE(doc, nullptr) << error;
+    const qmdoc::LayerRef layer = LayerTitled(*doc, "Trace1");
+    ASSERT_TRUE(layer);
+    const qmdoc::ArtRef group = qmdoc::FirstChild(*doc, qmdoc::GetLayer(*doc, layer)->group);
+    ASSERT_TRUE(group);
+    int paths = 0;
+    for (qmdoc::ArtRef path = qmdoc::FirstChild(*doc, group); path;
+         path = qmdoc::NextSibling(*doc, path))
+        ++paths;
+    EXPECT_EQ(paths, 3); // the disk, the frame and its hole
+    EXPECT_LT(FilledBackDifference(*doc, group).inside, 0.002);
+}
+
 // Cancel after the dialog has traced leaves the document byte for byte as it was.
 TEST_F(TraceRun, CancelLeavesTheDocumentAsItWas) {
     InstallTracePlugin();
@@ -300,11 +331,14 @@ bool ScriptLeftOver(const std::string& err) {
     return false;
 }
 
-// A failure at each counted host call of a trace ended with OK never crashes qmhost, and leaves
-// either the document as it was (the run undone, the failure shown unless it is one the
-// product does not look at) or the finished trace; never a half-made frame layer. The positions
-// are the first and last call of every host function and sixteen more evenly spread.
-TEST_F(TraceRun, AFailureAtEveryHostCallOfATraceUndoesItOrFinishesIt) {
+// A failure at each counted host call of a trace ended with OK never crashes qmhost, and is
+// either reported and undone (the document as it was), or passed over with the finished trace
+// whole: never a half-made frame layer, nor a work art left beside the trace. A failure inside
+// the dialog is reported there and the dialog stays open, so OK then finishes the trace. The
+// calls fail with the out-of-memory code, which has a text, so every failure the run catches
+// shows. The positions are the first and last call of every host function, sixteen more evenly
+// spread, and the command's last ten, where the run disposes of its work arts.
+TEST_F(TraceRun, AFailureAtEveryHostCallOfATraceIsReportedAndUndoneOrPassedOver) {
     InstallTracePlugin();
     fs::copy_file(QM_TRACE_LIBRARY_FILE, folder / "plugins" / "libOrvaneTraceLibrary.so");
     const std::string picture = InkPicture(folder);
@@ -327,25 +361,27 @@ TEST_F(TraceRun, AFailureAtEveryHostCallOfATraceUndoesItOrFinishesIt) {
     const std::string before = ReadFile(folder / "before.svg");
     const std::string done = ReadFile(folder / "done.svg");
     ASSERT_NE(before, done);
+    const std::string shown = "reported an error";
+    std::set<long> positions = SweepPositions(log, 100, 16);
+    for (long n = last - 9; n <= last; ++n) positions.insert(n);
     SweepFailures(
-        SweepPositions(log, 100, 16),
+        positions,
         [&](long n) {
-            return Run(steps({"--fail-call", std::to_string(n)},
+            return Run(steps({"--fail-call", std::to_string(n) + ":!MEM"},
                              (folder / ("f" + std::to_string(n) + ".svg")).string()));
         },
         [&](long n, const QmhostResult& run) {
             const std::string function = FunctionAt(log, n);
-            const bool reported = run.err.find("reported an error") != std::string::npos;
+            const bool reported = run.err.find(shown) != std::string::npos;
             EXPECT_TRUE(run.status == 0 || (run.status == 1 && (reported || ScriptLeftOver(run.err))))
                 << "call " << n << " " << function << ": " << run.err;
             if (n > last) return;
             const std::string after = ReadFile(folder / ("f" + std::to_string(n) + ".svg"));
-            // A work art the host would not dispose of stays beside the finished trace.
-            if (function == "AI Art Suite\tDisposeArt" && after != before)
-                EXPECT_NE(after.find("inkscape:label=\"Trace1\""), std::string::npos) << n;
+            if (reported)
+                EXPECT_TRUE(after == before || after == done)
+                    << "reported, neither undone nor finished: call " << n << " " << function;
             else
-                EXPECT_TRUE(after == before || after == done) << "call " << n << " " << function;
-            EXPECT_EQ(after.find("kFrameLayerName"), std::string::npos)
-                << "call " << n << " " << function;
+                EXPECT_EQ(after, done) << "passed over but not complete: call " << n << " "
+                                       << function << ": " << run.err;
         });
 }
