@@ -449,6 +449,39 @@ TEST_F(Hostile, ElementsThatDrawNothingShownByManyUsesAreRefused) {
     ExpectRefused({"--open", folder / "fan.svg"}, "uses show more than 1000000 elements");
 }
 
+TEST_F(Hostile, StyleSheetsMatchInTimeLinearInTheirSelectorsAndTheDrawing) {
+    // Descendant selectors of many parts against a deep drawing: tried ancestor by ancestor
+    // for each part, they take longer than anyone waits.
+    std::string deep = "<style>nomatch g g g g rect { fill: red } svg g g g g g rect "
+                       "{ fill: #00ff00 } g > g g > nomatch > g rect { fill: blue }</style>";
+    for (int i = 0; i < 200; ++i)
+        deep += "<g>";
+    for (int i = 0; i < 20; ++i)
+        deep += "<rect width=\"1\" height=\"1\"/>";
+    for (int i = 0; i < 200; ++i)
+        deep += "</g>";
+    // One element of many classes against as many rules, one a class.
+    std::string sheet = "<style>", classes;
+    for (int i = 0; i < 60'000; ++i) {
+        sheet += ".c" + std::to_string(i) + (i % 2 ? "{fill:#00ff00}" : "{fill:red}");
+        classes += " c" + std::to_string(i);
+    }
+    std::string many = sheet + "</style><rect width=\"1\" height=\"1\" class=\"" + classes + "\"/>";
+    const struct {
+        const char* name;
+        std::string body;
+        const char* saved; // what the sheet gave
+    } cases[] = {{"deep", deep, "fill=\"#00ff00\""}, {"many classes", many, "fill=\"#00ff00\""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(folder / "sheet.svg", Svg(c.body));
+        fs::remove(folder / "saved.svg");
+        QmhostResult r = Run({"--open", folder / "sheet.svg", "--save", folder / "saved.svg"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(Has(Read(folder / "saved.svg"), c.saved));
+    }
+}
+
 TEST_F(Hostile, AGradientOfManyStopsOnManyPathsIsReadOnce) {
     std::string body = "<defs><linearGradient id=\"g\">";
     for (int i = 0; i < 4'000; ++i)
