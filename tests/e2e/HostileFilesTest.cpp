@@ -5,6 +5,7 @@
 #include "QmhostRun.h"
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -379,6 +380,70 @@ TEST_F(Hostile, SymbolInstancesThatMultiplyPastTheBudgetAreRefusedBeforeRenderin
     QmhostResult r = Run({"--open", folder / "some.svg", "--export-eps", folder / "some.eps",
                           "--render", folder / "some.png"});
     EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// A JPEG picture of one grey, width x height, grey or RGB, progressive when asked.
+std::string Jpeg(int width, int height, bool grey, bool progressive) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr errors{};
+    c.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = JDIMENSION(width);
+    c.image_height = JDIMENSION(height);
+    c.input_components = grey ? 1 : 3;
+    c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&c);
+    if (progressive) jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(size_t(width) * size_t(c.input_components), 128);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    std::string bytes(reinterpret_cast<const char*>(out), size);
+    jpeg_destroy_compress(&c);
+    std::free(out);
+    return bytes;
+}
+
+// The picture with its last scan written `times` times more: each one a pass over the picture.
+std::string WithScansRepeated(const std::string& jpeg, int times) {
+    size_t scan = jpeg.rfind("\xff\xda"), end = jpeg.rfind("\xff\xd9");
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += jpeg.substr(scan, end - scan);
+    return jpeg.substr(0, end) + repeated + jpeg.substr(end);
+}
+
+TEST_F(Hostile, JpegPicturesPastTheLimitsOfEveryPictureAreRefused) {
+    const std::string picture = Jpeg(2048, 2048, true, true);
+    const struct {
+        const char* name;
+        std::string jpeg;
+        const char* reason; // empty: it opens
+    } cases[] = {{"scans of its own", picture, ""},
+                 {"a scan 10,000 times over", WithScansRepeated(picture, 10'000),
+                  "a progressive JPEG picture of more than 500 scans"},
+                 // Fewer bytes than the largest picture in RGB, yet as a PNG, as it would be
+                 // saved, too large to be read again.
+                 {"grey", Jpeg(8200, 8200, true, false), "the image is too large"},
+                 {"rgb", Jpeg(8200, 8200, false, false), "the image is too large"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(folder / "doc.svg", Svg("<image width=\"10\" height=\"10\" "
+                                      "xlink:href=\"data:image/jpeg;base64," +
+                                      qmio::EncodeBase64(c.jpeg) + "\"/>"));
+        if (*c.reason) {
+            ExpectRefused({"--open", folder / "doc.svg"}, c.reason);
+        } else {
+            QmhostResult r = Run({"--open", folder / "doc.svg"});
+            EXPECT_EQ(r.status, 0) << r.err;
+        }
+    }
 }
 
 TEST_F(Hostile, PicturesPastTheBudgetAreRefusedAsTheyAreDecoded) {
