@@ -486,6 +486,56 @@ TEST_F(Hostile, ALongPathUsedManyTimesIsRefusedPastTheBudget) {
                   "uses show more than 10000000 points of paths and text");
 }
 
+// Points x,y of a zigzag of n vertices, for polylines.
+std::string Zigzag(int n) {
+    std::string points;
+    for (int i = 0; i < n; ++i)
+        points += std::to_string(i % 100) + "," + std::to_string(i % 2) + " ";
+    return points;
+}
+
+TEST_F(Hostile, WhatMarkersAndTextReferencesMakeAnewCountsAgainstTheBudget) {
+    // Twenty million points from a marker of 1,000 at each of 20,000 vertices.
+    const std::string markers = "<defs><marker id=\"m\" overflow=\"visible\">" + PathOf(1'000) +
+                                "</marker></defs><polyline fill=\"none\" stroke=\"black\" "
+                                "marker-mid=\"url(#m)\" points=\"" +
+                                Zigzag(20'000) + "\"/>";
+    // 150 million characters from 5,000 copies of a text of 30,000.
+    std::string trefs = "<defs><text id=\"t\">" + std::string(30'000, 'x') + "</text></defs>";
+    for (int i = 0; i < 5'000; ++i)
+        trefs += "<text y=\"10\"><tref xlink:href=\"#t\"/></text>";
+    const struct {
+        const char* name;
+        std::string body;
+        const char* reason;
+    } cases[] = {
+        {"markers", markers, "markers show more than 10000000 points of paths and text"},
+        {"text references", trefs,
+         "text references show more than 10000000 points of paths and text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(folder / "fan.svg", Svg(c.body));
+        ExpectRefused({"--open", folder / "fan.svg"}, c.reason);
+    }
+}
+
+TEST_F(Hostile, ARepeatingGradientIsLaidOutOnceForTheShapesItPaintsAlike) {
+    // 1,000 stops over each square: 5,000 copies would take more than a gigabyte.
+    std::string body = "<defs><linearGradient id=\"g\" gradientUnits=\"userSpaceOnUse\" x2=\"0.02\" "
+                       "spreadMethod=\"reflect\"><stop offset=\"0\" stop-color=\"#f00\"/>"
+                       "<stop offset=\"1\" stop-color=\"#00f\"/></linearGradient>"
+                       "<rect id=\"r\" width=\"10\" height=\"10\" fill=\"url(#g)\"/></defs>";
+    for (int i = 0; i < 5'000; ++i)
+        body += "<use xlink:href=\"#r\"/>";
+    Write(folder / "stripes.svg", Svg(body));
+    QmhostResult r =
+        Run({"--open", folder / "stripes.svg", "--save", folder / "saved.svg"}, {30, 600'000});
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(fs::exists(folder / "saved.svg"));
+    EXPECT_LT(fs::file_size(folder / "saved.svg"), 5u << 20);
+}
+
 TEST_F(Hostile, LongTextIsKeptAndRefusedWhereItsGlyphsWouldBeOutlined) {
     // 20 million glyphs would take a hundred gigabytes of outlines.
     const std::string text = "<text x=\"10\" y=\"50\">" + std::string(20 << 20, 'x') + "</text>";
