@@ -5,6 +5,7 @@
 #include "QmhostRun.h"
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -381,6 +382,70 @@ TEST_F(Hostile, SymbolInstancesThatMultiplyPastTheBudgetAreRefusedBeforeRenderin
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
+// A JPEG picture of one grey, width x height, grey or RGB, progressive when asked.
+std::string Jpeg(int width, int height, bool grey, bool progressive) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr errors{};
+    c.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = JDIMENSION(width);
+    c.image_height = JDIMENSION(height);
+    c.input_components = grey ? 1 : 3;
+    c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&c);
+    if (progressive) jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(size_t(width) * size_t(c.input_components), 128);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    std::string bytes(reinterpret_cast<const char*>(out), size);
+    jpeg_destroy_compress(&c);
+    std::free(out);
+    return bytes;
+}
+
+// The picture with its last scan written `times` times more: each one a pass over the picture.
+std::string WithScansRepeated(const std::string& jpeg, int times) {
+    size_t scan = jpeg.rfind("\xff\xda"), end = jpeg.rfind("\xff\xd9");
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += jpeg.substr(scan, end - scan);
+    return jpeg.substr(0, end) + repeated + jpeg.substr(end);
+}
+
+TEST_F(Hostile, JpegPicturesPastTheLimitsOfEveryPictureAreRefused) {
+    const std::string picture = Jpeg(2048, 2048, true, true);
+    const struct {
+        const char* name;
+        std::string jpeg;
+        const char* reason; // empty: it opens
+    } cases[] = {{"scans of its own", picture, ""},
+                 {"a scan 10,000 times over", WithScansRepeated(picture, 10'000),
+                  "a progressive JPEG picture of more than 500 scans"},
+                 // Fewer bytes than the largest picture in RGB, yet as a PNG, as it would be
+                 // saved, too large to be read again.
+                 {"grey", Jpeg(8200, 8200, true, false), "the image is too large"},
+                 {"rgb", Jpeg(8200, 8200, false, false), "the image is too large"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(folder / "doc.svg", Svg("<image width=\"10\" height=\"10\" "
+                                      "xlink:href=\"data:image/jpeg;base64," +
+                                      qmio::EncodeBase64(c.jpeg) + "\"/>"));
+        if (*c.reason) {
+            ExpectRefused({"--open", folder / "doc.svg"}, c.reason);
+        } else {
+            QmhostResult r = Run({"--open", folder / "doc.svg"});
+            EXPECT_EQ(r.status, 0) << r.err;
+        }
+    }
+}
+
 TEST_F(Hostile, PicturesPastTheBudgetAreRefusedAsTheyAreDecoded) {
     // 200 MB of pixels each from a file of a few hundred kilobytes: ten would take 2 GB.
     const std::string picture = PictureUrl(8192, 8192);
@@ -421,6 +486,56 @@ TEST_F(Hostile, ALongPathUsedManyTimesIsRefusedPastTheBudget) {
                   "uses show more than 10000000 points of paths and text");
 }
 
+// Points x,y of a zigzag of n vertices, for polylines.
+std::string Zigzag(int n) {
+    std::string points;
+    for (int i = 0; i < n; ++i)
+        points += std::to_string(i % 100) + "," + std::to_string(i % 2) + " ";
+    return points;
+}
+
+TEST_F(Hostile, WhatMarkersAndTextReferencesMakeAnewCountsAgainstTheBudget) {
+    // Twenty million points from a marker of 1,000 at each of 20,000 vertices.
+    const std::string markers = "<defs><marker id=\"m\" overflow=\"visible\">" + PathOf(1'000) +
+                                "</marker></defs><polyline fill=\"none\" stroke=\"black\" "
+                                "marker-mid=\"url(#m)\" points=\"" +
+                                Zigzag(20'000) + "\"/>";
+    // 150 million characters from 5,000 copies of a text of 30,000.
+    std::string trefs = "<defs><text id=\"t\">" + std::string(30'000, 'x') + "</text></defs>";
+    for (int i = 0; i < 5'000; ++i)
+        trefs += "<text y=\"10\"><tref xlink:href=\"#t\"/></text>";
+    const struct {
+        const char* name;
+        std::string body;
+        const char* reason;
+    } cases[] = {
+        {"markers", markers, "markers show more than 10000000 points of paths and text"},
+        {"text references", trefs,
+         "text references show more than 10000000 points of paths and text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(folder / "fan.svg", Svg(c.body));
+        ExpectRefused({"--open", folder / "fan.svg"}, c.reason);
+    }
+}
+
+TEST_F(Hostile, ARepeatingGradientIsLaidOutOnceForTheShapesItPaintsAlike) {
+    // 1,000 stops over each square: 5,000 copies would take more than a gigabyte.
+    std::string body = "<defs><linearGradient id=\"g\" gradientUnits=\"userSpaceOnUse\" x2=\"0.02\" "
+                       "spreadMethod=\"reflect\"><stop offset=\"0\" stop-color=\"#f00\"/>"
+                       "<stop offset=\"1\" stop-color=\"#00f\"/></linearGradient>"
+                       "<rect id=\"r\" width=\"10\" height=\"10\" fill=\"url(#g)\"/></defs>";
+    for (int i = 0; i < 5'000; ++i)
+        body += "<use xlink:href=\"#r\"/>";
+    Write(folder / "stripes.svg", Svg(body));
+    QmhostResult r =
+        Run({"--open", folder / "stripes.svg", "--save", folder / "saved.svg"}, {30, 600'000});
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(fs::exists(folder / "saved.svg"));
+    EXPECT_LT(fs::file_size(folder / "saved.svg"), 5u << 20);
+}
+
 TEST_F(Hostile, LongTextIsKeptAndRefusedWhereItsGlyphsWouldBeOutlined) {
     // 20 million glyphs would take a hundred gigabytes of outlines.
     const std::string text = "<text x=\"10\" y=\"50\">" + std::string(20 << 20, 'x') + "</text>";
@@ -447,6 +562,39 @@ TEST_F(Hostile, ElementsThatDrawNothingShownByManyUsesAreRefused) {
         body += "<use xlink:href=\"#quiet\"/>";
     Write(folder / "fan.svg", Svg(body));
     ExpectRefused({"--open", folder / "fan.svg"}, "uses show more than 1000000 elements");
+}
+
+TEST_F(Hostile, StyleSheetsMatchInTimeLinearInTheirSelectorsAndTheDrawing) {
+    // Descendant selectors of many parts against a deep drawing: tried ancestor by ancestor
+    // for each part, they take longer than anyone waits.
+    std::string deep = "<style>nomatch g g g g rect { fill: red } svg g g g g g rect "
+                       "{ fill: #00ff00 } g > g g > nomatch > g rect { fill: blue }</style>";
+    for (int i = 0; i < 200; ++i)
+        deep += "<g>";
+    for (int i = 0; i < 20; ++i)
+        deep += "<rect width=\"1\" height=\"1\"/>";
+    for (int i = 0; i < 200; ++i)
+        deep += "</g>";
+    // One element of many classes against as many rules, one a class.
+    std::string sheet = "<style>", classes;
+    for (int i = 0; i < 60'000; ++i) {
+        sheet += ".c" + std::to_string(i) + (i % 2 ? "{fill:#00ff00}" : "{fill:red}");
+        classes += " c" + std::to_string(i);
+    }
+    std::string many = sheet + "</style><rect width=\"1\" height=\"1\" class=\"" + classes + "\"/>";
+    const struct {
+        const char* name;
+        std::string body;
+        const char* saved; // what the sheet gave
+    } cases[] = {{"deep", deep, "fill=\"#00ff00\""}, {"many classes", many, "fill=\"#00ff00\""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(folder / "sheet.svg", Svg(c.body));
+        fs::remove(folder / "saved.svg");
+        QmhostResult r = Run({"--open", folder / "sheet.svg", "--save", folder / "saved.svg"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(Has(Read(folder / "saved.svg"), c.saved));
+    }
 }
 
 TEST_F(Hostile, AGradientOfManyStopsOnManyPathsIsReadOnce) {

@@ -347,6 +347,7 @@ TEST(PaintImport, StyleSheetsCascadeWithAttributesAndStyle) {
         "rect:hover { fill: #ffffff } a + rect { fill: #ffffff } [data-k='v'] { fill: #000080 }\n"
         "@media print { .print { fill: #808000 } } @media speech { .speech { fill: #fff } }\n"
         "@import url(other.css); * { stroke-width: 3 }\n"
+        ".p > .q .r { fill: #808080 } .p .q > .s { fill: #804000 }\n"
         "]]></style></defs><style>.later { fill: #008080 }</style>";
     const struct {
         const char* element;
@@ -364,6 +365,16 @@ TEST(PaintImport, StyleSheetsCascadeWithAttributesAndStyle) {
         {"<rect class='later' width='1' height='1'/>", 0, 0.5, 0.5},
         {"<rect data-k='v' width='1' height='1'/>", 0, 0, 0.5},
         {"<rect class='speech' width='1' height='1'/>", 0, 0, 0}, // none of its rules apply
+        // The nearest .q is no child of a .p; the farther one is.
+        {"<g class='p'><g class='q'><g class='q'><rect class='r' width='1' height='1'/>"
+         "</g></g></g>",
+         0.5, 0.5, 0.5},
+        {"<g class='p'><g><g class='q'><rect class='r' width='1' height='1'/></g></g></g>", 0, 0,
+         0},
+        {"<g class='p'><g class='q'><g><rect class='s' width='1' height='1'/></g></g></g>", 0, 0,
+         0},
+        {"<g class='p'><g><g class='q'><rect class='s' width='1' height='1'/></g></g></g>", 0.5,
+         0.25, 0},
     };
     for (const auto& c : kCases) {
         std::string error;

@@ -8,8 +8,14 @@
 
 namespace qmio {
 
+// Each scan of a progressive picture passes over all of it, and a small file can hold
+// thousands of scans that refine nothing: past this many (libjpeg's advice for readers of
+// outside files) it is refused.
+constexpr int kMaxJpegScans = 500;
+
 bool IsJpeg(std::string_view bytes);
-// CMYK pictures, sizes beyond the PNG reader's and damaged data are refused with a reason.
+// CMYK pictures, sizes beyond the PNG reader's, progressive pictures of more than kMaxJpegScans
+// scans and damaged data are refused with a reason.
 // The size and whether the picture is grey, from the header alone.
 bool JpegSize(std::string_view bytes, int32_t* width, int32_t* height, bool* grey,
               std::string* error);

@@ -25,10 +25,21 @@ void Fail(j_common_ptr info) {
 
 void Quiet(j_common_ptr, int) {} // warnings (a cut file) are judged by the result
 
+void CountScans(j_common_ptr info) {
+    if (!info->is_decompressor) return;
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kMaxJpegScans) return;
+    auto* f = reinterpret_cast<Failure*>(info->err);
+    std::snprintf(f->message, sizeof f->message, "a progressive JPEG picture of more than %d scans",
+                  kMaxJpegScans);
+    std::longjmp(f->jump, 1);
+}
+
 // The header read and checked; false with the reason in the failure record's message.
-bool Header(jpeg_decompress_struct* cinfo, Failure* failure, std::string_view bytes) {
+bool Header(jpeg_decompress_struct* cinfo, Failure* failure, jpeg_progress_mgr* progress,
+            std::string_view bytes) {
     if (setjmp(failure->jump)) return false;
     jpeg_create_decompress(cinfo);
+    cinfo->progress = progress;
     jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
                  static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(cinfo, TRUE);
@@ -40,7 +51,7 @@ bool Header(jpeg_decompress_struct* cinfo, Failure* failure, std::string_view by
     bool grey = cinfo->jpeg_color_space == JCS_GRAYSCALE;
     cinfo->out_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
     if (cinfo->image_width > uint32_t(kMaxPngSide) || cinfo->image_height > uint32_t(kMaxPngSide) ||
-        uint64_t(cinfo->image_width) * cinfo->image_height * (grey ? 1 : 3) > kMaxPngBytes) {
+        uint64_t(cinfo->image_width) * cinfo->image_height > kMaxPicturePixels) {
         std::snprintf(failure->message, sizeof failure->message, "the image is too large");
         return false;
     }
@@ -68,10 +79,12 @@ bool Decode(jpeg_decompress_struct* cinfo, Failure* failure, PngImage* image) {
 struct Decompressor {
     jpeg_decompress_struct cinfo{};
     Failure failure{};
+    jpeg_progress_mgr progress{};
     Decompressor() {
         cinfo.err = jpeg_std_error(&failure.manager);
         failure.manager.error_exit = Fail;
         failure.manager.emit_message = Quiet;
+        progress.progress_monitor = CountScans;
     }
     ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
 };
@@ -89,7 +102,7 @@ bool JpegSize(std::string_view bytes, int32_t* width, int32_t* height, bool* gre
         return false;
     }
     Decompressor d;
-    if (!Header(&d.cinfo, &d.failure, bytes)) {
+    if (!Header(&d.cinfo, &d.failure, &d.progress, bytes)) {
         *error = d.failure.message;
         return false;
     }
@@ -105,7 +118,7 @@ bool DecodeJpeg(std::string_view bytes, PngImage* image, std::string* error) {
         return false;
     }
     Decompressor d;
-    bool ok = Header(&d.cinfo, &d.failure, bytes) && Decode(&d.cinfo, &d.failure, image);
+    bool ok = Header(&d.cinfo, &d.failure, &d.progress, bytes) && Decode(&d.cinfo, &d.failure, image);
     if (!ok) {
         *error = d.failure.message;
         image->pixels.clear();

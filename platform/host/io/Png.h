@@ -17,6 +17,9 @@ constexpr int32_t kMaxPngSide = 30000;
 // profiles), a row, its inflate window.
 constexpr size_t kMaxPngChunk = 16 << 20;
 constexpr uint64_t kMaxPngBytes = 256ull << 20;
+// Pictures of every kind hold at most this many pixels, four bytes each at most, whatever
+// their colour model: what one reader takes, the PNG the writer makes of it holds.
+constexpr uint64_t kMaxPicturePixels = kMaxPngBytes / 4;
 
 struct PngImage {
     qmdoc::RasterInfo info;

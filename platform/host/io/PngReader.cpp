@@ -119,7 +119,7 @@ bool PngSize(std::string_view bytes, int32_t* width, int32_t* height, std::strin
 bool DecodePng(std::string_view bytes, PngImage* image, std::string* error) {
     int32_t w, h;
     if (!PngSize(bytes, &w, &h, error)) return false;
-    if (uint64_t(w) * uint64_t(h) * 4 > kMaxPngBytes) {
+    if (uint64_t(w) * uint64_t(h) > kMaxPicturePixels) {
         *error = "the image is too large";
         return false;
     }

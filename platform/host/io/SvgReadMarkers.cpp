@@ -5,6 +5,7 @@
 // marker's box unless its overflow shows.
 #include <cmath>
 
+#include "SvgNames.h"
 #include "SvgNumbers.h"
 #include "SvgReader.h"
 
@@ -109,11 +110,28 @@ void Reader::MarkedShape(pugi::xml_node node, const Attributes& a, std::string_v
     std::string error;
     if (Trim(d).empty() || !ParsePathData(d, &subpaths, &error)) return; // draws nothing
     std::vector<MarkerVertex> vertices = Vertices(subpaths);
+    const size_t mids = vertices.size() > 2 ? vertices.size() - 2 : 0;
     for (size_t i = 0; i < vertices.size(); ++i) {
         if (i == 0 && !ctx.style.marker_start.empty())
             PlaceMarker(node, ctx.style.marker_start, vertices[i], true, group, ctx);
-        if (i > 0 && i + 1 < vertices.size() && !ctx.style.marker_mid.empty())
+        if (i > 0 && i + 1 < vertices.size() && !ctx.style.marker_mid.empty()) {
+            // What the first mid marker took is counted for all of them before the others
+            // are built, and not again as each is.
+            size_t points = shown_points_, elements = shown_by_uses_;
             PlaceMarker(node, ctx.style.marker_mid, vertices[i], false, group, ctx);
+            if (i > 1) {
+                shown_points_ = points, shown_by_uses_ = elements;
+            } else if (mids > 1) {
+                const char* outer_shown_by = shown_by_;
+                shown_by_ = "markers";
+                CountMade(node, (shown_points_ - points) * (mids - 1), " show more than ",
+                          " points of paths and text");
+                shown_by_uses_ += (shown_by_uses_ - elements) * (mids - 1);
+                if (shown_by_uses_ > kMaxObjects)
+                    Fail(node, "markers show more than 1000000 elements");
+                shown_by_ = outer_shown_by;
+            }
+        }
         if (i + 1 == vertices.size() && !ctx.style.marker_end.empty())
             PlaceMarker(node, ctx.style.marker_end, vertices[i], false, group, ctx);
     }
@@ -175,7 +193,13 @@ void Reader::PlaceMarker(pugi::xml_node node, const std::string& value, const Ma
     context_ = &ctx.style;
     c.style = Cascade(marker, ma, root_style_);
     effects_.insert(marker.internal_object());
+    // Its art is read again at every vertex, and counts as what uses show.
+    bool counting = expanding_.insert(marker.internal_object()).second;
+    const char* outer_shown_by = shown_by_;
+    shown_by_ = "markers";
     Fill(marker, ma, art, c);
+    shown_by_ = outer_shown_by;
+    if (counting) expanding_.erase(marker.internal_object());
     effects_.erase(marker.internal_object());
     context_ = outer_context;
 }

@@ -408,26 +408,35 @@ bool Reader::GradientPaint(pugi::xml_node node, pugi::xml_node gradient, double 
         double first = std::floor(low), cycles = std::max(1.0, std::ceil(high) - first);
         if (!(cycles * double(stops.size()) <= 1000))
             Fail(node, "a repeating gradient of more than 1000 stops over its shape");
-        std::vector<GradientStop> laid;
-        for (int k = 0; k < int(cycles); ++k) {
-            bool reversed = spread == "reflect" && (long(first) + k) % 2 != 0;
-            for (size_t i = 0; i < stops.size(); ++i) {
-                GradientStop s = stops[reversed ? stops.size() - 1 - i : i];
-                double at = reversed ? 100 - s.ramp_point : s.ramp_point;
-                s.ramp_point = (k + at / 100) / cycles * 100;
-                laid.push_back(s);
+        // The cycles depend on the shape only by their count and, reflected, by whether the
+        // first is turned: shapes that agree share one gradient.
+        bool turned = spread == "reflect" && long(first) % 2 != 0;
+        LaidGradient key{gradient.internal_object(), int(cycles), turned};
+        auto laid = laid_gradients_.find(key);
+        if (laid == laid_gradients_.end()) {
+            CountMade(node, size_t(cycles) * stops.size(), " lay out more than ", " stops");
+            Gradient g;
+            g.name = std::string(id);
+            g.type = radial ? GradientType::Radial : GradientType::Linear;
+            for (int k = 0; k < int(cycles); ++k) {
+                bool reversed = spread == "reflect" && (k % 2 != 0) != turned;
+                for (size_t i = 0; i < stops.size(); ++i) {
+                    GradientStop s = stops[reversed ? stops.size() - 1 - i : i];
+                    double at = reversed ? 100 - s.ramp_point : s.ramp_point;
+                    s.ramp_point = (k + at / 100) / cycles * 100;
+                    g.stops.push_back(s);
+                }
             }
+            GradientRef ref;
+            Check(NewGradient(*doc_, g, &ref), gradient, "a bad gradient");
+            laid = laid_gradients_.emplace(key, ref).first;
         }
         if (!radial) {
             paint.origin.h += first * paint.length * ux;
             paint.origin.v += first * paint.length * uy;
         }
         paint.length *= cycles;
-        Gradient g;
-        g.name = std::string(id);
-        g.type = radial ? GradientType::Radial : GradientType::Linear;
-        g.stops = std::move(laid);
-        Check(NewGradient(*doc_, g, &paint.gradient), gradient, "a bad gradient");
+        paint.gradient = laid->second;
         color->kind = ColorKind::Gradient;
         color->gradient = paint;
         return true;

@@ -158,15 +158,24 @@ void Reader::GatherText(pugi::xml_node node, const Context& ctx, TextGather& tex
 }
 
 // The characters of the element a tref names, at any depth, as the tref's own.
-std::string Reader::ReferencedText(pugi::xml_node node, const Attributes& a) const {
+std::string Reader::ReferencedText(pugi::xml_node node, const Attributes& a) {
     std::string_view href = Trim(a.Href());
     auto target = href.starts_with("#") ? ids_.find(href.substr(1)) : ids_.end();
     if (target == ids_.end())
         Fail(node, "tref refers to " + std::string(href) + ", which is not there");
     std::string chars;
     pugi::xml_node top = target->second;
+    const char* outer_shown_by = shown_by_;
+    shown_by_ = "text references";
     for (pugi::xml_node n = top.first_child(); n;) {
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) chars += n.value();
+        if (++shown_by_uses_ > kMaxObjects)
+            Fail(node, "text references show more than 1000000 elements");
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+            std::string_view more = n.value();
+            CountMade(node, more.size() * kTextBytePoints, " show more than ",
+                      " points of paths and text");
+            chars += more;
+        }
         if (n.first_child()) {
             n = n.first_child();
             continue;
@@ -175,6 +184,7 @@ std::string Reader::ReferencedText(pugi::xml_node node, const Attributes& a) con
             n = n.parent();
         n = n == top ? pugi::xml_node() : n.next_sibling();
     }
+    shown_by_ = outer_shown_by;
     return chars;
 }
 

@@ -492,10 +492,15 @@ ArtRef Reader::NewArtIn(ArtType type, ArtRef parent, pugi::xml_node node, PaintO
 
 void Reader::CountShownPoints(pugi::xml_node node, size_t points) {
     if (expanding_.empty()) return; // what the file holds itself is bounded by its size
+    CountMade(node, points, " show more than ", " points of paths and text");
+}
+
+void Reader::CountMade(pugi::xml_node node, size_t points, std::string_view verb,
+                       std::string_view what) {
     shown_points_ += points;
     if (shown_points_ > kExpandedBudget.points)
-        Fail(node, "uses show more than " + std::to_string(kExpandedBudget.points) +
-                       " points of paths and text");
+        Fail(node, std::string(shown_by_) + std::string(verb) +
+                       std::to_string(kExpandedBudget.points) + std::string(what));
 }
 
 void Reader::CountPicture(pugi::xml_node node, size_t bytes) {
@@ -738,7 +743,7 @@ void Reader::Element(pugi::xml_node node, ArtRef parent, const Context& outer) {
     // What uses show is read again for each use; elements that draw nothing count too, so
     // the reading stays within the object cap's time.
     if (!expanding_.empty() && ++shown_by_uses_ > kMaxObjects)
-        Fail(node, "uses show more than 1000000 elements");
+        Fail(node, std::string(shown_by_) + " show more than 1000000 elements");
     const Namespaces* ns = Scope(node, outer.ns);
     Name name = Split(node.name(), *ns, true);
     if (name.ns != Ns::Svg) return; // other vocabularies draw nothing

@@ -5,10 +5,12 @@
 
 #include <array>
 #include <deque>
+#include <map>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -192,6 +194,10 @@ class Reader {
                     PaintOrder order = PaintOrder::InsideOnTop);
     // Budgets of what a small file can make: geometry read again for uses, decoded pictures.
     void CountShownPoints(pugi::xml_node node, size_t points);
+    // What is made anew for each place it shows (copied text, repeating gradients' stops),
+    // counted with the points uses show: refused as "<shown_by_><verb>N<what>".
+    void CountMade(pugi::xml_node node, size_t points, std::string_view verb,
+                   std::string_view what);
     void CountPicture(pugi::xml_node node, size_t bytes);
     void Check(Status status, pugi::xml_node node, const std::string& what) const;
     Point Page(const Matrix& m, Point p, pugi::xml_node node) const;
@@ -261,7 +267,8 @@ class Reader {
     void GatherText(pugi::xml_node node, const Context& ctx, TextGather& text);
     std::string_view SpaceBefore(pugi::xml_node element) const;
     void TextChars(pugi::xml_node node, std::string_view raw, const Context& ctx, TextGather& text);
-    std::string ReferencedText(pugi::xml_node node, const Attributes& a) const;
+    // Each tref copies the text anew: its nodes and characters count as what uses show.
+    std::string ReferencedText(pugi::xml_node node, const Attributes& a);
     // A text frame of data in parent, painted as look's style asks; own: the context whose
     // common properties (visibility, opacity, tags) the frame takes, or none for a frame that
     // is one of a group's.
@@ -341,13 +348,17 @@ class Reader {
     std::vector<SymbolRef> symbols_;
     std::vector<std::pair<int, int>> symbol_uses_; // symbol i's art shows symbol j
     std::unordered_map<std::string_view, GradientRef> svg_gradients_;
+    // Repeating gradients laid out over shapes: by element, cycles and whether the first is
+    // turned (reflected).
+    using LaidGradient = std::tuple<const void*, int, bool>;
+    std::map<LaidGradient, GradientRef> laid_gradients_;
     std::unordered_map<const void*, std::vector<GradientStop>> gradient_stops_; // by element
     std::vector<GradientRef> qm_gradients_;
     std::vector<PatternRef> qm_patterns_;
     std::deque<Namespaces> scopes_;
     std::unordered_map<const void*, const Namespaces*> scope_cache_;
     Namespaces no_declarations_;
-    std::unordered_set<const void*> expanding_; // use elements being expanded
+    std::unordered_set<const void*> expanding_; // use elements and markers being expanded
     struct Picture {
         RasterInfo info;
         std::shared_ptr<const std::vector<uint8_t>> pixels;
@@ -362,6 +373,7 @@ class Reader {
     bool fit_to_content_ = false;
     size_t objects_ = 0;
     size_t shown_by_uses_ = 0; // elements read again for uses
+    const char* shown_by_ = "uses"; // what reads them again, as refusals name it
     size_t shown_points_ = 0;  // points of paths and text read again for uses
     size_t picture_bytes_ = 0; // of the pictures decoded or drawn
     size_t elements_ = 0;

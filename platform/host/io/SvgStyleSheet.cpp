@@ -203,14 +203,29 @@ void StyleSheet::Add(std::string_view text) {
     }
 }
 
-bool StyleSheet::Matches(const Simple& simple, pugi::xml_node node) {
+const std::vector<std::string_view>& StyleSheet::ClassWords(const char* value) const {
+    auto [it, added] = class_words_.try_emplace(value);
+    if (added) {
+        AnyWord(value, [&](std::string_view w) {
+            it->second.push_back(w);
+            return false;
+        });
+        std::sort(it->second.begin(), it->second.end());
+    }
+    return it->second;
+}
+
+bool StyleSheet::Matches(const Simple& simple, pugi::xml_node node) const {
     if (node.type() != pugi::node_element) return false;
     if (!simple.type.empty() && LocalName(node.name()) != simple.type) return false;
     for (const std::string& id : simple.ids)
         if (id != node.attribute("id").value()) return false;
-    std::string_view classes = node.attribute("class").value();
-    for (const std::string& c : simple.classes)
-        if (!HasWord(classes, c)) return false;
+    if (!simple.classes.empty()) {
+        const std::vector<std::string_view>& words = ClassWords(node.attribute("class").value());
+        for (const std::string& c : simple.classes)
+            if (!std::binary_search(words.begin(), words.end(), std::string_view(c)))
+                return false;
+    }
     for (const Simple::Attribute& a : simple.attributes) {
         pugi::xml_attribute at = node.attribute(a.name.c_str());
         if (!at || (a.has_value && a.value != at.value())) return false;
@@ -218,26 +233,45 @@ bool StyleSheet::Matches(const Simple& simple, pugi::xml_node node) {
     return true;
 }
 
-bool StyleSheet::Matches(const Selector& selector, size_t part, pugi::xml_node node) {
-    if (!Matches(selector.parts[part], node)) return false;
-    if (part == 0) return true;
-    char combinator = selector.combinators[part - 1];
-    for (pugi::xml_node up = node.parent(); up && up.type() == pugi::node_element;
-         up = up.parent()) {
-        if (Matches(selector, part - 1, up)) return true;
-        if (combinator == '>') return false;
+// Right to left, a row of the chain per part: row k marks the elements that match part k with
+// the parts right of it matched below them. Each part costs one pass over the chain, so no
+// combination of ancestors is tried twice.
+bool StyleSheet::Matches(const Selector& selector, const std::vector<pugi::xml_node>& chain) const {
+    const size_t parts = selector.parts.size(), depth = chain.size();
+    if (parts > depth) return false; // each part takes an element of its own
+    std::vector<char> below(depth, 0), row(depth, 0);
+    below[0] = 1; // the rightmost part, matched by the caller
+    for (size_t k = parts - 1; k-- > 0;) {
+        const bool child = selector.combinators[k] == '>';
+        bool any = false, seen = false; // seen: below marks an element under chain[i]
+        for (size_t i = 1; i < depth; ++i) {
+            seen = seen || below[i - 1];
+            row[i] = (child ? below[i - 1] : seen) && Matches(selector.parts[k], chain[i]);
+            any = any || row[i];
+        }
+        if (!any) return false;
+        row[0] = 0;
+        std::swap(below, row);
     }
-    return false;
+    return true;
 }
 
 std::vector<Declaration> StyleSheet::Matching(pugi::xml_node element, bool important) const {
     std::vector<const Rule*> found;
+    std::vector<pugi::xml_node> chain; // the element and its ancestors, once a rule needs them
     auto look = [&](const std::string& key) {
         auto it = by_key_.find(key);
         if (it == by_key_.end()) return;
-        for (size_t r : it->second)
-            if (Matches(rules_[r].selector, rules_[r].selector.parts.size() - 1, element))
+        for (size_t r : it->second) {
+            const Selector& selector = rules_[r].selector;
+            if (!Matches(selector.parts.back(), element)) continue;
+            if (selector.parts.size() > 1 && chain.empty())
+                for (pugi::xml_node n = element; n && n.type() == pugi::node_element;
+                     n = n.parent())
+                    chain.push_back(n);
+            if (selector.parts.size() == 1 || Matches(selector, chain))
                 found.push_back(&rules_[r]);
+        }
     };
     if (const char* id = element.attribute("id").value(); *id) look("#" + std::string(id));
     AnyWord(element.attribute("class").value(), [&](std::string_view c) {

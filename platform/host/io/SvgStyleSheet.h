@@ -47,13 +47,18 @@ class StyleSheet {
         size_t order = 0;
     };
     static bool ParseSelector(std::string_view text, Selector* selector);
-    static bool Matches(const Simple& simple, pugi::xml_node node);
-    static bool Matches(const Selector& selector, size_t part, pugi::xml_node node);
+    bool Matches(const Simple& simple, pugi::xml_node node) const;
+    // chain: the element, then its ancestors.
+    bool Matches(const Selector& selector, const std::vector<pugi::xml_node>& chain) const;
+    // The words of a class attribute's value, sorted.
+    const std::vector<std::string_view>& ClassWords(const char* value) const;
 
     std::deque<std::string> texts_; // the declarations' text, held where it stands
     std::vector<Rule> rules_;
     // Rules by the key of their rightmost part: "#id", ".class", the type, or "*".
     std::unordered_map<std::string, std::vector<size_t>> by_key_;
+    // Class lists split once, by their value's place in the parsed file, which stays put.
+    mutable std::unordered_map<const char*, std::vector<std::string_view>> class_words_;
 };
 
 } // namespace qmio

@@ -180,6 +180,7 @@ class Writer {
     const Document& doc_;
     XmlWriter out_, gradients_{2};
     std::unordered_map<uint32_t, int> gradient_index_, pattern_index_, symbol_index_;
+    std::unordered_map<uint32_t, std::string> stops_def_; // by gradient: the def holding its stops
 };
 
 int Writer::GradientIndex(GradientRef ref) const {
@@ -235,8 +236,12 @@ void Writer::WriteColor(XmlWriter& x, const std::string& prefix, const Color& co
     }
 }
 
+// A gradient's stops are written with the first object it paints, and the others' defs take
+// them from it by reference: a gradient of many stops on many objects is held once in the
+// file, as in the document.
 void Writer::WriteGradientDef(const std::string& id, const GradientPaint& paint) {
     const Gradient* g = GetGradient(doc_, paint.gradient);
+    auto [stops, first] = stops_def_.try_emplace(paint.gradient.index, id);
     double a = paint.angle * std::numbers::pi / 180;
     Point o = paint.origin;
     if (g->type == GradientType::Radial) {
@@ -260,7 +265,8 @@ void Writer::WriteGradientDef(const std::string& id, const GradientPaint& paint)
         gradients_.Attr("y2", FormatNumber(o.v + paint.length * std::sin(a)));
     }
     gradients_.Attr("gradientTransform", FlippedMatrixText(paint.matrix));
-    for (const GradientStop& stop : g->stops) {
+    if (!first) gradients_.Attr("xlink:href", "#" + stops->second);
+    for (const GradientStop& stop : first ? g->stops : std::vector<GradientStop>{}) {
         gradients_.Start("stop");
         gradients_.Attr("offset", FormatNumber(std::clamp(stop.ramp_point / 100, 0.0, 1.0)));
         gradients_.Attr("stop-color", HexColor(doc_, stop.color));
