@@ -92,9 +92,12 @@ void OnUserChange(AdmItemHandle item, AdmNotifierHandle notifier, Body&& body) {
     if (result != 0 && result != kUserCanceledError) ReportError(result);
 }
 
-// Neither the object nor an ancestor is hidden, and no ancestor is a compound path.
+// The object lies on a layer that prints, as the ink files' art does, neither it nor an
+// ancestor is hidden, and no ancestor is a compound path.
 bool IsReliefPath(AIArtHandle art) {
-    if (IsHiddenArt(art)) return false;
+    AILayerHandle layer = nullptr;
+    RaiseError(sAIArt->GetLayerOfArt(art, &layer));
+    if (layer == nullptr || !LayerPrints(layer) || IsHiddenArt(art)) return false;
     for (AIArtHandle above = ParentOf(art); above != nullptr; above = ParentOf(above)) {
         if (IsHiddenArt(above) || TypeOf(above) == kCompoundPathArt) return false;
     }
