@@ -5,6 +5,7 @@
 #include "SuitePointers.h"
 
 #include "AIGroup.h"
+#include "AILayer.h"
 #include "AIPath.h"
 
 ASInt16 TypeOf(AIArtHandle art) {
@@ -23,6 +24,19 @@ AIPathStyle StyleOf(AIArtHandle art) {
     AIPathStyle style{};
     RaiseError(PathStyleGet(art, &style));
     return style;
+}
+
+bool LayerPrints(AILayerHandle layer) {
+    AIBoolean visible = false, printed = false;
+    RaiseError(sAILayer->GetLayerVisible(layer, &visible));
+    if (visible) RaiseError(sAILayer->GetLayerPrinted(layer, &printed));
+    return visible && printed;
+}
+
+bool IsHiddenArt(AIArtHandle art) {
+    ASInt32 hidden = 0;
+    RaiseError(sAIArt->GetArtUserAttr(art, kArtHidden, &hidden));
+    return hidden != 0;
 }
 
 bool HiddenAlongParents(AIArtHandle art) {

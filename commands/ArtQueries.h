@@ -9,6 +9,10 @@ ASInt16 TypeOf(AIArtHandle art);
 // Null for a layer's group.
 AIArtHandle ParentOf(AIArtHandle art);
 AIPathStyle StyleOf(AIArtHandle art);
+// Whether the layer reaches the RIP: visible and printed, as in the whole-document file.
+bool LayerPrints(AILayerHandle layer);
+// Whether the object's own hidden attribute is set.
+bool IsHiddenArt(AIArtHandle art);
 // Whether the object or any group above it has the hidden attribute.
 bool HiddenAlongParents(AIArtHandle art);
 // Whether the group (a layer's group too) clips its art.

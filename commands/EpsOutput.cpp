@@ -308,12 +308,18 @@ int32_t GetClipPathBounds(AIArtHandle group, bool* found, AIRealRect* bounds) {
 }
 
 int32_t GetLayerArtBounds(AILayerHandle layer, AIRealRect* bounds) {
+    bool found = false;
+    return FindLayerArtBounds(layer, &found, bounds);
+}
+
+int32_t FindLayerArtBounds(AILayerHandle layer, bool* found, AIRealRect* bounds) {
     *bounds = AIRealRect{};
+    *found = false;
     return RunGuarded([&]() -> int32_t {
         AIArtHandle root = nullptr, art = nullptr;
         RaiseError(sAIArt->GetFirstArtOfLayer(layer, &root));
         RaiseError(NextArtInSubtree(root, root, &art));
-        bool any = false;
+        bool& any = *found;
         while (art != nullptr) {
             AIRealRect part;
             if (TypeOf(art) == kGroupArt) {

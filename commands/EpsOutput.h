@@ -37,6 +37,8 @@ bool ChooseEpsFile(const char* defaultName, char* chosen);
 int32_t GetDocumentArtBounds(AIRealRect* bounds);
 // A layer's artwork, a clipping group counted by its clipping paths.
 int32_t GetLayerArtBounds(AILayerHandle layer, AIRealRect* bounds);
+// The same; *found false when the layer holds nothing with bounds.
+int32_t FindLayerArtBounds(AILayerHandle layer, bool* found, AIRealRect* bounds);
 // The union of the group's direct children that are clipping paths; *found false when none.
 int32_t GetClipPathBounds(AIArtHandle group, bool* found, AIRealRect* bounds);
 // An unpainted closed rectangle on top of the layer, so every file gets the same page box.

@@ -188,11 +188,7 @@ bool ShouldDuplicateArt(AIArtHandle art, AIArtSet set) {
 
 namespace {
 
-bool IsHidden(AIArtHandle art) {
-    ASInt32 hidden = 0;
-    RaiseError(sAIArt->GetArtUserAttr(art, kArtHidden, &hidden));
-    return hidden != 0;
-}
+} // namespace
 
 // Hidden art prints nothing and must not be cut around; the host's outline, merge, unite and
 // offset take every selected shape, seen or not, so it leaves the copy. A hidden clipping path
@@ -202,7 +198,7 @@ void DisposeHiddenBelow(AIArtHandle copy) {
     RaiseError(NextArtInSubtree(copy, copy, &art));
     while (art != nullptr) {
         AIArtHandle next = nullptr;
-        if (IsHidden(art) && !ClipsItsGroup(art)) {
+        if (IsHiddenArt(art) && !ClipsItsGroup(art)) {
             // What follows it outside its own subtree.
             for (AIArtHandle at = art; next == nullptr && at != copy; at = ParentOf(at))
                 RaiseError(sAIArt->GetArtSibling(at, &next));
@@ -213,6 +209,8 @@ void DisposeHiddenBelow(AIArtHandle copy) {
         art = next;
     }
 }
+
+namespace {
 
 AIArtHandle LayerGroupOf(AIArtHandle art) {
     AILayerHandle layer = nullptr;

@@ -32,6 +32,8 @@ struct FrameLayer {
 // selected object's. Nothing selected shows "no path selected" and cancels.
 int32_t PrepareWorkingCopy(FrameLayer* layer);
 bool ShouldDuplicateArt(AIArtHandle art, AIArtSet set);
+// Removes the hidden objects inside copy but its clipping paths; raises the host's errors.
+void DisposeHiddenBelow(AIArtHandle copy);
 int32_t DuplicateSelectionIntoLayer(AIArtSet set, AIArtHandle layerGroup);
 // Reduces the selection to plain filled paths, outlined and merged.
 int32_t NormalizeSelectionForFrame();

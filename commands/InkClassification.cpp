@@ -227,11 +227,8 @@ bool Prints(AIArtHandle art, PrintMemo& memo) {
     AILayerHandle layer = nullptr;
     RaiseError(sAIArt->GetLayerOfArt(art, &layer));
     if (layer != memo.layer) {
-        AIBoolean visible = false, printed = false;
-        RaiseError(sAILayer->GetLayerVisible(layer, &visible));
-        if (visible) RaiseError(sAILayer->GetLayerPrinted(layer, &printed));
+        memo.layerPrints = LayerPrints(layer);
         memo.layer = layer;
-        memo.layerPrints = visible && printed;
     }
     if (!memo.layerPrints || Attribute(art, kArtHidden)) return false;
     AIArtHandle parent = ParentOf(art);

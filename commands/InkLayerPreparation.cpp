@@ -6,6 +6,7 @@
 
 #include "ArtQueries.h"
 #include "ArtSets.h"
+#include "ClippedCopies.h"
 #include "ErrorTrap.h"
 #include "SpotColours.h"
 #include "SuitePointers.h"
@@ -28,22 +29,6 @@ AICustomColor EmbossDefinition(const char* swatch) {
     return definition;
 }
 
-bool IsClipped(AIArtHandle group) {
-    AIBoolean clipped = false;
-    RaiseError(sAIGroup->GetGroupClipped(group, &clipped));
-    return clipped;
-}
-
-bool IsClippingGroup(AIArtHandle art) {
-    return TypeOf(art) == kGroupArt && IsClipped(art);
-}
-
-bool IsHidden(AIArtHandle art) {
-    ASInt32 hidden = 0;
-    RaiseError(sAIArt->GetArtUserAttr(art, kArtHidden, &hidden));
-    return hidden != 0;
-}
-
 // What the host said of the last layer and parent asked about. It holds for the whole of one
 // file's preparation, which changes no original's layer, attributes or group, and saves asking
 // again for the objects that follow in the same layer and group.
@@ -53,7 +38,8 @@ struct Seen {
     AIArtHandle parent = nullptr;
     bool parentHidden = false;         // the parent or a group above it is hidden
     ASInt16 parentType = kUnknownArt; // kUnknownArt: not asked yet
-    int parentClipped = -1;           // -1: not asked yet
+    bool standInKnown = false;
+    AIArtHandle clippedTop = nullptr; // what stands for the parent's children, when it clips
 };
 
 // Only a layer that is both visible and printed reaches the RIP, as in the whole-document file.
@@ -62,11 +48,8 @@ bool OnPrintedLayer(AIArtHandle art, Seen& seen) {
     RaiseError(sAIArt->GetLayerOfArt(art, &layer));
     if (layer == nullptr) return false;
     if (layer != seen.layer) {
-        AIBoolean visible = false, printed = false;
-        RaiseError(sAILayer->GetLayerVisible(layer, &visible));
-        if (visible) RaiseError(sAILayer->GetLayerPrinted(layer, &printed));
+        seen.layerPrints = LayerPrints(layer);
         seen.layer = layer;
-        seen.layerPrints = visible && printed;
     }
     return seen.layerPrints;
 }
@@ -85,91 +68,21 @@ ASInt16 ParentType(Seen& seen) {
     return seen.parentType;
 }
 
-bool ParentClips(Seen& seen) {
-    if (seen.parentClipped < 0)
-        seen.parentClipped = ParentType(seen) == kGroupArt && IsClipped(seen.parent);
-    return seen.parentClipped != 0;
-}
-
-// What to copy for object, whose parent, when it has one, is known to clip or not.
-AIArtHandle OutputArt(AIArtHandle object, AIArtHandle parent, bool parentClips) {
-    if (parent == nullptr || !parentClips) return object;
-    for (AIArtHandle current = parent;;) {
-        AIArtHandle q = ParentOf(current);
-        if (q == nullptr || TypeOf(q) != kGroupArt) return current;
-        AIArtHandle above = ParentOf(q);
-        if (above == nullptr) return current;
-        if (IsClipped(q) && !IsClippingGroup(above)) return q;
-        current = q;
-    }
+// What stands for a child of the parent in a copy, when anything from the parent up clips.
+AIArtHandle ParentClippedTop(Seen& seen) {
+    if (!seen.standInKnown) seen.clippedTop = ClippedTopOf(seen.parent);
+    seen.standInKnown = true;
+    return seen.clippedTop;
 }
 
 // Where this file's copies go, and the table whose flags the classification uses.
 struct InkLayer {
     int32_t type;
     InkTable* table;
-    AIArtHandle target;
+    ClippedCopies copies;
 };
 
-AIArtHandle Copy(const InkLayer& ink, AIArtHandle art) {
-    AIArtHandle copy = nullptr;
-    RaiseError(sAIArt->DuplicateArt(art, kPlaceInsideOnBottom, ink.target, &copy));
-    return copy;
-}
-
-AIArtHandle NextSibling(AIArtHandle art) {
-    RaiseError(sAIArt->GetArtSibling(art, &art));
-    return art;
-}
-
-// Where object sits below group: the index among its siblings of each object on the way down.
-std::vector<int> PlaceBelow(AIArtHandle group, AIArtHandle object) {
-    std::vector<int> place;
-    for (AIArtHandle at = object; at != group;) {
-        AIArtHandle parent = ParentOf(at);
-        AIArtHandle sibling = nullptr;
-        RaiseError(sAIArt->GetArtFirstChild(parent, &sibling));
-        int index = 0;
-        for (; sibling != at; sibling = NextSibling(sibling))
-            ++index;
-        place.insert(place.begin(), index);
-        at = parent;
-    }
-    return place;
-}
-
-bool IsClipPath(AIArtHandle art) {
-    ASInt16 type = TypeOf(art);
-    if (type != kPathArt && type != kCompoundPathArt) return false;
-    AIBoolean clip = false;
-    RaiseError(sAIPath->GetPathIsClip(art, &clip));
-    return clip;
-}
-
 } // namespace
-
-// Keeps in copy, the copy of group, only the copy of object with the groups and clipping paths
-// around it, and answers it. Object's siblings of other inks would print in this file, and
-// every one of them that belongs here is copied for itself.
-AIArtHandle IsolateInCopy(AIArtHandle copy, AIArtHandle group, AIArtHandle object) {
-    AIArtHandle at = copy;
-    for (int index : PlaceBelow(group, object)) {
-        const bool clips = IsClipped(at);
-        AIArtHandle kept = nullptr, child = nullptr;
-        RaiseError(sAIArt->GetArtFirstChild(at, &child));
-        for (int i = 0; child != nullptr; ++i) {
-            AIArtHandle next = NextSibling(child);
-            if (i == index) {
-                kept = child;
-            } else if (!(clips && IsClipPath(child))) {
-                RaiseError(sAIArt->DisposeArt(child));
-            }
-            child = next;
-        }
-        at = kept;
-    }
-    return at;
-}
 
 namespace {
 
@@ -180,7 +93,7 @@ void EditStyle(AIArtHandle art, const std::function<void(AIPathStyle*)>& edit) {
 }
 
 // The kind of one colour and whether it marked silver, with the table's flags left clear.
-int32_t Classify(const InkLayer& ink, const AIColor& colour, bool* silver) {
+int32_t Classify(InkLayer& ink, const AIColor& colour, bool* silver) {
     ResetInkFlags(ink.table);
     int32_t kind = ClassifyInkColor(colour, ink.table);
     *silver = ink.table->present[kSilverInk];
@@ -202,21 +115,21 @@ struct Object {
 };
 
 AIArtHandle OutputOf(Object& o) {
-    if (o.output == nullptr)
-        o.output = OutputArt(o.art, o.parent, o.parent != nullptr && ParentClips(o.seen));
+    if (o.output == nullptr) {
+        AIArtHandle top = o.parent != nullptr ? ParentClippedTop(o.seen) : nullptr;
+        o.output = top != nullptr ? top : o.art;
+    }
     return o.output;
 }
 
 // Copies the object, inside the groups that clip it when it is clipped, and answers the copy
 // of the object itself, which takes the file's style edits.
-AIArtHandle CopyObject(const InkLayer& ink, Object& o) {
-    AIArtHandle source = OutputOf(o);
-    AIArtHandle copy = Copy(ink, source);
-    return source == o.art ? copy : IsolateInCopy(copy, source, o.art);
+AIArtHandle CopyObject(InkLayer& ink, Object& o) {
+    return CopyForFile(ink.copies, o.art, OutputOf(o));
 }
 
 // Copies the object and paints the copy with the emboss swatch.
-void CopyEmbossed(const InkLayer& ink, Object& o, bool fillOn, bool strokeOn,
+void CopyEmbossed(InkLayer& ink, Object& o, bool fillOn, bool strokeOn,
                   const char* swatch) {
     AIArtHandle copy = CopyObject(ink, o);
     AIPathStyle converted = StyleOf(copy);
@@ -225,7 +138,7 @@ void CopyEmbossed(const InkLayer& ink, Object& o, bool fillOn, bool strokeOn,
 }
 
 // The silver file repaints "RVW-MT-" colours with the emboss swatch of their kind.
-void CopyIfEmbossed(const InkLayer& ink, Object& o, const AIColor& colour, bool fillOn,
+void CopyIfEmbossed(InkLayer& ink, Object& o, const AIColor& colour, bool fillOn,
                     bool strokeOn) {
     if (IsSilverLibraryColor(colour)) {
         CopyEmbossed(ink, o, fillOn, strokeOn, kSilverEmboss);
@@ -235,14 +148,14 @@ void CopyIfEmbossed(const InkLayer& ink, Object& o, const AIColor& colour, bool 
 }
 
 // The fill's kind and whether it marked silver; the host is asked once per object.
-int32_t FillKind(const InkLayer& ink, Object& o, bool* silver) {
+int32_t FillKind(InkLayer& ink, Object& o, bool* silver) {
     if (!o.fillKnown) o.fillKind = Classify(ink, o.style.fill.color, &o.fillSilver);
     o.fillKnown = true;
     *silver = o.fillSilver;
     return o.fillKind;
 }
 
-void CopyFilledAndStroked(const InkLayer& ink, Object& o) {
+void CopyFilledAndStroked(InkLayer& ink, Object& o) {
     const AIPathStyle& style = o.style;
     bool fillSilver = false, strokeSilver = false;
     int32_t kF = FillKind(ink, o, &fillSilver);
@@ -267,7 +180,7 @@ void CopyFilledAndStroked(const InkLayer& ink, Object& o) {
 }
 
 // One painted part (fill or stroke) alone.
-void CopyOnePart(const InkLayer& ink, Object& o, bool fill) {
+void CopyOnePart(InkLayer& ink, Object& o, bool fill) {
     const AIColor& colour = fill ? o.style.fill.color : o.style.stroke.color;
     bool silver = false;
     int32_t kind = fill ? FillKind(ink, o, &silver) : Classify(ink, colour, &silver);
@@ -279,7 +192,7 @@ void CopyOnePart(const InkLayer& ink, Object& o, bool fill) {
 }
 
 // Process and library areas knock each other out with white.
-void CopyKnockOut(const InkLayer& ink, Object& o) {
+void CopyKnockOut(InkLayer& ink, Object& o) {
     if (!o.style.fillPaint) return;
     bool silver = false;
     int32_t kind = FillKind(ink, o, &silver);
@@ -295,9 +208,9 @@ void CopyKnockOut(const InkLayer& ink, Object& o) {
     });
 }
 
-void PrepareObject(const InkLayer& ink, Seen& seen, AIArtHandle art) {
+void PrepareObject(InkLayer& ink, Seen& seen, AIArtHandle art) {
     AIArtHandle parent = ParentOf(art);
-    if (!OnPrintedLayer(art, seen) || IsHidden(art) ||
+    if (!OnPrintedLayer(art, seen) || IsHiddenArt(art) ||
         (parent != nullptr && ParentHidden(parent, seen)))
         return;
     ASInt16 t = parent != nullptr ? ParentType(seen) : TypeOf(art);
@@ -323,8 +236,7 @@ AIColor EmbossColour(const AIColor& source, AICustomColorHandle emboss);
 int32_t FindOutputArt(AIArtHandle object, AIArtHandle* output) {
     return RunGuarded([&]() -> int32_t {
         *output = object;
-        AIArtHandle parent = ParentOf(object);
-        *output = OutputArt(object, parent, parent != nullptr && IsClippingGroup(parent));
+        *output = StandInOf(object);
         return 0;
     });
 }
@@ -388,8 +300,8 @@ int32_t PrepareInkLayer(int32_t type, InkTable* table) {
         }
         RaiseError(sAILayer->SetLayerPrinted(temp, true));
         SpotNameMemo names;
-        InkLayer ink{type, table, nullptr};
-        RaiseError(sAIArt->GetFirstArtOfLayer(temp, &ink.target));
+        InkLayer ink{type, table, {}};
+        RaiseError(sAIArt->GetFirstArtOfLayer(temp, &ink.copies.target));
 
         const AIArtSpec visible{kAnyArt, kArtHidden | kArtLocked, 0};
         HeldArtSet objects;
@@ -400,6 +312,7 @@ int32_t PrepareInkLayer(int32_t type, InkTable* table) {
         for (size_t i = 0; i < objects.count; ++i) {
             PrepareObject(ink, seen, objects[i]);
         }
+        TrimClippedCopies(ink.copies);
         for (ASInt32 i = 1; i < layers - 1; ++i) {
             AILayerHandle layer = nullptr;
             RaiseError(sAILayer->GetNthLayer(i, &layer));

@@ -11,13 +11,10 @@
 // type: an InkKind from kPrimerInk to kCutContourInk. table: the export's ink table, whose flags
 // the classification uses. Runs in its own error frame; 0 or the code that ended it.
 int32_t PrepareInkLayer(int32_t type, InkTable* table);
-// What to copy for object: itself, or the groups around it when it sits in a clipping group.
+// What to copy for object: itself, or the groups around it when a clipping group holds it.
 int32_t FindOutputArt(AIArtHandle object, AIArtHandle* output);
 // Makes sure the emboss spot colour and swatch exist with their fixed definitions, then paints
 // the chosen parts of newStyle with it ("ORV_EM_01" or "ORV_EM_02"), taking the clip, lock-clip,
 // even-odd and resolution fields and the colours to convert from source.
 int32_t ConvertStyleToEmbossSwatch(AIPathStyle* newStyle, const AIPathStyle& source, bool fillOn,
                                    bool strokeOn, const char* swatch);
-// In copy, the copy of group, keeps only the copy of object with the groups and clipping paths
-// around it, and answers that copy of object.
-AIArtHandle IsolateInCopy(AIArtHandle copy, AIArtHandle group, AIArtHandle object);

@@ -86,7 +86,10 @@ int32_t GetVisibleArtBounds(AIRealRect* bounds) {
             RaiseError(sAILayer->GetLayerVisible(layer, &visible));
             if (!visible) continue;
             AIRealRect part;
-            RaiseError(GetLayerArtBounds(layer, &part));
+            bool found = false;
+            RaiseError(FindLayerArtBounds(layer, &found, &part));
+            // An empty layer is nowhere: its (0, 0, 0, 0) would stretch the inks to the origin.
+            if (!found) continue;
             if (!any) {
                 *bounds = part;
                 any = true;

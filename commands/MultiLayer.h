@@ -15,7 +15,7 @@ void OnMultiLayerOk(AdmItemHandle item, AdmNotifierHandle notifier);
 // Radios 4, 5 and 6: the mode 1, 2 or 3 at once, even when the dialog is then cancelled.
 void OnMultiLayerModeRadio(AdmItemHandle item, AdmNotifierHandle notifier);
 
-// The union of the visible layers' artwork; a visible layer without art joins as (0, 0, 0, 0).
+// The union of the visible layers' artwork; a layer without art adds nothing.
 int32_t GetVisibleArtBounds(AIRealRect* bounds);
 // A closed, unstroked rectangle filled with colour, on top of the layer.
 int32_t AddFilledLayerRectangle(AILayerHandle layer, const AIColor& colour,

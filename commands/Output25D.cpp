@@ -4,6 +4,7 @@
 
 #include "ArtQueries.h"
 #include "ArtSets.h"
+#include "ClippedCopies.h"
 #include "Commands.h"
 #include "DialogBuilder.h"
 #include "EpsOutput.h"
@@ -91,15 +92,12 @@ void OnUserChange(AdmItemHandle item, AdmNotifierHandle notifier, Body&& body) {
     if (result != 0 && result != kUserCanceledError) ReportError(result);
 }
 
-bool IsHiddenArt(AIArtHandle art) {
-    ASInt32 hidden = 0;
-    RaiseError(sAIArt->GetArtUserAttr(art, kArtHidden, &hidden));
-    return hidden != 0;
-}
-
-// Neither the object nor an ancestor is hidden, and no ancestor is a compound path.
+// The object lies on a layer that prints, as the ink files' art does, neither it nor an
+// ancestor is hidden, and no ancestor is a compound path.
 bool IsReliefPath(AIArtHandle art) {
-    if (IsHiddenArt(art)) return false;
+    AILayerHandle layer = nullptr;
+    RaiseError(sAIArt->GetLayerOfArt(art, &layer));
+    if (layer == nullptr || !LayerPrints(layer) || IsHiddenArt(art)) return false;
     for (AIArtHandle above = ParentOf(art); above != nullptr; above = ParentOf(above)) {
         if (IsHiddenArt(above) || TypeOf(above) == kCompoundPathArt) return false;
     }
@@ -177,18 +175,19 @@ int32_t BuildReliefLayer(const std::vector<AIArtHandle>& list) {
             RaiseError(sAILayer->SetLayerTitle(temp, title.ref));
         }
         RaiseError(sAILayer->SetLayerPrinted(temp, true));
-        AIArtHandle target = nullptr;
-        RaiseError(sAIArt->GetFirstArtOfLayer(temp, &target));
+        ClippedCopies copies;
+        RaiseError(sAIArt->GetFirstArtOfLayer(temp, &copies.target));
         for (AIArtHandle path : list) {
-            AIArtHandle output = nullptr, copy = nullptr;
+            AIArtHandle output = nullptr;
             RaiseError(FindOutputArt(path, &output));
-            RaiseError(sAIArt->DuplicateArt(output, kPlaceInsideOnBottom, target, &copy));
-            // A path in a clipping group is copied with the groups that clip it, alone.
-            if (output != path) copy = IsolateInCopy(copy, output, path);
+            // A path that a group clips is copied with the groups around it, once for all
+            // relief paths in them.
+            AIArtHandle copy = CopyForFile(copies, path, output);
             AIPathStyle relief = StyleOf(copy);
             RaiseError(MakeReliefStyle(&relief, mode));
             RaiseError(sAIPathStyle->SetPathStyle(copy, &relief));
         }
+        TrimClippedCopies(copies);
         ASInt32 layers = 0;
         RaiseError(sAILayer->CountLayers(&layers));
         for (ASInt32 i = 1; i < layers - 1; ++i) {

@@ -38,7 +38,8 @@ AIColor FullTint(AICustomColorHandle colour) {
 AISwatchRef FindSwatch(const char* name) {
     HostString text(name);
     AISwatchRef swatch = nullptr;
-    sAISwatchList->GetSwatchByName(nullptr, text.ref, &swatch);
+    // A failed look-up says nothing of absence: a second swatch of the name would follow.
+    RaiseError(sAISwatchList->GetSwatchByName(nullptr, text.ref, &swatch));
     return swatch;
 }
 

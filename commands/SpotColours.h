@@ -20,7 +20,7 @@ struct HostString {
 AICustomColorHandle EnsureSpotColour(const char* name, const AICustomColor& definition);
 // The colour record painting the custom colour at full strength.
 AIColor FullTint(AICustomColorHandle colour);
-// The swatch of that name in the document's list, or null.
+// The swatch of that name in the document's list, or null; a failed look-up raises its error.
 AISwatchRef FindSwatch(const char* name);
 // A new swatch of that name and colour after the last one.
 void AppendSwatch(const char* name, const AIColor& colour);

@@ -47,10 +47,11 @@ AIArtHandle LayerGroup(AILayerHandle layer) {
 }
 
 // A copy of art at the bottom of group, selected with everything in it.
-void CopyToBottom(AIArtHandle art, AIArtHandle group) {
+AIArtHandle CopyToBottom(AIArtHandle art, AIArtHandle group) {
     AIArtHandle copy = nullptr;
     RaiseError(sAIArt->DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
     RaiseError(SetUserAttrInSubtree(copy, kArtSelected, kArtSelected));
+    return copy;
 }
 
 int32_t CountVisibleLayers() {
@@ -136,14 +137,15 @@ int32_t AddNumberedLayer(const char* key, AILayerHandle* layer) {
 int32_t CopyLayerArt(AILayerHandle source, AILayerHandle target) {
     return RunGuarded([&]() -> int32_t {
         AIArtHandle group = LayerGroup(target);
-        // The layer's direct children, in order; copies of a group bring its contents.
+        // The layer's direct children, in order; copies of a group bring its contents. Hidden
+        // art shows nothing, so the masks take none: the frame steps would whiten its area.
         std::vector<AIArtHandle> children;
         AIArtHandle child = nullptr;
         RaiseError(sAIArt->GetArtFirstChild(LayerGroup(source), &child));
         for (; child != nullptr; RaiseError(sAIArt->GetArtSibling(child, &child)))
-            children.push_back(child);
+            if (!IsHiddenArt(child)) children.push_back(child);
         for (AIArtHandle art : children)
-            CopyToBottom(art, group);
+            DisposeHiddenBelow(CopyToBottom(art, group));
         return 0;
     });
 }

@@ -198,9 +198,9 @@ TEST_F(InkLayerPreparationTest, EmbossSwatchIsMadeOnceAndKeptToItsDefinition) {
     EXPECT_EQ(swatches, 1);
 }
 
-// Objects in clipping groups are copied with the groups around them, up to the layer's group;
-// a clipping group inside a plain group ends the climb at the plain group. The copy holds the
-// object alone with its clipping paths: its siblings are copied for themselves.
+// Objects with a clipping group anywhere above them are copied with the groups around them, up
+// to the layer's group, so they print clipped. The copy holds the object with the clipping
+// paths of its groups: siblings that no clip holds are copied for themselves.
 TEST_F(InkLayerPreparationTest, ClippedObjectsAreCopiedWithTheirGroups) {
     // Clipping paths paint nothing, as a drawing program makes them.
     const std::string clip =
@@ -221,9 +221,72 @@ TEST_F(InkLayerPreparationTest, ClippedObjectsAreCopiedWithTheirGroups) {
          "<g clip-path='url(#c)'><g clip-path='url(#c)'><g clip-path='url(#c)'>" +
              Square(0, kProcessFill) + "</g></g></g>",
          {"clip group(-/-, clip group(-/-, clip group(-/-, process/-)))"}},
+        {"plain groups inside a clip group",
+         "<g clip-path='url(#c)'><g><g>" + Square(0, kProcessFill) + "</g></g></g>",
+         {"clip group(-/-, group(group(process/-)))"}},
+        {"a clip group in a plain group in a clip group",
+         "<g clip-path='url(#c)'><g><g clip-path='url(#c)'>" + Square(0, kProcessFill) +
+             "</g></g></g>",
+         {"clip group(-/-, group(clip group(-/-, process/-)))"}},
     };
     for (const auto& c : cases) {
         Prepare(clip + c.objects, kProcessInk);
+        ASSERT_FALSE(HasFatalFailure()) << c.name;
+        EXPECT_EQ(Temp(), c.copies) << c.name;
+    }
+}
+
+// A clipping group is copied once per file however many of its objects print in the file, and
+// the copy holds only those, each restyled as it would be alone.
+TEST_F(InkLayerPreparationTest, AClippingGroupIsCopiedOncePerFile) {
+    const std::string clip =
+        "<clipPath id='c'><rect width='200' height='200' fill='none'/></clipPath>";
+    auto clipped = [&](const std::string& inside) {
+        return clip + "<g clip-path='url(#c)'>" + inside + "</g>";
+    };
+    const std::string libraryOverProcess =
+        "<path d='M0 0 h10 v-10 h-10 Z' fill='#ccc' qm:fill-custom='L-01B' stroke='#00f' "
+        "stroke-width='2'/>";
+    const struct {
+        const char* name;
+        std::string objects;
+        int32_t type;
+        Copies copies;
+    } cases[] = {
+        {"stripes of one ink",
+         clipped(Square(0, kProcessFill) + Square(20, kProcessFill) + Square(40, kProcessFill)),
+         kProcessInk,
+         {"clip group(-/-, process/-, process/-, process/-)"}},
+        {"stripes in a plain group",
+         clipped("<g>" + Square(0, kProcessFill) + Square(20, kProcessFill) + "</g>"),
+         kProcessInk,
+         {"clip group(-/-, group(process/-, process/-))"}},
+        {"objects of other inks left out",
+         clipped(Square(0, Fill("RawWhite")) + "<g>" + Square(20, kProcessFill) + "</g>" +
+                 Square(40, Fill("RawWhite"))),
+         kWhiteInk,
+         {"clip group(-/-, RawWhite/-, RawWhite/-)"}},
+        {"nothing of the ink, no copy", clipped(Square(0, kProcessFill)), kWhiteInk, {}},
+        {"hidden objects left out",
+         clipped(Square(0, kProcessFill) +
+                 Square(20, std::string(kProcessFill) + " display='none'")),
+         kProcessInk,
+         {"clip group(-/-, process/-)"}},
+        {"a knock-out beside a coloured copy",
+         clipped(Square(0, Fill("L-01B")) + Square(20, kProcessFill)),
+         kLibraryInk,
+         {"clip group(-/-, white/-, L-01B/-)"}},
+        {"one object copied twice stays in the one group",
+         clipped(libraryOverProcess + Square(20, kProcessFill)),
+         kProcessInk,
+         {"clip group(-/-, process/-, -/process, white/-)"}},
+        {"an embossed copy",
+         clipped(Square(0, Fill("RVW-MT-12B")) + Square(20, Fill("RawWhite"))),
+         kSilverInk,
+         {"clip group(-/-, ORV_EM_01/-)"}},
+    };
+    for (const auto& c : cases) {
+        Prepare(c.objects, c.type);
         ASSERT_FALSE(HasFatalFailure()) << c.name;
         EXPECT_EQ(Temp(), c.copies) << c.name;
     }

@@ -171,9 +171,9 @@ TEST_F(BrailleRun, AFailureAtEveryHostCallIsReportedOrPassedOver) {
     std::string log = epstest::ReadFile(temp / "calls.log");
     std::set<long> positions = SweepPositions(log);
     ASSERT_GT(positions.size(), 10u);
-    // Failures the command reports, and those whose answer it passes over: a failed swatch
-    // look-up counts as absence, a swatch count as none, a release as done. Calls outside the command
-    // (its dispatch, the host's shutdown) are only required not to crash.
+    // Failures the command reports, and those whose answer it passes over: a swatch count as
+    // none, a release as done. Calls outside the command (its dispatch, the host's shutdown) are
+    // only required not to crash. No failure leaves a second swatch of the name.
     const std::set<std::string> reported = {"AI Art Set Suite\tNewArtSet",
                                             "AI Art Set Suite\tMatchingArtSet",
                                             "AI Art Set Suite\tCountArtSet",
@@ -181,14 +181,14 @@ TEST_F(BrailleRun, AFailureAtEveryHostCallIsReportedOrPassedOver) {
                                             "AI Path Style Suite\tGetCurrentPathStyle",
                                             "AI Path Style Suite\tSetPathStyle",
                                             "AI Custom Color Suite\tNewCustomColor",
+                                            "AI Swatch List Suite\tGetSwatchByName",
                                             "AI Swatch List Suite\tInsertNthSwatch",
                                             "AI Swatch List Suite\tSetAIColor",
                                             "AI Swatch List Suite\tSetSwatchName",
                                             "AI Tag Suite\tSetTag",
                                             "AI Unicode String Suite\tNewFromPlatform"};
-    const std::set<std::string> passed_over = {
-        "AI Swatch List Suite\tGetSwatchByName",
-        "AI Swatch List Suite\tCountSwatches", "AI Unicode String Suite\tDispose"};
+    const std::set<std::string> passed_over = {"AI Swatch List Suite\tCountSwatches",
+                                               "AI Unicode String Suite\tDispose"};
     SweepFailures(
         positions,
         [&](long n) {
@@ -210,9 +210,9 @@ TEST_F(BrailleRun, AFailureAtEveryHostCallIsReportedOrPassedOver) {
                 EXPECT_FALSE(alert) << "call " << n << " " << function << ": " << run.err;
             }
             std::string error;
-            EXPECT_NE(qmio::OpenDocument(temp / ("f" + std::to_string(n) + ".svg"), &error),
-                      nullptr)
-                << "call " << n << ": " << error;
+            auto doc = qmio::OpenDocument(temp / ("f" + std::to_string(n) + ".svg"), &error);
+            ASSERT_NE(doc, nullptr) << "call " << n << ": " << error;
+            EXPECT_EQ(Swatches(*doc, "OrvBraille_JIS"), 1) << "call " << n << " " << function;
         });
 }
 

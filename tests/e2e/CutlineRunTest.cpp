@@ -206,10 +206,9 @@ TEST_F(CutlineRun, ALookupWronglyAnsweringNotFoundMakesNoSecondCutContour) {
 
 // Each counted host call fails in turn, on a document whose "CutContour" colour the user
 // edited: the run never crashes, and each failure of the command's own calls is reported or
-// passed over as the command's steps say: a failing swatch lookup counts as no swatch (there is
-// none here), a host string's disposal and the release of the set the selection is counted in
-// are not checked, and every other failure is reported. A failing colour lookup never makes a
-// second "CutContour".
+// passed over as the command's steps say: a host string's disposal and the release of the set
+// the selection is counted in are not checked, and every other failure is reported, a failing
+// swatch lookup too. A failing colour lookup never makes a second "CutContour".
 TEST_F(CutlineRun, AFailureAtEveryHostCallIsReportedOrPassedOver) {
     epstest::WriteFile(input, WithEditedCutContour());
     Run({"--open", input, "--select-all", "--log-calls", temp / "calls.log", "--menu",
@@ -224,7 +223,6 @@ TEST_F(CutlineRun, AFailureAtEveryHostCallIsReportedOrPassedOver) {
     // By function, the calls of it (counted from 0 within the command, -1 for all) whose failure
     // is passed over.
     const std::map<std::string, int> passedOver = {
-        {"AI Swatch List Suite\tGetSwatchByName", -1},
         {"AI Unicode String Suite\tDispose", -1},
         {"AI Art Set Suite\tDisposeArtSet", 0}, // the selection count's set, only counted
     };

@@ -12,18 +12,20 @@ namespace {
 
 using namespace qmdoc;
 
-// Layers A (top), a hidden layer H whose art reaches further, D and B.
-std::string Document3(bool hideTop) {
+// Layers A (top), a hidden layer H whose art reaches further, D and B; with emptyLayer, a
+// visible layer E without art between H and D.
+std::string Document3(bool hideTop, bool emptyLayer = false) {
     return std::string(R"(<svg xmlns='http://www.w3.org/2000/svg'
   xmlns:inkscape='http://www.inkscape.org/namespaces/inkscape'
   width='300pt' height='300pt' viewBox='0 -300 300 300'>
   <g inkscape:groupmode='layer' inkscape:label='B'>
     <path d='M10 -10 h50 v-50 h-50 Z' fill='#39f'/></g>
   <g inkscape:groupmode='layer' inkscape:label='D'>
-    <path d='M200 -200 h50 v-50 h-50 Z' fill='#3c3'/></g>
+    <path d='M200 -200 h50 v-50 h-50 Z' fill='#3c3'/></g>)") +
+           (emptyLayer ? "<g inkscape:groupmode='layer' inkscape:label='E'/>" : "") + R"(
   <g inkscape:groupmode='layer' inkscape:label='H' style='display:none'>
     <path d='M0 0 h290 v-290 h-290 Z' fill='#999'/></g>
-  <g inkscape:groupmode='layer' inkscape:label='A')") +
+  <g inkscape:groupmode='layer' inkscape:label='A')" +
            (hideTop ? " style='display:none'" : "") + R"(>
     <path d='M260 -100 h20 v-20 h-20 Z' fill='#e33'/></g></svg>)";
 }
@@ -85,6 +87,7 @@ TEST_F(MultiLayerRun, EachModePutsItsLayersBelowTheTopLayerOverTheVisibleArt) {
         std::vector<std::string> titles;
         Rect bounds;
         std::vector<std::pair<double, double>> inks; // yellow, black of each new layer
+        bool emptyLayer = false;
     } cases[] = {
         {"mode 1", {"item:4", "item:1"}, 1, false, {"A", "white", "H", "D", "B"}, all, {{1, 0}}},
         {"mode 2 (the start-up mode)",
@@ -116,6 +119,15 @@ TEST_F(MultiLayerRun, EachModePutsItsLayersBelowTheTopLayerOverTheVisibleArt) {
          {"A", "white", "black", "H", "D", "B"},
          {10, 250, 250, 10},
          {{1, 0}, {0, grey}}},
+        // An empty layer is nowhere: the inks stay over the art, away from the origin.
+        {"an empty visible layer",
+         {"ok"},
+         1,
+         false,
+         {"A", "white", "black", "H", "E", "D", "B"},
+         all,
+         {{1, 0}, {0, grey}},
+         true},
         // Radio 6 and Cancel change nothing; the next dialog opens in mode 3.
         {"mode 3 kept after Cancel",
          {"item:6", "item:2", "item:1"},
@@ -127,7 +139,7 @@ TEST_F(MultiLayerRun, EachModePutsItsLayersBelowTheTopLayerOverTheVisibleArt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        epstest::WriteFile(input, Document3(c.hideTop));
+        epstest::WriteFile(input, Document3(c.hideTop, c.emptyLayer));
         std::vector<std::string> args = {"--prefs", temp / "prefs.json", "--pref",
                                           "Quillmarch.OnlineInfoCheck=false", "--open", input};
         for (const std::string& answer : c.dialogs)

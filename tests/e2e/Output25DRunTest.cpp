@@ -121,6 +121,47 @@ TEST_F(Output25DRun, InkFilesAndTheReliefFileInTheirOrder) {
     }
 }
 
+// The relief takes the art the ink files print: a selected path on a layer that does not print
+// gets no relief, and paths two groups deep in a clipping group rise only where the clip shows
+// them, from one copy of the group.
+TEST_F(Output25DRun, TheReliefTakesThePrintedArtClipped) {
+    epstest::WriteFile(input, R"(<svg xmlns='http://www.w3.org/2000/svg'
+  xmlns:inkscape='http://www.inkscape.org/namespaces/inkscape'
+  xmlns:qm='urn:x-quillmarch:document:1'
+  width='200pt' height='200pt' viewBox='0 -200 200 200'>
+  <g inkscape:groupmode='layer' inkscape:label='Notes' qm:printed='false'>
+    <path d='M10 -150 h40 v-40 h-40 Z' fill='#3c3'/></g>
+  <g inkscape:groupmode='layer' inkscape:label='Art'>
+    <path d='M0 0 h20 v-20 h-20 Z' fill='#e33'/>
+    <path d='M180 -180 h20 v-20 h-20 Z' fill='#e33'/>
+    <clipPath id='c'><rect x='60' y='-100' width='80' height='60' fill='none'/></clipPath>
+    <g clip-path='url(#c)'><g><g>
+      <path d='M30 -40 h140 v-30 h-140 Z' fill='#36c'/>
+      <path d='M30 -70 h140 v-30 h-140 Z' fill='#c63'/>
+    </g></g></g>
+  </g></svg>)");
+    QmhostResult run = Export({}, (out / "relief.eps").string());
+    EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
+    const std::string file = "relief_QM_LAYER_02_090507_02_300311.eps";
+    ASSERT_EQ(Written(),
+              (std::vector<std::string>{"relief_QM_LAYER_02_090507_01_05.eps", file}));
+    const std::string eps = epstest::ReadFile(out / file);
+    size_t clips = 0;
+    for (size_t at = eps.find("\nW n\n"); at != std::string::npos; at = eps.find("\nW n\n", at + 1))
+        ++clips;
+    EXPECT_EQ(clips, 1u);
+    std::map<std::string, Plane> plates = epstest::Separate((out / file).string());
+    ASSERT_EQ(plates.count("OrvEmboss_Clear"), 1u);
+    const Plane& relief = plates["OrvEmboss_Clear"];
+    EXPECT_GT(relief.At(10, 10), 0.9);
+    EXPECT_EQ(relief.At(30, 170), 0) << "the layer that does not print";
+    for (double y : {55.0, 85.0}) {
+        EXPECT_GT(relief.At(100, y), 0.9) << y;
+        for (double x : {40.0, 160.0})
+            EXPECT_EQ(relief.At(x, y), 0) << "outside the clip at " << x << "," << y;
+    }
+}
+
 // The settings chosen in the dialog as a user chooses them, by pressing its items: high speed
 // (16) cuts the stored 10 layers to 6, shape 2 (9), order 2 (13), then Output (1). The file
 // names carry what was pressed; high speed puts the relief file first.

@@ -328,6 +328,64 @@ TEST_F(OutputRun, ClippedArtGoesIntoTheFileOfItsOwnInkOnly) {
     }
 }
 
+// Two flags whose stripes reach past their clips to either side: in A, stripes two groups deep
+// and a white one deeper still; in B, stripes directly in the clipping group. A line below them
+// widens the page, so ink outside a clip would show.
+const char kFlags[] = R"(
+  <g inkscape:groupmode='layer' inkscape:label='Art'>
+    <clipPath id='a'><rect x='0' y='-100' width='150' height='100' fill='none'/></clipPath>
+    <g clip-path='url(#a)'>
+      <g><g>
+        <path d='M-50 0 h250 v-20 h-250 Z' fill='#c33'/>
+        <path d='M-50 -20 h250 v-20 h-250 Z' fill='#3c3'/>
+        <path d='M-50 -40 h250 v-20 h-250 Z' fill='#33c'/>
+        <path d='M-50 -60 h250 v-20 h-250 Z' fill='#cc3'/>
+      </g></g>
+      <g><g><path d='M-50 -80 h250 v-20 h-250 Z' fill='#eee' qm:fill-custom='RawWhite'/></g></g>
+    </g>
+    <clipPath id='b'><rect x='0' y='-200' width='150' height='80' fill='none'/></clipPath>
+    <g clip-path='url(#b)'>
+      <path d='M-50 -120 h250 v-20 h-250 Z' fill='#c33'/>
+      <path d='M-50 -140 h250 v-20 h-250 Z' fill='#3c3'/>
+      <path d='M-50 -160 h250 v-40 h-250 Z' fill='#33c'/>
+    </g>
+    <path d='M-60 -215 h320 v-5 h-320 Z' fill='#000'/>
+  </g></svg>)";
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// Every file prints each stripe inside its flag's clip only, as the document shows it, and
+// holds each flag that has art of its ink once, whatever number of stripes it holds.
+TEST_F(OutputRun, ClippedArtPrintsClippedOnceAtAnyDepth) {
+    epstest::WriteFile(input, std::string(kHead) + kFlags);
+    QmhostResult run = Output(true, {"--save-file", (out / "job.eps").string()});
+    EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
+    const std::vector<std::string> files = {"job_QM_LAYER_02_142530_01_01.eps",
+                                            "job_QM_LAYER_02_142530_02_05.eps"};
+    ASSERT_EQ(Written(), files);
+    ExpectDocumentUnchanged();
+    const struct {
+        size_t clips;
+        std::vector<double> inked; // heights of the stripes the file prints
+    } expected[] = {{1, {90}}, {2, {10, 30, 50, 70, 130, 150, 180}}};
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i]);
+        const std::string eps = epstest::ReadFile(out / files[i]);
+        EXPECT_EQ(Count(eps, "\nW n\n"), expected[i].clips);
+        std::map<std::string, Plane> plates = epstest::Separate((out / files[i]).string());
+        for (double y : expected[i].inked) {
+            EXPECT_GT(InkAt(plates, 75, y), 0) << "at 75," << y;
+            for (double x : {-40.0, -10.0, 160.0, 190.0})
+                EXPECT_EQ(InkAt(plates, x, y), 0) << "at " << x << "," << y;
+        }
+    }
+}
+
 // Art the user hid deep in groups, and a visible layer that does not print: neither gets a file
 // nor ink, as in the whole-document file.
 TEST_F(OutputRun, HiddenAndUnprintedArtStaysOutOfTheFiles) {

@@ -141,6 +141,53 @@ TEST_F(SubtractRun, MaskAndInverseMaskOnTopOfTheDocument) {
     ExpectCopyOf(*doc, inverse[1], *original, bottomSquare);
 }
 
+// Hidden art, at the top of a layer or inside a group, shows nothing: the outline leaves its
+// area alone, and the masks carry no copy of it.
+TEST_F(SubtractRun, HiddenArtTakesNoPartInTheMasks) {
+    epstest::WriteFile(input, R"(<svg xmlns='http://www.w3.org/2000/svg'
+  xmlns:inkscape='http://www.inkscape.org/namespaces/inkscape'
+  width='200pt' height='200pt' viewBox='0 -200 200 200'>
+  <g inkscape:groupmode='layer' inkscape:label='Bottom'>
+    <path d='M0 0 h150 v-150 h-150 Z' fill='#39f'/>
+    <path d='M100 -100 h30 v-30 h-30 Z' fill='#000' display='none'/>
+  </g>
+  <g inkscape:groupmode='layer' inkscape:label='Top'>
+    <path d='M20 -20 h50 v-50 h-50 Z' fill='#e33'/>
+    <path d='M150 -150 h40 v-40 h-40 Z' fill='#000' display='none'/>
+    <g><path d='M90 -90 h40 v-40 h-40 Z' fill='#3a3'/>
+       <path d='M160 -10 h30 v-30 h-30 Z' fill='#000' display='none'/></g>
+  </g></svg>)");
+    std::vector<std::string> args = Base();
+    args.insert(args.end(), {"--menu", "Quillmarch Subtract", "--save", temp / "out.svg"});
+    QmhostResult run = RunQmhost(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
+    auto original = Read(input);
+    auto doc = Read(temp / "out.svg");
+    ASSERT_TRUE(original && doc);
+    ASSERT_EQ(CountLayers(*doc), 4);
+    // The top layer's visible paths (the group's, front first) and the bottom square.
+    std::vector<ArtRef> top = LayerChildren(*original, 0);
+    const Rect shown =
+        Union(BoundsOf(*original, top[2]), BoundsOf(*original, Children(*original, top[0])[1]));
+    const Rect bottomSquare = BoundsOf(*original, LayerChildren(*original, 1)[1]);
+    for (int layer : {0, 1}) {
+        SCOPED_TRACE(layer);
+        std::vector<ArtRef> art = LayerChildren(*doc, layer);
+        // The white shape and the one visible square of the selection layer.
+        ASSERT_EQ(art.size(), 2u);
+        EXPECT_EQ(GetArt(*doc, art[1])->attributes & kHidden, 0u);
+        EXPECT_TRUE(Near(BoundsOf(*doc, art[1]), bottomSquare));
+    }
+    std::vector<ArtRef> mask = LayerChildren(*doc, 0);
+    EXPECT_TRUE(Near(BoundsOf(*doc, mask[0]), shown));
+    EXPECT_EQ(Children(*doc, mask[0]).size(), 2u);
+    // The inverse mask covers the visible art, with the two shapes cut out.
+    std::vector<ArtRef> inverse = LayerChildren(*doc, 1);
+    EXPECT_TRUE(Near(BoundsOf(*doc, inverse[0]), Union(shown, bottomSquare)));
+    EXPECT_EQ(Children(*doc, inverse[0]).size(), 3u);
+}
+
 TEST_F(SubtractRun, ASecondRunNumbersItsLayersTwo) {
     std::vector<std::string> args = Base();
     args.insert(args.end(), {"--menu", "Quillmarch Subtract", "--select-all", "--menu",
