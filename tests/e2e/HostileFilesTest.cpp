@@ -97,6 +97,38 @@ TEST_F(Hostile, ALongChainOfSymbolsOpensAndSavesAndALoopAtItsEndIsRefused) {
     ExpectRefused({"--open", folder / "loop.svg"}, "a symbol that contains itself");
 }
 
+// ---- What the host writes and outlines -----------------------------------------------------
+
+// Ghostscript's complaint about an EPS file, empty when it renders without an error.
+std::string GhostscriptError(const std::string& eps) {
+    std::string log = eps + ".log";
+    std::string command = "gs -q -dNOPAUSE -dBATCH -dSAFER -dEPSCrop -sDEVICE=nullpage -r10 '" +
+                          eps + "' >'" + log + "' 2>&1";
+    int status = std::system(command.c_str());
+    return status == 0 ? "" : "status " + std::to_string(status) + ": " + Read(log);
+}
+
+TEST_F(Hostile, DashesTooSmallToBeWrittenPrintSolidAndGhostscriptTakesTheFile) {
+    const struct {
+        const char* dashes;
+        const char* written;
+    } cases[] = {{"0.00001 0.00001", "[] 0 d"},
+                 {"0.00004", "[] 0 d"},
+                 {"0.00001 0.00006", "[0 0.0001 ] 0 d"},
+                 {"0.00005 0", "[0.0001 0 ] 0 d"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dashes);
+        Write(folder / "dash.svg", Svg(std::string("<path d=\"M10 10H90\" stroke=\"#000\" "
+                                                   "stroke-dasharray=\"") +
+                                       c.dashes + "\"/>"));
+        QmhostResult r =
+            Run({"--open", folder / "dash.svg", "--export-eps", folder / "dash.eps"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(Has(Read(folder / "dash.eps"), c.written)) << Read(folder / "dash.eps");
+        EXPECT_EQ(GhostscriptError(folder / "dash.eps"), "");
+    }
+}
+
 // ---- Files in the place of pictures and preferences ----------------------------------------
 
 // A pipe nobody writes to, a device, and a sparse file larger than any picture.

@@ -144,7 +144,9 @@ void SetLine(Walk& w, const StrokeStyle& k) {
     if (!known || was.join != k.join) out.Int(kPostScriptJoin[int(k.join)]) << "j ";
     if (!known || was.miter_limit != k.miter_limit) out.Num(std::max(k.miter_limit, 1.0)) << "M ";
     if (!known || was.dash != k.dash || was.dash_offset != k.dash_offset) {
-        bool solid = std::all_of(k.dash.begin(), k.dash.end(), [](double d) { return d == 0; });
+        // Entries too small to be written come out as zeros, which setdash refuses together.
+        bool solid = std::all_of(k.dash.begin(), k.dash.end(),
+                                 [](double d) { return Out::Written(d) == 0; });
         out << '[';
         if (!solid)
             for (double d : k.dash)
