@@ -129,6 +129,34 @@ TEST_F(Hostile, DashesTooSmallToBeWrittenPrintSolidAndGhostscriptTakesTheFile) {
     }
 }
 
+// A dotted line 100,000 points long: round dots every 10 points.
+std::string DottedLine(int width) {
+    return Svg("<path d=\"M0 50H100000\" stroke=\"#000\" stroke-width=\"" +
+               std::to_string(width) +
+               "\" stroke-dasharray=\"0 10\" stroke-linecap=\"round\"/>");
+}
+
+TEST_F(Hostile, DashesAnOutlineCannotHoldAreRefusedBeforeTheWorkAndOthersOutlineQuickly) {
+    // Dots wider than their spacing run into one contour of far more points than a path holds.
+    Write(folder / "joined.svg", DottedLine(20));
+    QmhostResult r = Run({"--open", folder / "joined.svg", "--select-all", "--menu",
+                          "OffsetPath v22", "--save", folder / "joined-out.svg"},
+                         {10, 400'000});
+    EXPECT_NE(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(Reason(r), "'SEG!'")) << r.err;
+    EXPECT_FALSE(fs::exists(folder / "joined-out.svg"));
+    // Dots apart each make a contour of the outline.
+    Write(folder / "apart.svg", DottedLine(1));
+    r = Run({"--open", folder / "apart.svg", "--select-all", "--menu", "OffsetPath v22", "--save",
+             folder / "apart-out.svg"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string saved = Read(folder / "apart-out.svg");
+    size_t contours = 0;
+    for (size_t at = saved.find(" Z"); at != std::string::npos; at = saved.find(" Z", at + 1))
+        ++contours;
+    EXPECT_EQ(contours, 10'000u); // the dot at the very end is not drawn
+}
+
 // ---- Files in the place of pictures and preferences ----------------------------------------
 
 // A pipe nobody writes to, a device, and a sparse file larger than any picture.
