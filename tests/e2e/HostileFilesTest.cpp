@@ -157,6 +157,44 @@ TEST_F(Hostile, DashesAnOutlineCannotHoldAreRefusedBeforeTheWorkAndOthersOutline
     EXPECT_EQ(contours, 10'000u); // the dot at the very end is not drawn
 }
 
+// Blended squares of side on a page of 2200 points, the first at the origin, each further one
+// step further along both axes.
+std::string BlendedSquares(int count, int side, int step) {
+    std::string body;
+    for (int i = 0; i < count; ++i)
+        body += "<rect x=\"" + std::to_string(i * step) + "\" y=\"" + std::to_string(i * step) +
+                "\" width=\"" + std::to_string(side) + "\" height=\"" + std::to_string(side) +
+                "\" fill=\"#" + (i % 2 ? "f0f" : "0f0") + "\" style=\"mix-blend-mode:multiply\"/>";
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="2200pt" height="2200pt" )"
+           R"(viewBox="0 0 2200 2200">)" +
+           body + "</svg>";
+}
+
+TEST_F(Hostile, TransparencyIsFlattenedOnceWhereALaterPictureCoversItAndWithinThePictureBudget) {
+    // Four page-size pictures, each showing all the others below it: only the last is drawn.
+    Write(folder / "covered.svg", BlendedSquares(4, 2200, 0));
+    QmhostResult r = Run({"--picture-resolution", "100", "--open", folder / "covered.svg",
+                          "--export-eps", folder / "covered.eps"},
+                         {30, 800'000});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string eps = Read(folder / "covered.eps");
+    size_t pictures = 0;
+    for (size_t at = eps.find("dup qmimage"); at != std::string::npos;
+         at = eps.find("dup qmimage", at + 1))
+        ++pictures;
+    EXPECT_EQ(pictures, 1u);
+    EXPECT_EQ(GhostscriptError(folder / "covered.eps"), "");
+    // Three page-size pictures that no other covers would take 690 MB: refused before any is
+    // drawn.
+    Write(folder / "apart.svg", BlendedSquares(3, 2000, 100));
+    r = Run({"--open", folder / "apart.svg", "--export-eps", folder / "apart.eps"},
+            {10, 400'000});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(Has(Reason(r), "the transparency would be drawn as more than 512 MB of pictures"))
+        << r.err;
+    EXPECT_FALSE(fs::exists(folder / "apart.eps"));
+}
+
 // ---- Files in the place of pictures and preferences ----------------------------------------
 
 // A pipe nobody writes to, a device, and a sparse file larger than any picture.
