@@ -35,7 +35,7 @@ constexpr const char* kJoinSection = "[SHADOW_DIALOG]";
 constexpr const char* kMiterJoinKey = "<kMiterJoinType>";
 constexpr int16_t kOutlineSteps = 6;
 constexpr int32_t kItemTextSize = 128;
-constexpr float kValueLimit = 16000.0f;
+constexpr float kValueLimit = kExtractFrameValueLimit;
 
 // A language value holds at most 511 bytes; the counts at most 6 characters each.
 constexpr size_t kProgressLabelSize = 512;

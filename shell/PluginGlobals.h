@@ -24,6 +24,10 @@ enum MenuSlot : int {
     kMenuSlotCount = 10
 };
 
+// The extract-frame dialog takes offsets and miter limits within +-this; stored values beyond
+// it are brought into it when read.
+constexpr float kExtractFrameValueLimit = 16000.0f;
+
 struct PluginGlobals {
     AIMenuItemHandle menuItems[kMenuSlotCount];
     AINotifierHandle appStartedNotifier;

@@ -1,5 +1,6 @@
 #include "Preferences.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -72,10 +73,21 @@ void SetDefaultPreferences() {
     g->multiLayerMode = 2;
 }
 
+namespace {
+
+// A stored value outside the dialog's range would pass its OK unchanged and fail the command:
+// it is brought into the range.
+void GetDialogRealPref(const char* key, float* value) {
+    GetRealPref(key, value);
+    *value = std::clamp(*value, -kExtractFrameValueLimit, kExtractFrameValueLimit);
+}
+
+} // namespace
+
 void LoadPreferences() {
     PluginGlobals* g = gPluginGlobals;
-    GetRealPref("ExtractFrameOffset", &g->extractFrameOffset);
-    GetRealPref("ExtractFrameMiterLimit", &g->extractFrameMiterLimit);
+    GetDialogRealPref("ExtractFrameOffset", &g->extractFrameOffset);
+    GetDialogRealPref("ExtractFrameMiterLimit", &g->extractFrameMiterLimit);
     GetStringPref("ExtractFrameJoin", g->extractFrameJoin, sizeof g->extractFrameJoin);
     GetBooleanPref("ExtractFrameInside", &g->extractFrameInside);
     GetBooleanPref("OnlineInfoCheck", &g->onlineInfoCheck);

@@ -98,6 +98,104 @@ TEST_F(Hostile, ALongChainOfSymbolsOpensAndSavesAndALoopAtItsEndIsRefused) {
     ExpectRefused({"--open", folder / "loop.svg"}, "a symbol that contains itself");
 }
 
+// ---- What the host writes and outlines -----------------------------------------------------
+
+// Ghostscript's complaint about an EPS file, empty when it renders without an error.
+std::string GhostscriptError(const std::string& eps) {
+    std::string log = eps + ".log";
+    std::string command = "gs -q -dNOPAUSE -dBATCH -dSAFER -dEPSCrop -sDEVICE=nullpage -r10 '" +
+                          eps + "' >'" + log + "' 2>&1";
+    int status = std::system(command.c_str());
+    return status == 0 ? "" : "status " + std::to_string(status) + ": " + Read(log);
+}
+
+TEST_F(Hostile, DashesTooSmallToBeWrittenPrintSolidAndGhostscriptTakesTheFile) {
+    const struct {
+        const char* dashes;
+        const char* written;
+    } cases[] = {{"0.00001 0.00001", "[] 0 d"},
+                 {"0.00004", "[] 0 d"},
+                 {"0.00001 0.00006", "[0 0.0001 ] 0 d"},
+                 {"0.00005 0", "[0.0001 0 ] 0 d"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dashes);
+        Write(folder / "dash.svg", Svg(std::string("<path d=\"M10 10H90\" stroke=\"#000\" "
+                                                   "stroke-dasharray=\"") +
+                                       c.dashes + "\"/>"));
+        QmhostResult r =
+            Run({"--open", folder / "dash.svg", "--export-eps", folder / "dash.eps"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(Has(Read(folder / "dash.eps"), c.written)) << Read(folder / "dash.eps");
+        EXPECT_EQ(GhostscriptError(folder / "dash.eps"), "");
+    }
+}
+
+// A dotted line 100,000 points long: round dots every 10 points.
+std::string DottedLine(int width) {
+    return Svg("<path d=\"M0 50H100000\" stroke=\"#000\" stroke-width=\"" +
+               std::to_string(width) +
+               "\" stroke-dasharray=\"0 10\" stroke-linecap=\"round\"/>");
+}
+
+TEST_F(Hostile, DashesAnOutlineCannotHoldAreRefusedBeforeTheWorkAndOthersOutlineQuickly) {
+    // Dots wider than their spacing run into one contour of far more points than a path holds.
+    Write(folder / "joined.svg", DottedLine(20));
+    QmhostResult r = Run({"--open", folder / "joined.svg", "--select-all", "--menu",
+                          "OffsetPath v22", "--save", folder / "joined-out.svg"},
+                         {10, 400'000});
+    EXPECT_NE(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(Reason(r), "'SEG!'")) << r.err;
+    EXPECT_FALSE(fs::exists(folder / "joined-out.svg"));
+    // Dots apart each make a contour of the outline.
+    Write(folder / "apart.svg", DottedLine(1));
+    r = Run({"--open", folder / "apart.svg", "--select-all", "--menu", "OffsetPath v22", "--save",
+             folder / "apart-out.svg"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string saved = Read(folder / "apart-out.svg");
+    size_t contours = 0;
+    for (size_t at = saved.find(" Z"); at != std::string::npos; at = saved.find(" Z", at + 1))
+        ++contours;
+    EXPECT_EQ(contours, 10'000u); // the dot at the very end is not drawn
+}
+
+// Blended squares of side on a page of 2200 points, the first at the origin, each further one
+// step further along both axes.
+std::string BlendedSquares(int count, int side, int step) {
+    std::string body;
+    for (int i = 0; i < count; ++i)
+        body += "<rect x=\"" + std::to_string(i * step) + "\" y=\"" + std::to_string(i * step) +
+                "\" width=\"" + std::to_string(side) + "\" height=\"" + std::to_string(side) +
+                "\" fill=\"#" + (i % 2 ? "f0f" : "0f0") + "\" style=\"mix-blend-mode:multiply\"/>";
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="2200pt" height="2200pt" )"
+           R"(viewBox="0 0 2200 2200">)" +
+           body + "</svg>";
+}
+
+TEST_F(Hostile, TransparencyIsFlattenedOnceWhereALaterPictureCoversItAndWithinThePictureBudget) {
+    // Four page-size pictures, each showing all the others below it: only the last is drawn.
+    Write(folder / "covered.svg", BlendedSquares(4, 2200, 0));
+    QmhostResult r = Run({"--picture-resolution", "100", "--open", folder / "covered.svg",
+                          "--export-eps", folder / "covered.eps"},
+                         {30, 800'000});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string eps = Read(folder / "covered.eps");
+    size_t pictures = 0;
+    for (size_t at = eps.find("dup qmimage"); at != std::string::npos;
+         at = eps.find("dup qmimage", at + 1))
+        ++pictures;
+    EXPECT_EQ(pictures, 1u);
+    EXPECT_EQ(GhostscriptError(folder / "covered.eps"), "");
+    // Three page-size pictures that no other covers would take 690 MB: refused before any is
+    // drawn.
+    Write(folder / "apart.svg", BlendedSquares(3, 2000, 100));
+    r = Run({"--open", folder / "apart.svg", "--export-eps", folder / "apart.eps"},
+            {10, 400'000});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(Has(Reason(r), "the transparency would be drawn as more than 512 MB of pictures"))
+        << r.err;
+    EXPECT_FALSE(fs::exists(folder / "apart.eps"));
+}
+
 // ---- Files in the place of pictures and preferences ----------------------------------------
 
 // A pipe nobody writes to, a device, and a sparse file larger than any picture.

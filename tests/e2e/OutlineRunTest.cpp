@@ -356,6 +356,38 @@ TEST_F(OutlineRun, OkWithoutAnEditKeepsTheStoredSettings) {
     }
 }
 
+// Stored settings beyond the dialog's range of +-16000 (a hand-edited or damaged preference
+// file) are brought into it as they are read, so the dialog shows and the command uses values
+// it could have been given.
+TEST_F(OutlineRun, StoredSettingsOutsideTheDialogsRangeAreBroughtIntoIt) {
+    const std::string squares = Write("squares.svg", kSquares);
+    const struct {
+        const char* offset;
+        const char* miter_limit;
+        const char* stored_offset;
+        const char* stored_miter_limit;
+    } cases[] = {{"3.4e38", "4", "16000", "4"},
+                 {"-3.4e38", "-3e38", "-16000", "-16000"},
+                 {"2", "1e20", "2", "16000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        std::filesystem::remove(prefs);
+        QmhostResult run =
+            Run({"--open", squares, "--select-all", "--dialogs", "ok", "--pref",
+                 std::string("Quillmarch.ExtractFrameOffset=") + c.offset, "--pref",
+                 std::string("Quillmarch.ExtractFrameMiterLimit=") + c.miter_limit, "--menu",
+                 "Quillmarch Outline"});
+        EXPECT_EQ(run.err.find("An error occurred"), std::string::npos) << run.err;
+        const std::string stored = epstest::ReadFile(prefs);
+        EXPECT_NE(stored.find(std::string("\"ExtractFrameOffset\": ") + c.stored_offset),
+                  std::string::npos)
+            << stored;
+        EXPECT_NE(stored.find(std::string("\"ExtractFrameMiterLimit\": ") + c.stored_miter_limit),
+                  std::string::npos)
+            << stored;
+    }
+}
+
 // Ways the command ends without a frame: the document saves to the bytes it had.
 TEST_F(OutlineRun, EndingEarlyChangesNothing) {
     const std::string squares = Write("squares.svg", kSquares);

@@ -1,7 +1,12 @@
 // Fuzz target for the EPS writer: documents read from fuzzed SVG are either refused with one
-// line and nothing left in the folder, or written as a complete EPS of printable ASCII.
+// line and nothing left in the folder, or written as a complete EPS of printable ASCII. When
+// QM_EPS_GHOSTSCRIPT names Ghostscript's program, every EPS written must also render with it
+// without an error, as a RIP takes it.
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +49,25 @@ bool Printable(const std::string& bytes) {
     return true;
 }
 
+// Whether Ghostscript renders the file without an error; its messages go to standard error.
+bool GhostscriptTakes(const char* gs, const fs::path& eps) {
+    std::string file = eps.string();
+    const char* argv[] = {gs,      "-q",          "-dNOPAUSE",         "-dBATCH",
+                          "-dSAFER", "-dEPSCrop", "-sDEVICE=nullpage", "-r10",
+                          file.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, 2, 1);
+    pid_t pid = 0;
+    int spawned = posix_spawnp(&pid, gs, &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    Check(spawned == 0, "Ghostscript starts");
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -68,6 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(eps.starts_with("%!PS-Adobe-3.0 EPSF-3.0\n"), "the file starts as EPS");
     Check(eps.ends_with("\n%%Trailer\n%%EOF\n"), "the file is complete");
     Check(Printable(eps), "the file is printable ASCII");
+    if (const char* gs = std::getenv("QM_EPS_GHOSTSCRIPT"); gs && *gs)
+        Check(GhostscriptTakes(gs, target), "Ghostscript renders the file without an error");
     fs::remove(target);
     return 0;
 }

@@ -38,21 +38,31 @@ inline bool Meet(const Box& a, const Box& b) {
     return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
 }
 
-// side x side cells over bounds, each listing the boxes that reach into it.
+// columns x rows cells over bounds, each listing the boxes that reach into it.
 struct Grid {
     Box bounds;
-    cl::cInt side = 1;
+    cl::cInt columns = 1, rows = 1;
     std::vector<std::vector<std::size_t>> reaching;
 
     static cl::cInt Cell(cl::cInt at, cl::cInt low, cl::cInt high, cl::cInt side) {
         return std::clamp<cl::cInt>((at - low) * side / (high - low + 1), 0, side - 1);
     }
     template <class Visit> void ForCells(const Box& box, Visit visit) const {
-        for (cl::cInt row = Cell(box.bottom, bounds.bottom, bounds.top, side);
-             row <= Cell(box.top, bounds.bottom, bounds.top, side); ++row)
-            for (cl::cInt column = Cell(box.left, bounds.left, bounds.right, side);
-                 column <= Cell(box.right, bounds.left, bounds.right, side); ++column)
-                visit(std::size_t(row * side + column));
+        for (cl::cInt row = Cell(box.bottom, bounds.bottom, bounds.top, rows);
+             row <= Cell(box.top, bounds.bottom, bounds.top, rows); ++row)
+            for (cl::cInt column = Cell(box.left, bounds.left, bounds.right, columns);
+                 column <= Cell(box.right, bounds.left, bounds.right, columns); ++column)
+                visit(std::size_t(row * columns + column));
+    }
+
+    // Cells of about the shape of the bounds, so that boxes in a long row (the dashes of a
+    // line) are parted as well as boxes spread over a square.
+    void Shape(std::size_t count) {
+        double cells = std::clamp(std::ceil(double(count) / 4), 1.0, 1024.0 * 1024.0);
+        double width = std::max(double(bounds.right - bounds.left) + 1, 1.0);
+        double height = std::max(double(bounds.top - bounds.bottom) + 1, 1.0);
+        columns = cl::cInt(std::clamp(std::round(std::sqrt(cells * width / height)), 1.0, cells));
+        rows = cl::cInt(std::clamp(std::ceil(cells / double(columns)), 1.0, cells));
     }
 
     // Lists the boxes of which (none empty) in cells of about four boxes each. False, with no
@@ -63,12 +73,12 @@ struct Grid {
         reaching.clear();
         for (std::size_t i : which)
             Extend(&bounds, {{boxes[i].left, boxes[i].bottom}, {boxes[i].right, boxes[i].top}});
-        side = cl::cInt(std::clamp(std::ceil(std::sqrt(double(which.size()) / 4)), 1.0, 1024.0));
+        Shape(which.size());
         std::size_t entries = 0;
         for (std::size_t i : which)
             ForCells(boxes[i], [&](std::size_t) { ++entries; });
         if (entries > 16 * which.size() + 4096) return false;
-        reaching.resize(std::size_t(side * side));
+        reaching.resize(std::size_t(columns * rows));
         for (std::size_t i : which)
             ForCells(boxes[i], [&](std::size_t cell) { reaching[cell].push_back(i); });
         return true;

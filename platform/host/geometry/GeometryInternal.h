@@ -136,6 +136,9 @@ cl::Path RawStroke(const Polyline& line, double half_width, Joins joins, qmdoc::
 // The mark a stroke of no length leaves at p: a disc for round caps, a square along direction
 // for projecting ones, nothing for butt caps.
 cl::Paths Dot(qmdoc::Point p, qmdoc::Point direction, double half_width, qmdoc::LineCap cap);
+// The corners of a round cap's disc of radius: within kTolerance of the circle, a multiple of
+// four, so that one lies at each extreme.
+int DiscCorners(double radius);
 
 // The area raw outlines wind round a positive number of times.
 cl::Paths PositiveArea(const cl::Paths& raw);

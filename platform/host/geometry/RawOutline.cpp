@@ -94,12 +94,9 @@ void AddCap(Point p, Point direction, double half_width, qmdoc::LineCap cap, cl:
 }
 
 // A disc as a polygon whose edges stay within kTolerance of the circle. The corners lie a
-// little outside it, so that the polygon has the disc's area; a multiple of four of them puts
-// one at each extreme.
+// little outside it, so that the polygon has the disc's area.
 cl::Path Disc(Point centre, double radius) {
-    int corners =
-        int(std::clamp(std::ceil(2 * std::numbers::pi / ChordAngle(radius)), 8.0, 65536.0));
-    corners = (corners + 3) / 4 * 4;
+    int corners = DiscCorners(radius);
     double step = 2 * std::numbers::pi / corners;
     double outer = radius * std::sqrt(2 * std::numbers::pi / (corners * std::sin(step)));
     cl::Path disc;
@@ -144,6 +141,12 @@ cl::Path RawStroke(const Polyline& line, double half_width, Joins joins, qmdoc::
                   joins, &path);
     AddCap(line[0], Unit(line[1], line[0]), half_width, cap, &path);
     return path;
+}
+
+int DiscCorners(double radius) {
+    int corners =
+        int(std::clamp(std::ceil(2 * std::numbers::pi / ChordAngle(radius)), 8.0, 65536.0));
+    return (corners + 3) / 4 * 4;
 }
 
 cl::Paths Dot(Point p, Point direction, double half_width, qmdoc::LineCap cap) {

@@ -2,6 +2,7 @@
 #include "ThreadedSteps.h"
 
 #include <cmath>
+#include <numbers>
 #include <numeric>
 
 namespace qmgeo {
@@ -15,11 +16,16 @@ namespace {
 
 // More dashes than this along one outline are refused rather than drawn.
 constexpr double kMaxDashes = 1e6;
+// An outline holding more points than a drawing may show is refused before it is made.
+constexpr double kMaxOutlinePoints = double(qmdoc::kExpandedBudget.points);
 
 struct Line {
     Polyline points;
     bool closed = false;
 };
+
+// The areas a stroke is made of before they are united.
+using Regions = std::vector<cl::Paths>;
 
 // A dash: its points, and the direction of the outline where it starts (what a dash of no
 // length is capped along).
@@ -56,12 +62,46 @@ std::vector<double> Pattern(const qmdoc::StrokeStyle& stroke) {
     return pattern;
 }
 
+// The fewest points one dash's piece of outline has: a disc for round caps, four corners else.
+double PiecePoints(const qmdoc::StrokeStyle& stroke) {
+    return stroke.cap == qmdoc::LineCap::Round ? DiscCorners(stroke.width / 2) : 4;
+}
+
+// The fewest points a round-capped dash adds to the one contour it makes with its neighbours
+// when every gap is shorter than the width: where its caps cross theirs, above and below, and
+// the corners of its caps between those crossings. 0 when the dashes stand apart.
+double JoinedPiecePoints(const std::vector<double>& pattern, const qmdoc::StrokeStyle& stroke) {
+    double widest = 0, narrowest = stroke.width;
+    for (std::size_t k = 1; k < pattern.size(); k += 2) {
+        widest = std::max(widest, pattern[k]);
+        narrowest = std::min(narrowest, pattern[k]);
+    }
+    if (stroke.cap != qmdoc::LineCap::Round || !(widest < stroke.width)) return 0;
+    constexpr double kTurn = 2 * std::numbers::pi;
+    double shown = kTurn / 2 - 2 * std::acos(narrowest / stroke.width); // of a cap, each side
+    return 2 + 2 * std::max(0.0, std::floor(PiecePoints(stroke) * shown / kTurn) - 1);
+}
+
+// Whether the dashes of line fit what an outline may hold, counted before any is made: a
+// contour of dashes that run together holds at most kMaxSegments points, and the whole outline
+// at most kMaxOutlinePoints (points counts the pieces of the lines before).
+qmdoc::Status CheckDashCount(const Line& line, const std::vector<double>& pattern,
+                             const qmdoc::StrokeStyle& stroke, double* points) {
+    double period = std::accumulate(pattern.begin(), pattern.end(), 0.0);
+    double dashes = std::ceil(Length(line) / period * double(pattern.size()) / 2) + 1;
+    *points += dashes * PiecePoints(stroke);
+    if (!(dashes * 2 <= kMaxDashes) || !(*points <= kMaxOutlinePoints))
+        return Status::BadParameter;
+    if (dashes * JoinedPiecePoints(pattern, stroke) > qmdoc::kMaxSegments)
+        return Status::TooManySegments;
+    return Status::Ok;
+}
+
 // Cuts line (at least two points, none repeated) into the dashes of pattern, starting offset
-// along it. False when there would be too many.
-bool CutDashes(const Line& line, const std::vector<double>& pattern, double offset,
+// along it.
+void CutDashes(const Line& line, const std::vector<double>& pattern, double offset,
                std::vector<Dash>* dashes) {
     double period = std::accumulate(pattern.begin(), pattern.end(), 0.0);
-    if (Length(line) / period * double(pattern.size()) > kMaxDashes) return false;
     double phase = std::fmod(offset, period);
     if (phase < 0) phase += period;
     // An entry the offset ends exactly at is passed, unless it has no length (a dot).
@@ -92,7 +132,6 @@ bool CutDashes(const Line& line, const std::vector<double>& pattern, double offs
         left -= length - done;
         if (on) dashes->back().points.push_back(b);
     }
-    return true;
 }
 
 // The stroke of an open line, or of a dash; a line of no length leaves a dot.
@@ -103,29 +142,37 @@ cl::Paths OpenStroke(const Polyline& given, Point direction, const qmdoc::Stroke
         {RawStroke(line, stroke.width / 2, {stroke.join, stroke.miter_limit}, stroke.cap)});
 }
 
-// Each line's stroke on its own: the raw outlines of one may wind the other way round
-// another's.
-bool AddStroke(const Line& given, const qmdoc::StrokeStyle& stroke, cl::Paths* area) {
+// Each line's stroke on its own, and each dash a region of its own: the raw outlines of one
+// may wind the other way round another's. points: the pieces' points so far, counted.
+Status AddStroke(const Line& given, const qmdoc::StrokeStyle& stroke, Regions* regions,
+                 double* points) {
     Line line{WithoutRepeats(given.points, given.closed), given.closed};
     std::vector<double> pattern = Pattern(stroke);
-    cl::Paths stroked;
     if (line.points.size() == 1 || (pattern.empty() && !line.closed)) {
-        stroked = OpenStroke(line.points, {1, 0}, stroke);
+        regions->push_back(OpenStroke(line.points, {1, 0}, stroke));
     } else if (pattern.empty()) {
         Polyline back(line.points.rbegin(), line.points.rend());
         Joins joins{stroke.join, stroke.miter_limit};
-        stroked = PositiveArea({RawOffset(line.points, stroke.width / 2, joins),
-                                RawOffset(back, stroke.width / 2, joins)});
+        regions->push_back(PositiveArea({RawOffset(line.points, stroke.width / 2, joins),
+                                         RawOffset(back, stroke.width / 2, joins)}));
     } else if (line.points.size() > 1) {
+        if (Status status = CheckDashCount(line, pattern, stroke, points); status != Status::Ok)
+            return status;
         std::vector<Dash> dashes;
-        if (!CutDashes(line, pattern, stroke.dash_offset, &dashes)) return false;
-        for (const Dash& dash : dashes) {
-            cl::Paths piece = OpenStroke(dash.points, dash.direction, stroke);
-            stroked.insert(stroked.end(), piece.begin(), piece.end());
-        }
+        CutDashes(line, pattern, stroke.dash_offset, &dashes);
+        for (const Dash& dash : dashes)
+            regions->push_back(OpenStroke(dash.points, dash.direction, stroke));
     }
-    area->insert(area->end(), stroked.begin(), stroked.end());
-    return true;
+    return Status::Ok;
+}
+
+// The union of the strokes' regions: dashes lie side by side, which a single sweep pays for
+// with time growing with the square of their count.
+Contours Unite(const Regions& regions) {
+    std::vector<const cl::Paths*> parts;
+    for (const cl::Paths& region : regions)
+        parts.push_back(&region);
+    return UniteRegions(parts);
 }
 
 // The lines a path or compound path is stroked along, flattened.
@@ -184,15 +231,17 @@ Status StrokeArea(const std::vector<StrokeLine>& lines, const qmdoc::StrokeStyle
     if (!(std::fabs(stroke.width) <= kMaxCoordinate) || !(tolerance > 0))
         return Status::BadParameter;
     if (!(stroke.width > 0)) return Status::Ok;
-    cl::Paths area;
+    Regions regions;
+    double points = 0;
     for (const StrokeLine& given : lines) {
         Line line{{}, given.closed};
         if (given.segments.empty()) continue;
-        if (!FlattenOutline(given.segments, given.closed, tolerance, &line.points) ||
-            !AddStroke(line, stroke, &area))
+        if (!FlattenOutline(given.segments, given.closed, tolerance, &line.points))
             return Status::BadParameter;
+        if (Status status = AddStroke(line, stroke, &regions, &points); status != Status::Ok)
+            return status;
     }
-    Contours outline = ToContours(cl::ctUnion, area);
+    Contours outline = Unite(regions);
     if (Status status = CheckContours(outline); status != Status::Ok) return status;
     *contours = std::move(outline);
     return Status::Ok;
@@ -209,11 +258,15 @@ Status OutlineSelectedStrokes(Document& doc, const Progress& progress) {
         if (!(std::fabs(style.stroke.width) <= kMaxCoordinate)) return Status::BadParameter;
         std::vector<Line> lines;
         if (!StrokedLines(reading, shapes[i], &lines)) return Status::BadParameter;
-        cl::Paths area;
-        for (const Line& line : lines)
-            if (style.stroke.width > 0 && !AddStroke(line, style.stroke, &area))
-                return Status::BadParameter;
-        work[i] = {shapes[i], style, ToContours(cl::ctUnion, area)};
+        Regions regions;
+        double points = 0;
+        for (const Line& line : lines) {
+            Status status = style.stroke.width > 0
+                                ? AddStroke(line, style.stroke, &regions, &points)
+                                : Status::Ok;
+            if (status != Status::Ok) return status;
+        }
+        work[i] = {shapes[i], style, Unite(regions)};
         return CheckContours(work[i].outline);
     });
     if (status != Status::Ok) return status;

@@ -41,6 +41,7 @@ struct Walk {
     const EpsOptions* options = nullptr;
     bool transparency = false; // the document holds some: what is painted is noted
     std::vector<Painted> painted{};
+    Pictures* pictures = nullptr;
 };
 
 // True when every point of a path lies inside the extent by a margin: its bounds, which lie
@@ -144,7 +145,9 @@ void SetLine(Walk& w, const StrokeStyle& k) {
     if (!known || was.join != k.join) out.Int(kPostScriptJoin[int(k.join)]) << "j ";
     if (!known || was.miter_limit != k.miter_limit) out.Num(std::max(k.miter_limit, 1.0)) << "M ";
     if (!known || was.dash != k.dash || was.dash_offset != k.dash_offset) {
-        bool solid = std::all_of(k.dash.begin(), k.dash.end(), [](double d) { return d == 0; });
+        // Entries too small to be written come out as zeros, which setdash refuses together.
+        bool solid = std::all_of(k.dash.begin(), k.dash.end(),
+                                 [](double d) { return Out::Written(d) == 0; });
         out << '[';
         if (!solid)
             for (double d : k.dash)
@@ -446,26 +449,47 @@ void Note(Walk& w, ArtRef ref, const Art& art) {
 // Beyond this many pixels a picture of transparency is drawn at a lower resolution.
 constexpr double kMaxPicturePixels = 1 << 26;
 
+// Notes the picture of area in the walk that writes nothing.
+void NotePicture(Walk& w, const Rect& area) {
+    double width = area.right - area.left, height = area.top - area.bottom;
+    double resolution = std::clamp(w.options->picture_resolution, 1.0, 2400.0);
+    resolution = std::min(resolution, 72 * std::sqrt(kMaxPicturePixels / (width * height)));
+    // The painter's pixels: whole ones over the area, in 32 bits each while it draws.
+    double columns = std::max(1.0, std::ceil(width * resolution / 72 - 1e-6));
+    double rows = std::max(1.0, std::ceil(height * resolution / 72 - 1e-6));
+    w.pictures->planned.push_back({area, resolution, columns * rows * 4, true});
+}
+
 void PaintPicture(Walk& w, ArtRef ref, const Rect& area) {
     if (!w.options->paint_area)
         Fail("transparency that must be drawn as a picture, and no painter of pictures was given");
     w.inks.AddAllProcess();
-    if (!w.out.Writing()) return;
+    if (!w.out.Writing()) {
+        if (w.pictures && w.extent) NotePicture(w, area);
+        return;
+    }
+    Pictures& pictures = *w.pictures;
+    if (pictures.next >= pictures.planned.size()) Fail("the art changed while it was written");
+    const PlannedPicture& planned = pictures.planned[pictures.next++];
+    if (!planned.drawn) return;
     double width = area.right - area.left, height = area.top - area.bottom;
-    double resolution = std::clamp(w.options->picture_resolution, 1.0, 2400.0);
-    resolution = std::min(resolution, 72 * std::sqrt(kMaxPicturePixels / (width * height)));
     Art picture;
     picture.type = ArtType::Raster;
     std::vector<uint8_t> pixels;
     std::string reason;
-    if (!w.options->paint_area(w.doc, ref, area, resolution, &picture.raster_info, &pixels,
-                               &reason))
+    if (!w.options->paint_area(w.doc, ref, area, planned.resolution, &picture.raster_info,
+                               &pixels, &reason))
         Fail("its transparency cannot be drawn as a picture: " + reason);
     const RasterInfo& info = picture.raster_info;
     picture.pixels = std::make_shared<const std::vector<uint8_t>>(std::move(pixels));
     picture.matrix = {width / info.width, 0, 0, -height / info.height, area.left, area.top};
     WriteRaster(w.out, picture, w.inks);
     w.line_known = false;
+}
+
+bool Covers(const Rect& outer, const Rect& inner) {
+    return outer.left <= inner.left && outer.right >= inner.right &&
+           outer.bottom <= inner.bottom && outer.top >= inner.top;
 }
 
 // An object that is not opaque: in the colour it shows over bare paper where it is one solid
@@ -607,14 +631,30 @@ void Extent::Add(const Rect& r) {
 }
 
 void PaintDocument(Out& out, const Document& doc, Inks& inks, Extent* extent,
-                   const EpsOptions& options) {
+                   const EpsOptions& options, Pictures* pictures) {
     Walk w{out, doc, inks, extent, options.outline_text};
     w.options = &options;
+    w.pictures = pictures;
     w.transparency = DocumentHasTransparency(doc);
     for (int i = CountLayers(doc) - 1; i >= 0; --i) {
         const Layer* layer = GetLayer(doc, NthLayer(doc, i));
         if (layer && layer->visible && layer->printed) PaintObject(w, layer->group, 0);
     }
+}
+
+void PlanPictures(Pictures* pictures) {
+    std::vector<PlannedPicture>& planned = pictures->planned;
+    double bytes = 0;
+    for (size_t i = 0; i < planned.size(); ++i) {
+        for (size_t j = i + 1; j < planned.size() && planned[i].drawn; ++j)
+            planned[i].drawn = !Covers(planned[j].area, planned[i].area);
+        if (planned[i].drawn) bytes += planned[i].bytes;
+    }
+    const size_t most = qmdoc::kExpandedBudget.picture_bytes;
+    if (bytes > double(most))
+        Fail("the transparency would be drawn as more than " + std::to_string(most >> 20) +
+             " MB of pictures");
+    pictures->next = 0;
 }
 
 std::string DescribeArt(const Document& doc, ArtRef art) {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "DocumentModel.h"
 #include "EpsOutput.h"
@@ -33,9 +34,29 @@ struct Extent {
     void Add(const qmdoc::Rect& r);
 };
 
+// The pictures transparency is flattened into, in the order they are painted: the walk that
+// writes nothing notes each one's area and size; PlanPictures then leaves out every picture a
+// later one covers whole (that one shows the page as it is there by then), and the walk that
+// writes draws the others.
+struct PlannedPicture {
+    qmdoc::Rect area;
+    double resolution = 0; // pixels an inch
+    double bytes = 0;      // of the picture the renderer draws
+    bool drawn = true;
+};
+struct Pictures {
+    std::vector<PlannedPicture> planned;
+    size_t next = 0; // while writing: the next one the walk meets
+};
+
 // Throws EpsError naming the object at fault; for text that is not empty without outline_text.
+// pictures: noted when extent is given (the walk that writes nothing), else drawn as planned.
 void PaintDocument(Out& out, const qmdoc::Document& doc, Inks& inks, Extent* extent,
-                   const EpsOptions& options);
+                   const EpsOptions& options, Pictures* pictures);
+
+// Marks the pictures covered by later ones; throws EpsError when those left would take more
+// than the picture budget (qmdoc::kExpandedBudget), before any is drawn.
+void PlanPictures(Pictures* pictures);
 
 // Where an object is, for messages: path 2 in group 1 on layer "Layer 1".
 std::string DescribeArt(const qmdoc::Document& doc, qmdoc::ArtRef art);

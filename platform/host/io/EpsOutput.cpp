@@ -57,10 +57,15 @@ int DigitCount(unsigned long long value) {
     return count;
 }
 
+// v (|v| < 1e14) rounded to ten-thousandths, as it is written.
+long long TenThousandths(double v) {
+    return (long long)(v * 1e4 + (v < 0 ? -0.5 : 0.5));
+}
+
 // v (|v| < 1e14) in ten-thousandths, written at p as digits, at most four decimals without
 // trailing zeros and a space; returns the end. Several times faster than a general conversion.
 char* WriteFixed(char* p, double v) {
-    long long units = (long long)(v * 1e4 + (v < 0 ? -0.5 : 0.5));
+    long long units = TenThousandths(v);
     unsigned long long magnitude = units < 0 ? 0ull - (unsigned long long)units : units;
     if (units < 0) *p++ = '-';
     unsigned long long whole = magnitude / 10000;
@@ -105,6 +110,11 @@ Out& Out::Num(double v) {
     auto r = std::to_chars(text, text + sizeof text - 1, v, std::chars_format::fixed, 4);
     if (r.ec != std::errc()) r = std::to_chars(text, text + sizeof text - 1, v);
     return *this << Trimmed(text, r.ptr) << ' ';
+}
+
+double Out::Written(double v) {
+    if (!(std::fabs(v) < 1e14)) return v;
+    return double(TenThousandths(v)) / 1e4;
 }
 
 Out& Out::Factor(double v) {

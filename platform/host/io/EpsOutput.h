@@ -41,6 +41,8 @@ class Out {
     Out& operator<<(char c) { return *this << std::string_view(&c, 1); }
     // A real with at most four decimals and a trailing space.
     Out& Num(double v);
+    // The value Num writes for v, as a reader of the file gets it back.
+    static double Written(double v);
     // A real with nine significant digits (matrix factors, image scales) and a trailing space.
     Out& Factor(double v);
     Out& Int(long long v);

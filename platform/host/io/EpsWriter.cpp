@@ -147,13 +147,13 @@ end
 )";
 
 void WriteFile(eps::Out& out, const Document& doc, const std::string& title, const BoundingBox& box,
-               eps::Inks& inks, const EpsOptions& options) {
+               eps::Inks& inks, const EpsOptions& options, eps::Pictures& pictures) {
     WriteHeader(out, title, box, inks);
     out << kProlog << "%%BeginSetup\nQMEpsDict begin\n";
     eps::WriteSpotColorSpaces(out, inks);
     out << "end\n%%EndSetup\nQMEpsDict begin\n";
     size_t spots = inks.spots.size();
-    eps::PaintDocument(out, doc, inks, nullptr, options);
+    eps::PaintDocument(out, doc, inks, nullptr, options, &pictures);
     if (inks.spots.size() != spots) throw EpsError{"the art changed while it was written"};
     out << "end\nshowpage\n%%Trailer\n%%EOF\n";
 }
@@ -170,12 +170,14 @@ bool WriteEps(const Document& doc, const std::string& path, std::string* error,
     // lists; only then is a file made.
     eps::Inks inks;
     BoundingBox box;
+    eps::Pictures pictures;
     try {
         CheckExpandedSize(doc);
         eps::Out nowhere;
         eps::Extent extent;
-        eps::PaintDocument(nowhere, doc, inks, &extent, options);
+        eps::PaintDocument(nowhere, doc, inks, &extent, options, &pictures);
         box = Rounded(extent);
+        eps::PlanPictures(&pictures);
     } catch (const EpsError& e) {
         return fail(e.message);
     } catch (const std::bad_alloc&) {
@@ -190,7 +192,7 @@ bool WriteEps(const Document& doc, const std::string& path, std::string* error,
     {
         eps::Out out(fd);
         try {
-            WriteFile(out, doc, target.filename().string(), box, inks, options);
+            WriteFile(out, doc, target.filename().string(), box, inks, options, pictures);
         } catch (const EpsError& e) {
             reason = e.message;
         } catch (const std::bad_alloc&) {
