@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <numbers>
 #include <png.h>
 
 #include "Base64.h"
@@ -970,6 +971,137 @@ TEST(FlowImport, HiddenSpansKeepTheirPlaceUnseen) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ((GetArt(*doc, frames[size_t(i)])->attributes & kHidden) != 0, i == 1) << i;
     EXPECT_GT(GetArt(*doc, frames[2])->text->matrix.tx, GetArt(*doc, frames[1])->text->matrix.tx);
+}
+
+// Text one frame cannot hold (spans of their own style, characters placed, moved or turned
+// one by one) becomes a frame for each run, grouped, at the places SVG sets them: 10 px
+// DejaVu Sans from (5, 50), page v = 100 - y.
+struct RunCase {
+    const char* name;
+    std::string text;               // the text element's attributes and content
+    std::vector<std::string> texts; // of the frames, as the file gives them
+    std::vector<Point> starts;      // their baseline starts on the page
+    std::vector<double> turns = {}; // degrees clockwise, where not all 0
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StyledTextImport : public testing::TestWithParam<RunCase> {};
+
+TEST_P(StyledTextImport, EachRunIsAFrameAtItsPlace) {
+    const RunCase& c = GetParam();
+    std::string error;
+    auto doc =
+        ReadBody("<text font-family='DejaVu Sans' font-size='10' " + c.text + "</text>", &error);
+    ASSERT_TRUE(doc) << error;
+    ASSERT_EQ(GetArt(*doc, Front(*doc))->type, ArtType::Group);
+    std::vector<ArtRef> frames = Kids(*doc, Front(*doc));
+    std::reverse(frames.begin(), frames.end());
+    ASSERT_EQ(frames.size(), c.texts.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const Art* t = GetArt(*doc, frames[i]);
+        ASSERT_EQ(t->type, ArtType::TextFrame);
+        EXPECT_EQ(t->text->text, c.texts[i]) << i;
+        EXPECT_EQ(t->text->anchor, TextAnchor::Start) << i; // placed where its chunk puts it
+        EXPECT_NEAR(t->text->matrix.tx, c.starts[i].h, 1e-6) << i;
+        EXPECT_NEAR(t->text->matrix.ty, c.starts[i].v, 1e-6) << i;
+        double turn = c.turns.empty() ? 0 : c.turns[i] * std::numbers::pi / 180;
+        EXPECT_NEAR(t->text->matrix.a, std::cos(turn), 1e-9) << i;
+        EXPECT_NEAR(t->text->matrix.b, -std::sin(turn), 1e-9) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, StyledTextImport,
+    testing::Values(
+        RunCase{"a word in another colour",
+                "x='5' y='50'>aa <tspan fill='red'>aa</tspan> aa",
+                {"aa ", "aa", " aa"},
+                {{5, 50}, {5 + 2 * kA + kSpace, 50}, {5 + 4 * kA + kSpace, 50}}},
+        RunCase{"spaces between spans kept",
+                "x='5' y='50'><tspan>aa</tspan> <tspan fill='red'>aa</tspan>",
+                {"aa ", "aa"},
+                {{5, 50}, {5 + 2 * kA + kSpace, 50}}},
+        RunCase{"a superscript and a subscript, back on the line after them",
+                "x='5' y='50'>a<tspan baseline-shift='super'>a</tspan>a<tspan "
+                "style='baseline-shift:sub'>a</tspan><tspan baseline-shift='-5'>a</tspan>a",
+                {"a", "a", "a", "a", "a", "a"},
+                {{5, 50},
+                 {5 + kA, 54},
+                 {5 + 2 * kA, 50},
+                 {5 + 3 * kA, 48},
+                 {5 + 4 * kA, 45},
+                 {5 + 5 * kA, 50}}},
+        RunCase{"shifts of nested spans add up",
+                "x='5' y='50'><tspan baseline-shift='50%'>a<tspan baseline-shift='2'>a</tspan>"
+                "</tspan>",
+                {"a", "a"},
+                {{5, 55}, {5 + kA, 57}}},
+        RunCase{"a span moved by dy alone stays on its line and the text after it",
+                "x='5' y='50'>a<tspan dy='3'>a</tspan>a",
+                {"a", "aa"},
+                {{5, 50}, {5 + kA, 47}}},
+        RunCase{"a kerned span",
+                "x='5' y='50'><tspan dx='0 -1 0'>aaa</tspan>a",
+                {"a", "aaa"},
+                {{5, 50}, {5 + kA - 1, 50}}},
+        RunCase{"a place for each character",
+                "x='5 20 40' y='50'>aaaa",
+                {"a", "a", "aa"},
+                {{5, 50}, {20, 50}, {40, 50}}},
+        RunCase{"a span's own list over the text's",
+                "x='5 20 40' y='50'>a<tspan x='30'>aa"
+                "</tspan>",
+                {"a", "a", "a"},
+                {{5, 50}, {30, 50}, {40, 50}}},
+        RunCase{"runs anchored as one chunk",
+                "x='50' y='50' text-anchor='middle'>aa<tspan fill='red'>aa</tspan>",
+                {"aa", "aa"},
+                {{50 - 2 * kA, 50}, {50, 50}}},
+        RunCase{"each chunk anchored by its own",
+                "y='50' text-anchor='end'><tspan x='50'>a</tspan><tspan x='60' "
+                "fill='red'>aa</tspan>",
+                {"a", "aa"},
+                {{50 - kA, 50}, {60 - 2 * kA, 50}}},
+        RunCase{"turned characters",
+                "x='5' y='50' rotate='0 90'>aaa",
+                {"a", "a", "a"},
+                {{5, 50}, {5 + kA, 50}, {5 + 2 * kA, 50}},
+                {0, 90, 90}},
+        RunCase{"a span turned alone",
+                "x='5' y='50'>a<tspan rotate='-30'>a</tspan>a",
+                {"a", "a", "a"},
+                {{5, 50}, {5 + kA, 50}, {5 + 2 * kA, 50}},
+                {0, -30, 0}}));
+
+TEST(StyledTextImport, EveryRunKeepsItsLook) {
+    std::string error;
+    auto doc = ReadBody("<text x='5' y='50' font-family='DejaVu Sans' font-size='10' "
+                        "fill='blue'>Tutorial<tspan style='fill:#de5f3a'> | </tspan><tspan "
+                        "style='font-style:italic;font-weight:bold;font-family:DejaVu Serif;"
+                        "font-size:12px'>Basic</tspan> <tspan fill-opacity='0.5'>x</tspan><tspan "
+                        "visibility='hidden' stroke='red'>y</tspan></text>",
+                        &error);
+    ASSERT_TRUE(doc) << error;
+    std::vector<ArtRef> frames = Kids(*doc, Front(*doc));
+    std::reverse(frames.begin(), frames.end());
+    ASSERT_EQ(frames.size(), 5u);
+    const std::vector<std::string> texts = {"Tutorial", " | ", "Basic", "x", "y"};
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(GetArt(*doc, frames[i])->text->text, texts[i]);
+    EXPECT_EQ(GetStyle(*doc, frames[0]).fill.color.blue, 1);
+    EXPECT_EQ(GetStyle(*doc, frames[1]).fill.color.red, 0xde / 255.0);
+    const TextData& basic = *GetArt(*doc, frames[2])->text;
+    EXPECT_EQ(basic.font_family, "DejaVu Serif");
+    EXPECT_EQ(basic.font_size, 12);
+    EXPECT_EQ(basic.font_weight, 700);
+    EXPECT_TRUE(basic.italic);
+    EXPECT_TRUE(GetStyle(*doc, frames[4]).stroke_paint);
+    EXPECT_EQ(GetArt(*doc, frames[3])->opacity, 0.5);
+    EXPECT_NE(GetArt(*doc, frames[4])->attributes & kHidden, 0u);
+    EXPECT_EQ(GetArt(*doc, frames[0])->attributes & kHidden, 0u);
 }
 
 TEST(TextImport, TextReferencesBringTheNamedText) {

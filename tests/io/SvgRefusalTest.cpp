@@ -272,9 +272,29 @@ const Refusal kRefusals[] = {
      "text on more than one path is not supported"},
     {"text reference to nothing", Body("<text><tref xlink:href='#gone'/></text>"),
      "tref refers to #gone, which is not there"},
-    {"mixed text", Body("<text>a<tspan fill='red'>b</tspan></text>"), "more than one style"},
-    {"rotated text", Body("<text rotate='10'>a</text>"), "rotated characters"},
-    {"per-character x", Body("<text x='1 2 3'>abc</text>"), "a position for each character"},
+    // Text on a path is one frame's.
+    {"mixed text on a path",
+     Body("<path id='p' d='M0 0 H9'/><text><textPath href='#p'>a<tspan fill='red'>b</tspan>"
+          "</textPath></text>"),
+     "more than one style"},
+    {"rotated text on a path",
+     Body("<path id='p' d='M0 0 H9'/><text rotate='10'><textPath href='#p'>a</textPath></text>"),
+     "rotated characters"},
+    {"per-character x on a path",
+     Body("<path id='p' d='M0 0 H9'/><text x='1 2 3'><textPath href='#p'>abc</textPath></text>"),
+     "a position for each character"},
+    {"a span within a path's text",
+     Body("<path id='p' d='M0 0 H9'/><text><textPath href='#p'>a</textPath><tspan "
+          "fill='red'>b</tspan></text>"),
+     "more than one style"},
+    {"a path within styled text",
+     Body("<path id='p' d='M0 0 H9'/><text><tspan dx='1'>a</tspan><textPath href='#p'>b"
+          "</textPath></text>"),
+     "a position for each character"},
+    {"bad per-character list",
+     Body("<text>a<tspan x='1 2 3'>bc</tspan><tspan dx='1,x'>d"
+          "</tspan></text>"),
+     "a bad dx list"},
     {"symbol viewBox", Body("<symbol id='s' viewBox='0 0 0 1'/><use xlink:href='#s'/>"),
      "bad viewBox"},
     {"symbol of itself",

@@ -130,6 +130,9 @@ std::string_view OwnProperty(pugi::xml_node node, std::string_view name);
 std::string TextSpaces(std::string_view raw, bool preserve);
 // The family, size, weight, slant and anchor a text takes from its style.
 void SetFont(const SvgStyle& style, TextData* data);
+TextAnchor Anchor(std::string_view text_anchor);
+// Whether characters of these styles look alike, so one text frame can hold them.
+bool SameTextLook(const SvgStyle& a, const SvgStyle& b);
 
 // Where a span that starts a line places it: its own x and y where it gives them, moved by dy.
 struct LineStart {
@@ -144,6 +147,9 @@ struct TextGather {
     bool started = false;
     bool have_look = false;
     SvgStyle look; // the style of the first characters
+    // Why one frame cannot hold the text (several styles, characters placed or turned one by
+    // one); empty where it can.
+    std::string runs;
     pugi::xml_node on_path; // the textPath the characters are set along, if any
 };
 
@@ -260,8 +266,11 @@ class Reader {
     void Text(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
     void GatherText(pugi::xml_node node, const Context& ctx, TextGather& text);
     std::string_view SpaceBefore(pugi::xml_node element) const;
-    void TextChars(pugi::xml_node node, std::string_view raw, const Context& ctx, TextGather& text);
+    void TextChars(std::string_view raw, const Context& ctx, TextGather& text);
     std::string ReferencedText(pugi::xml_node node, const Attributes& a) const;
+    // Text one frame cannot hold, as frames of its runs, grouped.
+    void StyledText(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
+    double BaselineShift(pugi::xml_node node, const SvgStyle& style) const;
     // A text frame of data in parent, painted as look's style asks; own: the context whose
     // common properties (visibility, opacity, tags) the frame takes, or none for a frame that
     // is one of a group's.
