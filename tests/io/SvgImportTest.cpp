@@ -683,6 +683,36 @@ TEST(TransformImport, ViewBoxScalesAndUnitsBecomePoints) {
     EXPECT_EQ(s[0].p, (Point{300, 150}));
 }
 
+// A side in percent or left out has no viewport to measure against: with the other side
+// given it takes the viewBox's proportions (whatever the percentage, as viewers size it),
+// else the viewBox's size in pixels.
+TEST(TransformImport, ASideWithoutLengthTakesTheViewBoxProportions) {
+    double mm297 = 297 * 72 / 25.4;
+    struct Case {
+        const char* size;
+        double w, h; // points
+    } cases[] = {
+        {"width='100%' height='297mm'", mm297 * 594 / 840, mm297},
+        {"width='50%' height='297mm'", mm297 * 594 / 840, mm297},
+        {"height='297mm'", mm297 * 594 / 840, mm297},
+        {"width='840' height='100%'", 630, 630 * 840.0 / 594},
+        {"width='100%' height='100%'", 594 * 0.75, 840 * 0.75},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto doc = qmio::ReadSvg(std::string("<svg xmlns='http://www.w3.org/2000/svg' ") + c.size +
+                                     " viewBox='0 0 594 840'><path d='M594 840 L0 0'/>"
+                                     "</svg>",
+                                 "", &error);
+        ASSERT_TRUE(doc) << error;
+        ExpectRect(doc->state.artboard, {0, c.h, c.w, 0});
+        Segment s;
+        GetSegments(*doc, Front(*doc), 0, 1, &s);
+        EXPECT_NEAR(s.p.h, c.w, 1e-9) << c.size; // the drawing fills the page
+        EXPECT_NEAR(s.p.v, 0, 1e-9) << c.size;
+    }
+}
+
 // ---- Layers ---------------------------------------------------------------------------------
 
 TEST(LayerImport, InkscapeLayersStackFromTheFileBottomUp) {

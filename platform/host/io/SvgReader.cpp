@@ -514,13 +514,20 @@ void Reader::SetUpPage(pugi::xml_node root, const Attributes& a) {
         box = Numbers(root, a.Text(Ns::None, "viewBox"), 4, "viewBox");
         if (!(box[2] > 0) || !(box[3] > 0)) Fail(root, "bad viewBox");
     }
-    // width and height in points; percentages leave the size to the viewBox. A drawing
-    // without either takes its content's bounds once read (see FitToContent).
-    auto side = [&](std::string_view name, int box_index) {
+    // width and height in points. A side left out or given in percent has no viewport to
+    // measure against: it takes the viewBox's proportions from the other side where that is
+    // given, else the viewBox's own size. A drawing without either takes its content's
+    // bounds once read (see FitToContent).
+    auto given = [&](std::string_view name) {
         std::string_view text = Trim(a.Text(Ns::None, name));
         double pt = -1;
         if (!text.empty() && text.back() != '%' && !ParsePoints(text, &pt))
             Fail(root, "bad " + std::string(name));
+        return pt;
+    };
+    double given_w = given("width"), given_h = given("height");
+    auto side = [&](double pt, double other, int box_index) {
+        if (pt < 0 && has_box && other >= 0) pt = other * box[box_index] / box[5 - box_index];
         if (pt < 0 && has_box) pt = box[box_index] * 0.75; // user units taken as pixels
         if (pt < 0) {
             fit_to_content_ = true;
@@ -529,7 +536,7 @@ void Reader::SetUpPage(pugi::xml_node root, const Attributes& a) {
         if (!(pt > 0) || pt > kMaxPageSide) Fail(root, "a page size out of range");
         return pt;
     };
-    double w = side("width", 2), h = side("height", 3);
+    double w = side(given_w, given_h, 2), h = side(given_h, given_w, 3);
     Matrix view = Scaling(0.75, 0.75);
     viewport_ = {w / 0.75, h / 0.75};
     if (has_box) {
