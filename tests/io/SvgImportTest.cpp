@@ -1205,6 +1205,26 @@ TEST(ImageImport, AspectRatioIsKeptByDefault) {
     EXPECT_EQ(GetArt(*doc, Front(*doc))->matrix, (Matrix{10, 0, 0, -10, 0, 95}));
 }
 
+// Old exporters write data URLs that name no type: the bytes tell PNG from JPEG.
+TEST(ImageImport, AnUntypedDataUrlIsToldByItsBytes) {
+    std::string png = DataUrl(iotest::MakePng(2, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 255}));
+    png.replace(0, png.find(';'), "data:");
+    const std::string jpeg =
+        "data:;base64,/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAMCAgMCAgMDAwMEAwMEBQgFBQQEBQoHBwYIDAoMD"
+        "AsKCwsNDhIQDQ4RDgsLEBYQERMUFRUVDA8XGBYUGBIUFRT/wAALCAABAAIBAREA/8QAFAABAAAAAAAAAAAAAAAA"
+        "AAAAAP/EABQQAQAAAAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AP//Z";
+    for (const std::string& url : {png, jpeg}) {
+        std::string error;
+        auto doc = ReadBody("<image width='2' height='1' href='" + url + "'/>", &error);
+        ASSERT_TRUE(doc) << url.substr(0, 20) << ": " << error;
+        EXPECT_EQ(GetArt(*doc, Front(*doc))->raster_info.width, 2);
+    }
+    std::string error;
+    EXPECT_FALSE(
+        ReadBody("<image width='2' height='1' href='data:;base64,R0lGODlhAQABAAAAACw='/>", &error));
+    EXPECT_NE(error.find("embedded image: "), std::string::npos) << error;
+}
+
 TEST(ImageImport, LinkedPngBecomesPlacedArtWithAnAbsolutePath) {
     auto folder = std::filesystem::temp_directory_path() / "qmio-linked";
     std::filesystem::create_directories(folder / "pics");
