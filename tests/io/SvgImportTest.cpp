@@ -1624,6 +1624,27 @@ TEST(ClipImport, ClipPathsBecomeTheFrontChildrenOfAClippedGroup) {
     }
 }
 
+// Drawing programs clip with groups: their shapes clip, through the groups' transforms, hidden
+// ones left out; a picture clips by its rectangle.
+TEST(ClipImport, GroupsAndPicturesInsideClipPathsClipByTheirShapes) {
+    std::string error;
+    auto doc = ReadBody("<clipPath id='c'><g transform='translate(10,0)'><rect width='20' "
+                        "height='20'/><g><circle cx='50' cy='50' r='5'/><rect width='90' "
+                        "height='90' display='none'/></g></g><image x='60' y='70' width='30' "
+                        "height='10' href='pics/none.png'/></clipPath>"
+                        "<rect width='100' height='100' clip-path='url(#c)'/>",
+                        &error);
+    ASSERT_TRUE(doc) << error;
+    ArtRef group = Front(*doc);
+    std::vector<ArtRef> kids = Kids(*doc, group);
+    ASSERT_EQ(kids.size(), 4u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(GetStyle(*doc, kids[size_t(i)]).clip) << i;
+    ExpectRect(Bounds(*doc, kids[0]), {60, 30, 90, 20}); // front first
+    ExpectRect(Bounds(*doc, kids[1]), {55, 55, 65, 45});
+    ExpectRect(Bounds(*doc, kids[2]), {10, 100, 30, 80});
+}
+
 // ---- Large files -----------------------------------------------------------------------------
 // Shapes nothing refers to are let go of once read; what a reference names must survive that,
 // wherever it stands and however the reference is written.

@@ -969,23 +969,32 @@ void Reader::ClipContent(pugi::xml_node clip, ArtRef group, const Context& ctx,
     if (made == 0) Fail(clip, "an empty clip path is not supported");
 }
 
-// A clipping path from one child of a clipPath; the count made (0 or 1).
+// The clipping paths from one child of a clipPath; the count made.
 int Reader::ClipChild(pugi::xml_node node, ArtRef group, const Context& outer) {
     if (node.type() != pugi::node_element) return 0;
     if (outer.depth >= kMaxDepth) Fail(node, "the drawing nests deeper than 256 levels");
     const Namespaces* ns = Scope(node, outer.ns);
     Name name = Split(node.name(), *ns, true);
     if (name.ns != Ns::Svg) return 0;
-    if (name.local == "g" || name.local == "image")
-        Fail(node, "groups and images inside clip paths are not supported");
-    bool shape = IsShape(name.local);
-    if (!shape && name.local != "text" && name.local != "use") return 0;
+    bool shape = IsShape(name.local), inner = name.local == "g";
+    if (!shape && !inner && name.local != "text" && name.local != "use" && name.local != "image")
+        return 0;
     Attributes a(node, *ns);
     // A clip takes its shapes' geometry alone: their masks and filters change nothing.
     Context c = Child(node, a, outer, ns, true);
     if (!c.style.clip_path.empty()) Fail(node, "clip paths clipped in turn are not supported");
-    if (c.style.display_none || (!c.style.visible && name.local != "use")) return 0;
-    if (shape)
+    if (c.style.display_none || (!c.style.visible && name.local != "use" && !inner)) return 0;
+    // A group clips by its shapes, as drawing programs that write one mean it; a picture by
+    // its rectangle.
+    if (inner) {
+        int made = 0;
+        for (pugi::xml_node n : node.children())
+            made += ClipChild(n, group, c);
+        return made;
+    }
+    if (name.local == "image")
+        Shape(node, a, "rect", group, c);
+    else if (shape)
         Shape(node, a, name.local, group, c);
     else if (name.local == "text")
         Text(node, a, group, c);
