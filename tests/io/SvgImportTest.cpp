@@ -648,6 +648,46 @@ INSTANTIATE_TEST_SUITE_P(
                     TransformCase{"translate(10) scale(2)", {30, 80}},
                     TransformCase{" translate( 10 , 0 ) , scale(2) ", {30, 80}}));
 
+// What viewers make of transforms that do not parse: a missing last parenthesis closed, else
+// no transform; each read with a warning naming the line.
+TEST(TransformImport, TransformsThatDoNotParseAreReadAsViewersReadThem) {
+    struct Case {
+        const char* transform;
+        Point anchor; // where (10, 10) lands on the page
+        const char* warning;
+    } cases[] = {
+        {"matrix(2 0 0 2 10 10", {30, 70}, "line 1: a transform without its closing parenthesis"},
+        {"translate(20,20) scale(2", {40, 60}, "without its closing parenthesis"},
+        {"spin(3)", {10, 90}, "a transform that does not parse is left out: \"spin(3)\""},
+        {"translate(20,20) spin(3)", {10, 90}, "does not parse"},
+        {"translate(20 20 30)", {10, 90}, "does not parse"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        std::vector<std::string> warnings;
+        auto doc = qmio::ReadSvg(iotest::Svg(std::string("<g transform='") + c.transform +
+                                             "'><path d='M10 10 L11 10'/></g>"),
+                                 "", &error, qmio::kPictureResolution, &warnings);
+        ASSERT_TRUE(doc) << error;
+        Segment s;
+        ASSERT_EQ(GetSegments(*doc, Kids(*doc, Front(*doc))[0], 0, 1, &s), Status::Ok);
+        EXPECT_NEAR(s.p.h, c.anchor.h, 1e-9) << c.transform;
+        EXPECT_NEAR(s.p.v, c.anchor.v, 1e-9) << c.transform;
+        ASSERT_EQ(warnings.size(), 1u) << c.transform;
+        EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+    }
+    // A file whose transforms all parse warns of nothing; a warning comes once, for the first.
+    std::vector<std::string> warnings = {"stale"};
+    std::string error;
+    ASSERT_TRUE(qmio::ReadSvg(iotest::Svg("<g transform='scale(2)'/>"), "", &error,
+                              qmio::kPictureResolution, &warnings));
+    EXPECT_TRUE(warnings.empty());
+    ASSERT_TRUE(qmio::ReadSvg(iotest::Svg("<g transform='x'/><g transform='y'/><g "
+                                          "transform='scale(2'/>"),
+                              "", &error, qmio::kPictureResolution, &warnings));
+    EXPECT_EQ(warnings.size(), 3u); // two kinds: "x" and "y" are named each
+}
+
 TEST(TransformImport, NestedGroupsCompose) {
     auto doc = ReadBody("<g transform='translate(10,0)'><g transform='scale(2)'>"
                         "<path d='M10 10 L11 10' transform='translate(1,1)'/></g></g>");

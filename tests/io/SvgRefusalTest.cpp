@@ -69,7 +69,6 @@ const Refusal kRefusals[] = {
     {"huge number", Body("<path d='M1e400 0 L1 1'/>"), "bad path data at character 2"},
     {"huge coordinate", Body("<path d='M1e300 0 L1 1'/>"), "coordinates out of range"},
     {"huge transform", Body("<g transform='scale(1e300)'/>"), "a transform out of range"},
-    {"bad transform", Body("<g transform='spin(3)'/>"), "bad transform"},
     {"deep nesting", Nested(300), "deeper than 256 levels"},
     {"use of itself", Body("<g id='a'><use xlink:href='#a'/></g>"),
      "a use element that shows itself"},

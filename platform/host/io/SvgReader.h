@@ -170,10 +170,16 @@ class Reader {
     Reader(std::string bytes, const std::string& folder, double picture_resolution)
         : bytes_(std::move(bytes)), folder_(folder), picture_resolution_(picture_resolution) {}
     std::unique_ptr<Document> Read();
+    // What was read otherwise than the file says, one line each.
+    const std::vector<std::string>& Warnings() const { return warnings_; }
 
   private:
     [[noreturn]] void Fail(pugi::xml_node node, const std::string& message) const;
     [[noreturn]] void FailAt(ptrdiff_t offset, const std::string& message) const;
+    std::string AtLine(ptrdiff_t offset, const std::string& message) const;
+    std::string AtElement(pugi::xml_node node, const std::string& message) const;
+    void Warn(pugi::xml_node node, const std::string& message) const;
+    Matrix Transform(pugi::xml_node node, std::string_view text) const;
     void Parse();
     void IndexIds();
     void ReadStyleSheets();
@@ -329,6 +335,8 @@ class Reader {
                                  std::string_view kind) const;
 
     std::string bytes_; // the parser's text once parsed, no longer the file's
+    mutable std::vector<std::string> warnings_;
+    mutable std::unordered_set<std::string> warned_;
     LineBreaks line_breaks_;
     std::string folder_;
     double picture_resolution_; // pixels an inch
