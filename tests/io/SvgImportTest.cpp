@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <numbers>
 #include <png.h>
 
 #include "Base64.h"
@@ -658,6 +659,46 @@ INSTANTIATE_TEST_SUITE_P(
                     TransformCase{"translate(10) scale(2)", {30, 80}},
                     TransformCase{" translate( 10 , 0 ) , scale(2) ", {30, 80}}));
 
+// What viewers make of transforms that do not parse: a missing last parenthesis closed, else
+// no transform; each read with a warning naming the line.
+TEST(TransformImport, TransformsThatDoNotParseAreReadAsViewersReadThem) {
+    struct Case {
+        const char* transform;
+        Point anchor; // where (10, 10) lands on the page
+        const char* warning;
+    } cases[] = {
+        {"matrix(2 0 0 2 10 10", {30, 70}, "line 1: a transform without its closing parenthesis"},
+        {"translate(20,20) scale(2", {40, 60}, "without its closing parenthesis"},
+        {"spin(3)", {10, 90}, "a transform that does not parse is left out: \"spin(3)\""},
+        {"translate(20,20) spin(3)", {10, 90}, "does not parse"},
+        {"translate(20 20 30)", {10, 90}, "does not parse"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        std::vector<std::string> warnings;
+        auto doc = qmio::ReadSvg(iotest::Svg(std::string("<g transform='") + c.transform +
+                                             "'><path d='M10 10 L11 10'/></g>"),
+                                 "", &error, qmio::kPictureResolution, &warnings);
+        ASSERT_TRUE(doc) << error;
+        Segment s;
+        ASSERT_EQ(GetSegments(*doc, Kids(*doc, Front(*doc))[0], 0, 1, &s), Status::Ok);
+        EXPECT_NEAR(s.p.h, c.anchor.h, 1e-9) << c.transform;
+        EXPECT_NEAR(s.p.v, c.anchor.v, 1e-9) << c.transform;
+        ASSERT_EQ(warnings.size(), 1u) << c.transform;
+        EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+    }
+    // A file whose transforms all parse warns of nothing; a warning comes once, for the first.
+    std::vector<std::string> warnings = {"stale"};
+    std::string error;
+    ASSERT_TRUE(qmio::ReadSvg(iotest::Svg("<g transform='scale(2)'/>"), "", &error,
+                              qmio::kPictureResolution, &warnings));
+    EXPECT_TRUE(warnings.empty());
+    ASSERT_TRUE(qmio::ReadSvg(iotest::Svg("<g transform='x'/><g transform='y'/><g "
+                                          "transform='scale(2'/>"),
+                              "", &error, qmio::kPictureResolution, &warnings));
+    EXPECT_EQ(warnings.size(), 3u); // two kinds: "x" and "y" are named each
+}
+
 TEST(TransformImport, NestedGroupsCompose) {
     auto doc = ReadBody("<g transform='translate(10,0)'><g transform='scale(2)'>"
                         "<path d='M10 10 L11 10' transform='translate(1,1)'/></g></g>");
@@ -691,6 +732,36 @@ TEST(TransformImport, ViewBoxScalesAndUnitsBecomePoints) {
     ExpectRect(doc->state.artboard, {0, 150, 300, 0});
     GetSegments(*doc, Front(*doc), 0, 1, s);
     EXPECT_EQ(s[0].p, (Point{300, 150}));
+}
+
+// A side in percent or left out has no viewport to measure against: with the other side
+// given it takes the viewBox's proportions (whatever the percentage, as viewers size it),
+// else the viewBox's size in pixels.
+TEST(TransformImport, ASideWithoutLengthTakesTheViewBoxProportions) {
+    double mm297 = 297 * 72 / 25.4;
+    struct Case {
+        const char* size;
+        double w, h; // points
+    } cases[] = {
+        {"width='100%' height='297mm'", mm297 * 594 / 840, mm297},
+        {"width='50%' height='297mm'", mm297 * 594 / 840, mm297},
+        {"height='297mm'", mm297 * 594 / 840, mm297},
+        {"width='840' height='100%'", 630, 630 * 840.0 / 594},
+        {"width='100%' height='100%'", 594 * 0.75, 840 * 0.75},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto doc = qmio::ReadSvg(std::string("<svg xmlns='http://www.w3.org/2000/svg' ") + c.size +
+                                     " viewBox='0 0 594 840'><path d='M594 840 L0 0'/>"
+                                     "</svg>",
+                                 "", &error);
+        ASSERT_TRUE(doc) << error;
+        ExpectRect(doc->state.artboard, {0, c.h, c.w, 0});
+        Segment s;
+        GetSegments(*doc, Front(*doc), 0, 1, &s);
+        EXPECT_NEAR(s.p.h, c.w, 1e-9) << c.size; // the drawing fills the page
+        EXPECT_NEAR(s.p.v, 0, 1e-9) << c.size;
+    }
 }
 
 // ---- Layers ---------------------------------------------------------------------------------
@@ -983,6 +1054,137 @@ TEST(FlowImport, HiddenSpansKeepTheirPlaceUnseen) {
     EXPECT_GT(GetArt(*doc, frames[2])->text->matrix.tx, GetArt(*doc, frames[1])->text->matrix.tx);
 }
 
+// Text one frame cannot hold (spans of their own style, characters placed, moved or turned
+// one by one) becomes a frame for each run, grouped, at the places SVG sets them: 10 px
+// DejaVu Sans from (5, 50), page v = 100 - y.
+struct RunCase {
+    const char* name;
+    std::string text;               // the text element's attributes and content
+    std::vector<std::string> texts; // of the frames, as the file gives them
+    std::vector<Point> starts;      // their baseline starts on the page
+    std::vector<double> turns = {}; // degrees clockwise, where not all 0
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StyledTextImport : public testing::TestWithParam<RunCase> {};
+
+TEST_P(StyledTextImport, EachRunIsAFrameAtItsPlace) {
+    const RunCase& c = GetParam();
+    std::string error;
+    auto doc =
+        ReadBody("<text font-family='DejaVu Sans' font-size='10' " + c.text + "</text>", &error);
+    ASSERT_TRUE(doc) << error;
+    ASSERT_EQ(GetArt(*doc, Front(*doc))->type, ArtType::Group);
+    std::vector<ArtRef> frames = Kids(*doc, Front(*doc));
+    std::reverse(frames.begin(), frames.end());
+    ASSERT_EQ(frames.size(), c.texts.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const Art* t = GetArt(*doc, frames[i]);
+        ASSERT_EQ(t->type, ArtType::TextFrame);
+        EXPECT_EQ(t->text->text, c.texts[i]) << i;
+        EXPECT_EQ(t->text->anchor, TextAnchor::Start) << i; // placed where its chunk puts it
+        EXPECT_NEAR(t->text->matrix.tx, c.starts[i].h, 1e-6) << i;
+        EXPECT_NEAR(t->text->matrix.ty, c.starts[i].v, 1e-6) << i;
+        double turn = c.turns.empty() ? 0 : c.turns[i] * std::numbers::pi / 180;
+        EXPECT_NEAR(t->text->matrix.a, std::cos(turn), 1e-9) << i;
+        EXPECT_NEAR(t->text->matrix.b, -std::sin(turn), 1e-9) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, StyledTextImport,
+    testing::Values(
+        RunCase{"a word in another colour",
+                "x='5' y='50'>aa <tspan fill='red'>aa</tspan> aa",
+                {"aa ", "aa", " aa"},
+                {{5, 50}, {5 + 2 * kA + kSpace, 50}, {5 + 4 * kA + kSpace, 50}}},
+        RunCase{"spaces between spans kept",
+                "x='5' y='50'><tspan>aa</tspan> <tspan fill='red'>aa</tspan>",
+                {"aa ", "aa"},
+                {{5, 50}, {5 + 2 * kA + kSpace, 50}}},
+        RunCase{"a superscript and a subscript, back on the line after them",
+                "x='5' y='50'>a<tspan baseline-shift='super'>a</tspan>a<tspan "
+                "style='baseline-shift:sub'>a</tspan><tspan baseline-shift='-5'>a</tspan>a",
+                {"a", "a", "a", "a", "a", "a"},
+                {{5, 50},
+                 {5 + kA, 54},
+                 {5 + 2 * kA, 50},
+                 {5 + 3 * kA, 48},
+                 {5 + 4 * kA, 45},
+                 {5 + 5 * kA, 50}}},
+        RunCase{"shifts of nested spans add up",
+                "x='5' y='50'><tspan baseline-shift='50%'>a<tspan baseline-shift='2'>a</tspan>"
+                "</tspan>",
+                {"a", "a"},
+                {{5, 55}, {5 + kA, 57}}},
+        RunCase{"a span moved by dy alone stays on its line and the text after it",
+                "x='5' y='50'>a<tspan dy='3'>a</tspan>a",
+                {"a", "aa"},
+                {{5, 50}, {5 + kA, 47}}},
+        RunCase{"a kerned span",
+                "x='5' y='50'><tspan dx='0 -1 0'>aaa</tspan>a",
+                {"a", "aaa"},
+                {{5, 50}, {5 + kA - 1, 50}}},
+        RunCase{"a place for each character",
+                "x='5 20 40' y='50'>aaaa",
+                {"a", "a", "aa"},
+                {{5, 50}, {20, 50}, {40, 50}}},
+        RunCase{"a span's own list over the text's",
+                "x='5 20 40' y='50'>a<tspan x='30'>aa"
+                "</tspan>",
+                {"a", "a", "a"},
+                {{5, 50}, {30, 50}, {40, 50}}},
+        RunCase{"runs anchored as one chunk",
+                "x='50' y='50' text-anchor='middle'>aa<tspan fill='red'>aa</tspan>",
+                {"aa", "aa"},
+                {{50 - 2 * kA, 50}, {50, 50}}},
+        RunCase{"each chunk anchored by its own",
+                "y='50' text-anchor='end'><tspan x='50'>a</tspan><tspan x='60' "
+                "fill='red'>aa</tspan>",
+                {"a", "aa"},
+                {{50 - kA, 50}, {60 - 2 * kA, 50}}},
+        RunCase{"turned characters",
+                "x='5' y='50' rotate='0 90'>aaa",
+                {"a", "a", "a"},
+                {{5, 50}, {5 + kA, 50}, {5 + 2 * kA, 50}},
+                {0, 90, 90}},
+        RunCase{"a span turned alone",
+                "x='5' y='50'>a<tspan rotate='-30'>a</tspan>a",
+                {"a", "a", "a"},
+                {{5, 50}, {5 + kA, 50}, {5 + 2 * kA, 50}},
+                {0, -30, 0}}));
+
+TEST(StyledTextImport, EveryRunKeepsItsLook) {
+    std::string error;
+    auto doc = ReadBody("<text x='5' y='50' font-family='DejaVu Sans' font-size='10' "
+                        "fill='blue'>Tutorial<tspan style='fill:#de5f3a'> | </tspan><tspan "
+                        "style='font-style:italic;font-weight:bold;font-family:DejaVu Serif;"
+                        "font-size:12px'>Basic</tspan> <tspan fill-opacity='0.5'>x</tspan><tspan "
+                        "visibility='hidden' stroke='red'>y</tspan></text>",
+                        &error);
+    ASSERT_TRUE(doc) << error;
+    std::vector<ArtRef> frames = Kids(*doc, Front(*doc));
+    std::reverse(frames.begin(), frames.end());
+    ASSERT_EQ(frames.size(), 5u);
+    const std::vector<std::string> texts = {"Tutorial", " | ", "Basic", "x", "y"};
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(GetArt(*doc, frames[i])->text->text, texts[i]);
+    EXPECT_EQ(GetStyle(*doc, frames[0]).fill.color.blue, 1);
+    EXPECT_EQ(GetStyle(*doc, frames[1]).fill.color.red, 0xde / 255.0);
+    const TextData& basic = *GetArt(*doc, frames[2])->text;
+    EXPECT_EQ(basic.font_family, "DejaVu Serif");
+    EXPECT_EQ(basic.font_size, 12);
+    EXPECT_EQ(basic.font_weight, 700);
+    EXPECT_TRUE(basic.italic);
+    EXPECT_TRUE(GetStyle(*doc, frames[4]).stroke_paint);
+    EXPECT_EQ(GetArt(*doc, frames[3])->opacity, 0.5);
+    EXPECT_NE(GetArt(*doc, frames[4])->attributes & kHidden, 0u);
+    EXPECT_EQ(GetArt(*doc, frames[0])->attributes & kHidden, 0u);
+}
+
 TEST(TextImport, TextReferencesBringTheNamedText) {
     auto doc = ReadBody("<defs><text id='w'>Hello\n  <tspan>there</tspan></text></defs>"
                         "<text x='0' y='10'>Say <tref xlink:href='#w'/>!</text>");
@@ -1052,6 +1254,26 @@ TEST(ImageImport, AspectRatioIsKeptByDefault) {
     auto doc = ReadBody("<image width='20' height='20' href='" + DataUrl(png) + "'/>");
     ASSERT_TRUE(doc);
     EXPECT_EQ(GetArt(*doc, Front(*doc))->matrix, (Matrix{10, 0, 0, -10, 0, 95}));
+}
+
+// Old exporters write data URLs that name no type: the bytes tell PNG from JPEG.
+TEST(ImageImport, AnUntypedDataUrlIsToldByItsBytes) {
+    std::string png = DataUrl(iotest::MakePng(2, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 255}));
+    png.replace(0, png.find(';'), "data:");
+    const std::string jpeg =
+        "data:;base64,/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAMCAgMCAgMDAwMEAwMEBQgFBQQEBQoHBwYIDAoMD"
+        "AsKCwsNDhIQDQ4RDgsLEBYQERMUFRUVDA8XGBYUGBIUFRT/wAALCAABAAIBAREA/8QAFAABAAAAAAAAAAAAAAAA"
+        "AAAAAP/EABQQAQAAAAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AP//Z";
+    for (const std::string& url : {png, jpeg}) {
+        std::string error;
+        auto doc = ReadBody("<image width='2' height='1' href='" + url + "'/>", &error);
+        ASSERT_TRUE(doc) << url.substr(0, 20) << ": " << error;
+        EXPECT_EQ(GetArt(*doc, Front(*doc))->raster_info.width, 2);
+    }
+    std::string error;
+    EXPECT_FALSE(
+        ReadBody("<image width='2' height='1' href='data:;base64,R0lGODlhAQABAAAAACw='/>", &error));
+    EXPECT_NE(error.find("embedded image: "), std::string::npos) << error;
 }
 
 TEST(ImageImport, LinkedPngBecomesPlacedArtWithAnAbsolutePath) {
@@ -1451,6 +1673,27 @@ TEST(ClipImport, ClipPathsBecomeTheFrontChildrenOfAClippedGroup) {
         EXPECT_FALSE(GetStyle(*doc, kids[2]).clip);
         ExpectRect(Bounds(*doc, group), {0, 100, 85, 15}); // what the clip paths cover
     }
+}
+
+// Drawing programs clip with groups: their shapes clip, through the groups' transforms, hidden
+// ones left out; a picture clips by its rectangle.
+TEST(ClipImport, GroupsAndPicturesInsideClipPathsClipByTheirShapes) {
+    std::string error;
+    auto doc = ReadBody("<clipPath id='c'><g transform='translate(10,0)'><rect width='20' "
+                        "height='20'/><g><circle cx='50' cy='50' r='5'/><rect width='90' "
+                        "height='90' display='none'/></g></g><image x='60' y='70' width='30' "
+                        "height='10' href='pics/none.png'/></clipPath>"
+                        "<rect width='100' height='100' clip-path='url(#c)'/>",
+                        &error);
+    ASSERT_TRUE(doc) << error;
+    ArtRef group = Front(*doc);
+    std::vector<ArtRef> kids = Kids(*doc, group);
+    ASSERT_EQ(kids.size(), 4u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(GetStyle(*doc, kids[size_t(i)]).clip) << i;
+    ExpectRect(Bounds(*doc, kids[0]), {60, 30, 90, 20}); // front first
+    ExpectRect(Bounds(*doc, kids[1]), {55, 55, 65, 45});
+    ExpectRect(Bounds(*doc, kids[2]), {10, 100, 30, 80});
 }
 
 // ---- Large files -----------------------------------------------------------------------------

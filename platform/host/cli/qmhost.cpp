@@ -423,8 +423,11 @@ AIErr WriteEpsFormat(const qmdoc::Document& doc, const std::string& path) {
 
 std::string Open(Host* host, const std::string& path) {
     std::string error;
-    auto document = qmio::OpenDocument(path, &error, g_eps_options.picture_resolution);
+    std::vector<std::string> warnings;
+    auto document = qmio::OpenDocument(path, &error, g_eps_options.picture_resolution, &warnings);
     if (!document) return error;
+    for (const std::string& w : warnings)
+        std::fprintf(stderr, "qmhost: warning: %s\n", w.c_str());
     // A document saved by the host keeps the file it came from; others are known by this one.
     if (document->state.file_path.empty()) {
         std::error_code ec;

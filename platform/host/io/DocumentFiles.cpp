@@ -54,7 +54,8 @@ int ElementDepth(std::string_view xml) {
 } // namespace
 
 std::unique_ptr<qmdoc::Document> OpenDocument(const std::string& path, std::string* error,
-                                              double picture_resolution) {
+                                              double picture_resolution,
+                                              std::vector<std::string>* warnings) {
     std::string bytes, reason;
     std::unique_ptr<qmdoc::Document> doc;
     if (!ReadFile(path, &bytes, &reason)) {
@@ -65,7 +66,10 @@ std::unique_ptr<qmdoc::Document> OpenDocument(const std::string& path, std::stri
     } else if (LooksLikeXml(bytes)) {
         std::filesystem::path absolute = std::filesystem::absolute(path).lexically_normal();
         doc = ReadSvgText(std::move(bytes), absolute.parent_path().string(), &reason,
-                          picture_resolution);
+                          picture_resolution, warnings);
+        if (warnings)
+            for (std::string& w : *warnings)
+                w = path + ": " + w;
     } else {
         reason = "not an SVG or PNG file";
     }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "DocumentModel.h"
 
@@ -30,17 +31,22 @@ constexpr double kPictureResolution = 300;
 // that names the file ("a.svg: line 3: unclosed tag"). A file that does not record its own
 // path gets the one it was opened from.
 // picture_resolution: pixels an inch of the pictures that stand for masked and filtered art.
+// warnings: where what an opened file has read otherwise than it says goes, a line each,
+// naming the file.
 std::unique_ptr<qmdoc::Document> OpenDocument(const std::string& path, std::string* error,
-                                              double picture_resolution = kPictureResolution);
+                                              double picture_resolution = kPictureResolution,
+                                              std::vector<std::string>* warnings = nullptr);
 
 // folder: where relative links to images are resolved (empty: they stay relative).
 std::unique_ptr<qmdoc::Document> ReadSvg(std::string_view bytes, const std::string& folder,
                                          std::string* error,
-                                         double picture_resolution = kPictureResolution);
+                                         double picture_resolution = kPictureResolution,
+                                         std::vector<std::string>* warnings = nullptr);
 // The same, reading bytes in place (they are overwritten) rather than from a copy.
 std::unique_ptr<qmdoc::Document> ReadSvgText(std::string&& bytes, const std::string& folder,
                                              std::string* error,
-                                             double picture_resolution = kPictureResolution);
+                                             double picture_resolution = kPictureResolution,
+                                             std::vector<std::string>* warnings = nullptr);
 // One raster on one layer, the artboard the image's size at 72 pixels an inch.
 std::unique_ptr<qmdoc::Document> ReadPng(std::string_view bytes, std::string* error);
 

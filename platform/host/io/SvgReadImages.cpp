@@ -116,9 +116,10 @@ void Reader::Image(pugi::xml_node node, const Attributes& a, ArtRef parent, cons
         size_t comma = href.find(',');
         std::string_view header = href.substr(5, comma == std::string_view::npos ? 0 : comma - 5);
         if (comma == std::string_view::npos) Fail(node, "a bad data URL");
+        // A URL that names no type (as old exporters write them) is told by its bytes.
         std::string_view type = header.substr(0, header.find(';'));
         bool jpeg = EqualsNoCase(type, "image/jpeg") || EqualsNoCase(type, "image/jpg");
-        if (!jpeg && !EqualsNoCase(type, "image/png"))
+        if (!jpeg && !type.empty() && !EqualsNoCase(type, "image/png"))
             Fail(node, "images other than PNG and JPEG are not supported (" + std::string(type) +
                            ")");
         if (!header.ends_with(";base64")) Fail(node, "an embedded image that is not base64");

@@ -320,8 +320,7 @@ bool Reader::GradientPaint(pugi::xml_node node, pugi::xml_node gradient, double 
     bool bbox_units =
         !get("gradientUnits") || std::string_view(get("gradientUnits")) != "userSpaceOnUse";
     Matrix transform;
-    if (const char* t = get("gradientTransform"); t && !ParseTransform(t, &transform))
-        Fail(gradient, "bad gradientTransform");
+    if (const char* t = get("gradientTransform")) transform = Transform(gradient, t);
 
     // The stops depend on the gradient alone: read once, however many paths it paints.
     auto read = gradient_stops_.find(gradient.internal_object());

@@ -9,8 +9,6 @@
 
 namespace qmio::svgread {
 
-namespace {
-
 bool SameTextLook(const SvgStyle& a, const SvgStyle& b) {
     auto paint = [](const SvgPaint& p, const SvgPaint& q) {
         return p.kind == q.kind && p.rgb == q.rgb && p.alpha == q.alpha && p.url == q.url;
@@ -27,6 +25,8 @@ bool SameTextLook(const SvgStyle& a, const SvgStyle& b) {
            a.text_anchor == b.text_anchor;
 }
 
+namespace {
+
 // CSS weights: the keywords, or a number from 1 to 1000; bolder and lighter step from normal.
 // A value CSS would not take leaves the weight normal.
 int FontWeight(std::string_view value) {
@@ -38,14 +38,14 @@ int FontWeight(std::string_view value) {
     return 400;
 }
 
+} // namespace
+
 TextAnchor Anchor(std::string_view value) {
     value = Trim(value);
     if (EqualsNoCase(value, "middle")) return TextAnchor::Middle;
     if (EqualsNoCase(value, "end")) return TextAnchor::End;
     return TextAnchor::Start;
 }
-
-} // namespace
 
 // ---- Text ---------------------------------------------------------------------------------
 
@@ -74,8 +74,7 @@ void SetFont(const SvgStyle& style, TextData* data) {
     data->anchor = Anchor(style.text_anchor);
 }
 
-void Reader::TextChars(pugi::xml_node node, std::string_view raw, const Context& ctx,
-                       TextGather& text) {
+void Reader::TextChars(std::string_view raw, const Context& ctx, TextGather& text) {
     if (ctx.style.display_none) return;
     const SvgStyle& st = ctx.style;
     std::string chars = TextSpaces(raw, st.preserve_space);
@@ -88,8 +87,8 @@ void Reader::TextChars(pugi::xml_node node, std::string_view raw, const Context&
     if (!text.have_look) {
         text.look = st;
         text.have_look = true;
-    } else if (!SameTextLook(text.look, st)) {
-        Fail(node, "text in more than one style is not supported");
+    } else if (!SameTextLook(text.look, st) && text.runs.empty()) {
+        text.runs = "text in more than one style is not supported";
     }
     std::string& line = text.lines.back();
     if (!st.preserve_space && !line.empty() && line.back() == ' ' && chars[0] == ' ')
@@ -114,7 +113,7 @@ std::string_view Reader::SpaceBefore(pugi::xml_node element) const {
 void Reader::GatherText(pugi::xml_node node, const Context& ctx, TextGather& text) {
     for (pugi::xml_node n : node.children()) {
         if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
-            TextChars(node, n.value(), ctx, text);
+            TextChars(n.value(), ctx, text);
             continue;
         }
         if (n.type() != pugi::node_element) continue;
@@ -135,23 +134,30 @@ void Reader::GatherText(pugi::xml_node node, const Context& ctx, TextGather& tex
             continue;
         Attributes a(n, *ns);
         Context c = Child(n, a, ctx, ns);
-        if (a.Get(Ns::None, "rotate")) Fail(n, "rotated characters are not supported");
         std::vector<double> x, y, dy;
-        if (!ParseNumberList(a.Text(Ns::None, "x"), &x) ||
-            !ParseNumberList(a.Text(Ns::None, "y"), &y) || x.size() > 1 || y.size() > 1)
-            Fail(n, "text with a position for each character is not supported");
-        // A span placed on its own starts a line.
-        bool placed = !x.empty() || !y.empty() || a.Get(Ns::None, "dy") ||
-                      a.Text(Ns::Sodipodi, "role") == "line";
+        bool lists = ParseNumberList(a.Text(Ns::None, "x"), &x) &&
+                     ParseNumberList(a.Text(Ns::None, "y"), &y) &&
+                     ParseNumberList(a.Text(Ns::None, "dy"), &dy);
+        bool line = a.Text(Ns::Sodipodi, "role") == "line";
+        // A span placed on its own starts a line; one moved down alone stays on its line.
+        const char* why = a.Get(Ns::None, "rotate") ? "rotated characters are not supported"
+                          : !lists || x.size() > 1 || y.size() > 1 || dy.size() > 1 ||
+                                  a.Get(Ns::None, "dx") || (!dy.empty() && x.empty() && !line)
+                              ? "text with a position for each character is not supported"
+                          : !Trim(c.style.baseline_shift).empty()
+                              ? "text in more than one style is not supported"
+                              : nullptr;
+        if (why && text.runs.empty()) text.runs = why;
+        bool placed = !x.empty() || !y.empty() || !dy.empty() || line;
         if (placed) {
             LineStart start{!x.empty(), !y.empty(), x.empty() ? 0 : x[0], y.empty() ? 0 : y[0]};
-            if (ParseNumberList(a.Text(Ns::None, "dy"), &dy) && !dy.empty()) start.dy = dy[0];
+            if (!dy.empty()) start.dy = dy[0];
             text.started = true;
             text.lines.emplace_back();
             text.starts.push_back(start);
         }
         if (name.local == "tref")
-            TextChars(n, ReferencedText(n, a), c, text);
+            TextChars(ReferencedText(n, a), c, text);
         else
             GatherText(n, c, text);
     }
@@ -220,16 +226,19 @@ bool FrameLeading(const std::vector<Point>& places, double size) {
 } // namespace
 
 void Reader::Text(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx) {
-    if (a.Get(Ns::None, "rotate")) Fail(node, "rotated characters are not supported");
     TextGather text;
     std::vector<double> x, y, dx, dy;
+    if (a.Get(Ns::None, "rotate")) text.runs = "rotated characters are not supported";
     if (!ParseNumberList(a.Text(Ns::None, "x"), &x) ||
         !ParseNumberList(a.Text(Ns::None, "y"), &y) ||
         !ParseNumberList(a.Text(Ns::None, "dx"), &dx) ||
         !ParseNumberList(a.Text(Ns::None, "dy"), &dy) || x.size() > 1 || y.size() > 1 ||
         dx.size() > 1 || dy.size() > 1)
-        Fail(node, "text with a position for each character is not supported");
+        text.runs = "text with a position for each character is not supported";
     GatherText(node, ctx, text);
+    // Text on a path is one frame's: what one frame cannot hold stays refused there.
+    if (!text.runs.empty() && text.on_path) Fail(node, text.runs);
+    if (!text.runs.empty()) return StyledText(node, a, parent, ctx);
     // The first line starts where its span places it, else where the text says.
     LineStart first = text.starts.empty() ? LineStart{} : text.starts[0];
     double px = (first.has_x ? first.x : x.empty() ? 0 : x[0]) + (dx.empty() ? 0 : dx[0]);

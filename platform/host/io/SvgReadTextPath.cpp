@@ -77,8 +77,7 @@ void Reader::TextOnPath(pugi::xml_node node, const Attributes& a, pugi::xml_node
     std::string error;
     if (!ParsePathData(pa.Text(Ns::None, "d"), &subpaths, &error)) Fail(path, error);
     Matrix own{1, 0, 0, 1, 0, 0};
-    if (const char* t = pa.Get(Ns::None, "transform"); t && !ParseTransform(t, &own))
-        Fail(path, "bad transform \"" + std::string(t) + "\"");
+    if (const char* t = pa.Get(Ns::None, "transform")) own = Transform(path, t);
     Track track;
     if (!BuildTrack(subpaths, own, &track)) return; // an empty path holds no text
     // The glyphs along a straight baseline from 0, one line.

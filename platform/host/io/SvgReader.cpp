@@ -147,23 +147,50 @@ Name Split(std::string_view qname, const Namespaces& ns, bool element) {
 
 // ---- Errors -------------------------------------------------------------------------------
 
-void Reader::FailAt(ptrdiff_t offset, const std::string& message) const {
+std::string Reader::AtLine(ptrdiff_t offset, const std::string& message) const {
     // One line, of a readable length, whatever the file put in the values it quotes.
     std::string text = message.substr(0, 200);
     for (char& c : text)
         if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-    if (offset < 0 || size_t(offset) > bytes_.size()) throw ReadError{text};
-    throw ReadError{"line " + std::to_string(line_breaks_.Line(size_t(offset))) + ": " + text};
+    if (offset < 0 || size_t(offset) > bytes_.size()) return text;
+    return "line " + std::to_string(line_breaks_.Line(size_t(offset))) + ": " + text;
+}
+
+void Reader::FailAt(ptrdiff_t offset, const std::string& message) const {
+    throw ReadError{AtLine(offset, message)};
 }
 
 // The element is named after the reason, with its id where it has one, so that a user finds
 // it in the file or in a drawing program's object list.
-void Reader::Fail(pugi::xml_node node, const std::string& message) const {
-    if (node.type() != pugi::node_element) FailAt(node ? node.offset_debug() : -1, message);
+std::string Reader::AtElement(pugi::xml_node node, const std::string& message) const {
+    if (node.type() != pugi::node_element) return AtLine(node ? node.offset_debug() : -1, message);
     std::string_view id = node.attribute("id").value();
     std::string element = std::string(node.name());
     if (!id.empty()) element += " \"" + std::string(id.substr(0, 60)) + "\"";
-    FailAt(node.offset_debug(), message.substr(0, 140) + " (" + element + ")");
+    return AtLine(node.offset_debug(), message.substr(0, 140) + " (" + element + ")");
+}
+
+void Reader::Fail(pugi::xml_node node, const std::string& message) const {
+    throw ReadError{AtElement(node, message)};
+}
+
+// Each kind of warning is given once, for the first element it concerns.
+void Reader::Warn(pugi::xml_node node, const std::string& message) const {
+    if (warned_.insert(message).second) warnings_.push_back(AtElement(node, message));
+}
+
+// A transform as viewers read it: one whose last parenthesis is missing (old exporters write
+// them) as closed, one that still does not parse as none, with a warning either way.
+Matrix Reader::Transform(pugi::xml_node node, std::string_view text) const {
+    Matrix m;
+    if (ParseTransform(text, &m)) return m;
+    if (ParseTransform(std::string(text) + ")", &m)) {
+        Warn(node, "a transform without its closing parenthesis is read as closed");
+        return m;
+    }
+    Warn(node, "a transform that does not parse is left out: \"" + std::string(text.substr(0, 60)) +
+                   "\"");
+    return Matrix{};
 }
 
 void Reader::Check(Status status, pugi::xml_node node, const std::string& what) const {
@@ -475,9 +502,7 @@ Context Reader::Child(pugi::xml_node node, const Attributes& attrs, const Contex
     if (c.style.non_scaling_stroke) Fail(node, "non-scaling strokes are not supported");
     if (c.style.clip_path == "#") Fail(node, "a clip-path that is not a reference");
     if (const char* t = attrs.Get(Ns::None, "transform")) {
-        Matrix m;
-        if (!ParseTransform(t, &m)) Fail(node, "bad transform \"" + std::string(t) + "\"");
-        c.ctm = Multiply(outer.ctm, m);
+        c.ctm = Multiply(outer.ctm, Transform(node, t));
         CheckMatrix(c.ctm, node);
     }
     return c;
@@ -519,13 +544,20 @@ void Reader::SetUpPage(pugi::xml_node root, const Attributes& a) {
         box = Numbers(root, a.Text(Ns::None, "viewBox"), 4, "viewBox");
         if (!(box[2] > 0) || !(box[3] > 0)) Fail(root, "bad viewBox");
     }
-    // width and height in points; percentages leave the size to the viewBox. A drawing
-    // without either takes its content's bounds once read (see FitToContent).
-    auto side = [&](std::string_view name, int box_index) {
+    // width and height in points. A side left out or given in percent has no viewport to
+    // measure against: it takes the viewBox's proportions from the other side where that is
+    // given, else the viewBox's own size. A drawing without either takes its content's
+    // bounds once read (see FitToContent).
+    auto given = [&](std::string_view name) {
         std::string_view text = Trim(a.Text(Ns::None, name));
         double pt = -1;
         if (!text.empty() && text.back() != '%' && !ParsePoints(text, &pt))
             Fail(root, "bad " + std::string(name));
+        return pt;
+    };
+    double given_w = given("width"), given_h = given("height");
+    auto side = [&](double pt, double other, int box_index) {
+        if (pt < 0 && has_box && other >= 0) pt = other * box[box_index] / box[5 - box_index];
         if (pt < 0 && has_box) pt = box[box_index] * 0.75; // user units taken as pixels
         if (pt < 0) {
             fit_to_content_ = true;
@@ -534,7 +566,7 @@ void Reader::SetUpPage(pugi::xml_node root, const Attributes& a) {
         if (!(pt > 0) || pt > kMaxPageSide) Fail(root, "a page size out of range");
         return pt;
     };
-    double w = side("width", 2), h = side("height", 3);
+    double w = side(given_w, given_h, 2), h = side(given_h, given_w, 3);
     Matrix view = Scaling(0.75, 0.75);
     viewport_ = {w / 0.75, h / 0.75};
     if (has_box) {
@@ -948,11 +980,7 @@ void Reader::ClipContent(pugi::xml_node clip, ArtRef group, const Context& ctx,
     ++c.depth;
     c.style = Cascade(clip, a, root_style_);
     if (!c.style.clip_path.empty()) Fail(clip, "clip paths clipped in turn are not supported");
-    if (const char* t = a.Get(Ns::None, "transform")) {
-        Matrix m;
-        if (!ParseTransform(t, &m)) Fail(clip, "bad transform \"" + std::string(t) + "\"");
-        c.ctm = Multiply(ctx.ctm, m);
-    }
+    if (const char* t = a.Get(Ns::None, "transform")) c.ctm = Multiply(ctx.ctm, Transform(clip, t));
     int made = 0;
     for (pugi::xml_node n : clip.children()) {
         if (only_placed) {
@@ -967,23 +995,32 @@ void Reader::ClipContent(pugi::xml_node clip, ArtRef group, const Context& ctx,
     if (made == 0) Fail(clip, "an empty clip path is not supported");
 }
 
-// A clipping path from one child of a clipPath; the count made (0 or 1).
+// The clipping paths from one child of a clipPath; the count made.
 int Reader::ClipChild(pugi::xml_node node, ArtRef group, const Context& outer) {
     if (node.type() != pugi::node_element) return 0;
     if (outer.depth >= kMaxDepth) Fail(node, "the drawing nests deeper than 256 levels");
     const Namespaces* ns = Scope(node, outer.ns);
     Name name = Split(node.name(), *ns, true);
     if (name.ns != Ns::Svg) return 0;
-    if (name.local == "g" || name.local == "image")
-        Fail(node, "groups and images inside clip paths are not supported");
-    bool shape = IsShape(name.local);
-    if (!shape && name.local != "text" && name.local != "use") return 0;
+    bool shape = IsShape(name.local), inner = name.local == "g";
+    if (!shape && !inner && name.local != "text" && name.local != "use" && name.local != "image")
+        return 0;
     Attributes a(node, *ns);
     // A clip takes its shapes' geometry alone: their masks and filters change nothing.
     Context c = Child(node, a, outer, ns, true);
     if (!c.style.clip_path.empty()) Fail(node, "clip paths clipped in turn are not supported");
-    if (c.style.display_none || (!c.style.visible && name.local != "use")) return 0;
-    if (shape)
+    if (c.style.display_none || (!c.style.visible && name.local != "use" && !inner)) return 0;
+    // A group clips by its shapes, as drawing programs that write one mean it; a picture by
+    // its rectangle.
+    if (inner) {
+        int made = 0;
+        for (pugi::xml_node n : node.children())
+            made += ClipChild(n, group, c);
+        return made;
+    }
+    if (name.local == "image")
+        Shape(node, a, "rect", group, c);
+    else if (shape)
         Shape(node, a, name.local, group, c);
     else if (name.local == "text")
         Text(node, a, group, c);
@@ -1220,16 +1257,20 @@ std::unique_ptr<Document> Reader::Read() {
 } // namespace svgread
 
 std::unique_ptr<qmdoc::Document> ReadSvg(std::string_view bytes, const std::string& folder,
-                                         std::string* error, double picture_resolution) {
-    return ReadSvgText(std::string(bytes), folder, error, picture_resolution);
+                                         std::string* error, double picture_resolution,
+                                         std::vector<std::string>* warnings) {
+    return ReadSvgText(std::string(bytes), folder, error, picture_resolution, warnings);
 }
 
 std::unique_ptr<qmdoc::Document> ReadSvgText(std::string&& bytes, const std::string& folder,
-                                             std::string* error, double picture_resolution) {
+                                             std::string* error, double picture_resolution,
+                                             std::vector<std::string>* warnings) {
     try {
-        return svgread::Reader(std::move(bytes), folder,
-                               std::clamp(picture_resolution, 1.0, 2400.0))
-            .Read();
+        svgread::Reader reader(std::move(bytes), folder,
+                               std::clamp(picture_resolution, 1.0, 2400.0));
+        auto doc = reader.Read();
+        if (warnings) *warnings = reader.Warnings();
+        return doc;
     } catch (const svgread::ReadError& e) {
         if (error) *error = e.message;
     } catch (const std::bad_alloc&) {

@@ -132,6 +132,9 @@ std::string_view OwnProperty(pugi::xml_node node, std::string_view name);
 std::string TextSpaces(std::string_view raw, bool preserve);
 // The family, size, weight, slant and anchor a text takes from its style.
 void SetFont(const SvgStyle& style, TextData* data);
+TextAnchor Anchor(std::string_view text_anchor);
+// Whether characters of these styles look alike, so one text frame can hold them.
+bool SameTextLook(const SvgStyle& a, const SvgStyle& b);
 
 // Where a span that starts a line places it: its own x and y where it gives them, moved by dy.
 struct LineStart {
@@ -146,6 +149,9 @@ struct TextGather {
     bool started = false;
     bool have_look = false;
     SvgStyle look; // the style of the first characters
+    // Why one frame cannot hold the text (several styles, characters placed or turned one by
+    // one); empty where it can.
+    std::string runs;
     pugi::xml_node on_path; // the textPath the characters are set along, if any
 };
 
@@ -166,10 +172,16 @@ class Reader {
     Reader(std::string bytes, const std::string& folder, double picture_resolution)
         : bytes_(std::move(bytes)), folder_(folder), picture_resolution_(picture_resolution) {}
     std::unique_ptr<Document> Read();
+    // What was read otherwise than the file says, one line each.
+    const std::vector<std::string>& Warnings() const { return warnings_; }
 
   private:
     [[noreturn]] void Fail(pugi::xml_node node, const std::string& message) const;
     [[noreturn]] void FailAt(ptrdiff_t offset, const std::string& message) const;
+    std::string AtLine(ptrdiff_t offset, const std::string& message) const;
+    std::string AtElement(pugi::xml_node node, const std::string& message) const;
+    void Warn(pugi::xml_node node, const std::string& message) const;
+    Matrix Transform(pugi::xml_node node, std::string_view text) const;
     void Parse();
     void IndexIds();
     void ReadStyleSheets();
@@ -266,9 +278,12 @@ class Reader {
     void Text(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
     void GatherText(pugi::xml_node node, const Context& ctx, TextGather& text);
     std::string_view SpaceBefore(pugi::xml_node element) const;
-    void TextChars(pugi::xml_node node, std::string_view raw, const Context& ctx, TextGather& text);
+    void TextChars(std::string_view raw, const Context& ctx, TextGather& text);
     // Each tref copies the text anew: its nodes and characters count as what uses show.
     std::string ReferencedText(pugi::xml_node node, const Attributes& a);
+    // Text one frame cannot hold, as frames of its runs, grouped.
+    void StyledText(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
+    double BaselineShift(pugi::xml_node node, const SvgStyle& style) const;
     // A text frame of data in parent, painted as look's style asks; own: the context whose
     // common properties (visibility, opacity, tags) the frame takes, or none for a frame that
     // is one of a group's.
@@ -327,6 +342,8 @@ class Reader {
                                  std::string_view kind) const;
 
     std::string bytes_; // the parser's text once parsed, no longer the file's
+    mutable std::vector<std::string> warnings_;
+    mutable std::unordered_set<std::string> warned_;
     LineBreaks line_breaks_;
     std::string folder_;
     double picture_resolution_; // pixels an inch

@@ -133,6 +133,7 @@ SvgStyle InheritedFrom(const SvgStyle& parent) {
     s.mask.clear();
     s.filter.clear();
     s.non_scaling_stroke = false;
+    s.baseline_shift.clear();
     s.stop_color = defaults.stop_color;
     s.stop_alpha = 1;
     s.stop_opacity = 1;
@@ -190,6 +191,8 @@ void ApplyNonInherited(SvgStyle& s, const SvgStyle& parent, std::string_view nam
     } else if (name == "vector-effect") {
         s.non_scaling_stroke =
             inherit ? parent.non_scaling_stroke : EqualsNoCase(v, "non-scaling-stroke");
+    } else if (name == "baseline-shift") {
+        s.baseline_shift = inherit ? parent.baseline_shift : std::string(v);
     } else if (name == "stop-color") {
         if (inherit) {
             s.stop_color = parent.stop_color;

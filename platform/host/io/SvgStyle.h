@@ -65,6 +65,7 @@ struct SvgStyle {
     std::string clip_path;    // the id referenced
     std::string mask, filter; // values other than none, for the refusal
     bool non_scaling_stroke = false;
+    std::string baseline_shift; // as given: its em and percentages are of the span's font size
     Rgb stop_color;
     double stop_alpha = 1, stop_opacity = 1;
     friend bool operator==(const SvgStyle&, const SvgStyle&) = default;
