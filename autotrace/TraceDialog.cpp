@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "ErrorTrap.h"
 #include "TraceDialogBuilder.h"
@@ -127,11 +128,12 @@ int32_t TrackModeTabs(AdmItemHandle item, AdmTrackerHandle tracker) {
     sADMTracker->GetPoint(tracker, &point);
     int32_t hit = 0;
     if (sADMTracker->GetAction(tracker) == kLeftButtonDown && point.y <= 15 && gTabStrip.count > 0) {
-        for (int16_t j = 0; j < gTabStrip.count; ++j)
-            if (point.x >= gTabStrip.edges[j] && point.x < gTabStrip.edges[j + 1]) {
-                G().modeTab = gTabStrip.ids[j];
-                hit = 1;
-            }
+        const std::vector<int32_t> edges(gTabStrip.edges, gTabStrip.edges + gTabStrip.count + 1);
+        const int32_t j = TabAt(edges, point.x);
+        if (j >= 0) {
+            G().modeTab = gTabStrip.ids[j];
+            hit = 1;
+        }
     }
     ForgetEasySliderActs();
     Trapped([&] {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "ErrorTrap.h"
 #include "TraceDialog.h"
@@ -520,10 +521,14 @@ void DrawTabStrip(AdmDrawerHandle drawer, const char* const* labels, int32_t cou
     int32_t total = 0;
     for (int32_t j = 0; j < count; ++j) total += sADMDrawer->GetTextWidth(drawer, labels[j]);
     if (total + 10 * count + 20 > R - L) sADMDrawer->SetFont(drawer, 2);
-    int32_t x = 5;
+    std::vector<int32_t> widths;
+    for (int32_t j = 0; j < count; ++j)
+        widths.push_back(sADMDrawer->GetTextWidth(drawer, labels[j]));
+    // The edges the track procedure hits against are the ones drawn here.
+    const std::vector<int32_t> tabEdges = TabEdges(widths, current);
+    std::copy(tabEdges.begin(), tabEdges.end(), edges);
     for (int32_t j = 0; j < count; ++j) {
-        const int32_t w = sADMDrawer->GetTextWidth(drawer, labels[j]);
-        edges[j] = x;
+        const int32_t w = widths[size_t(j)], x = tabEdges[size_t(j)];
         const AdmPoint at{x + 5, Y - 2};
         if (j == current) {
             sADMDrawer->SetRGBColor(drawer, &grey);
@@ -540,7 +545,6 @@ void DrawTabStrip(AdmDrawerHandle drawer, const char* const* labels, int32_t cou
             Line(drawer, x + 1, T + 1, x + w + 10, T + 1);
             Line(drawer, x + w + 25, Y + 1, x + w + 10, T + 1);
             Line(drawer, x + w + 25, Y + 1, R - 2, Y + 1);
-            x += w + 20;
             continue;
         }
         if (enabled)
@@ -555,7 +559,5 @@ void DrawTabStrip(AdmDrawerHandle drawer, const char* const* labels, int32_t cou
             Line(drawer, x + w + 5, T, x + w + 20, Y);
         sADMDrawer->SetADMColor(drawer, enabled ? kBlack : kDisabledText);
         sADMDrawer->DrawText(drawer, labels[j], &at);
-        x += w + 15;
     }
-    edges[count] = x;
 }
