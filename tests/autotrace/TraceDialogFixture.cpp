@@ -6,6 +6,8 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <cstdio>
+
 #include "LanguageFile.h"
 #include "MemoryBlocks.h"
 #include "SPBasic.h"
@@ -46,6 +48,13 @@ void DialogFixture::UseLanguage(const std::string& name) {
     if (g.languageTable != nullptr) FreeBlockMemory(g.languageTable);
     g.languageTable = nullptr;
     g.languageCount = 0;
+    // The language's name too, as start-up stores it: the dialogs fit some items by it.
+    g.languageName[0] = '\0';
+    const PluginLanguageRules& rules = PluginLanguage();
+    for (size_t i = 0; i < rules.rowCount; ++i)
+        if (file == rules.rows[i].file)
+            std::snprintf(g.languageName, sizeof g.languageName, "%s", rules.rows[i].name);
+    ASSERT_NE(g.languageName[0], '\0') << file;
     const std::string path = std::string(QM_TRACE_LANGUAGE_DIR) + "/" + file;
     ASSERT_EQ(
         ReadLanguageFileAt(path.c_str(), &g.languageTable, &g.languageCount, kTraceValueLimit), 0)

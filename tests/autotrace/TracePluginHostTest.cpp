@@ -15,6 +15,7 @@
 
 #include <gtk/gtk.h>
 
+#include "AIMessages.h"
 #include "DocumentFiles.h"
 #include "Host.h"
 #include "Png.h"
@@ -845,5 +846,50 @@ TEST_F(TracePluginHostTest, TheEasySliderPreviewsOncePerChangeAndTracesOnceOnRel
     EXPECT_EQ(CountCalls(calls, marks[3], marks[4], "Rasterize"), 1);
     EXPECT_EQ(CountCalls(calls, marks[3], marks[4], "SetRasterTile"), 0);
     EXPECT_TRUE(Alerts().empty()) << Alerts().front();
+    EXPECT_EQ(host_shutdown(host), 0);
+}
+
+// "AI Go" on the trace item while the trace dialog is open is ignored (the dialog disables the
+// host's window), and one for an item the plug-in does not own runs nothing.
+TEST_F(TracePluginHostTest, MenuMessagesThatAreNotATraceToStartRunNothing) {
+    Create({});
+    ASSERT_NO_FATAL_FAILURE(StartOnBlueInk(host, folder));
+    SPErr again = -1;
+    size_t shownWhenItReturned = 0;
+    DialogSteps steps;
+    steps.actions = {
+        [&](GtkWidget*) {
+            std::string error;
+            again = host_menu_command(host, "Quillmarch Trace", &error);
+            shownWhenItReturned = steps.pictures.size();
+        },
+        // Whatever is open is cancelled, so a second dialog, had it opened, ends too.
+        [](GtkWidget*) {
+            GList* windows = gtk_window_list_toplevels();
+            for (GList* it = windows; it != nullptr; it = it->next)
+                if (gtk_window_get_modal(GTK_WINDOW(it->data)) &&
+                    gtk_widget_get_mapped(GTK_WIDGET(it->data)))
+                    DialogSteps::Press(GTK_WIDGET(it->data), 19);
+            g_list_free(windows);
+        },
+    };
+    const guint source = g_timeout_add(20, DialogSteps::Tick, &steps);
+    std::string error;
+    EXPECT_EQ(host_menu_command(host, "Quillmarch Trace", &error), 0) << error;
+    g_source_remove(source);
+    EXPECT_EQ(again, 0);
+    EXPECT_EQ(shownWhenItReturned, 1u) << "a second trace dialog opened";
+    EXPECT_EQ(qmdoc::CountLayers(*host_document(host)), 1);
+
+    // Another plug-in's item: no dialog, nothing changed.
+    host_set_dialog_script(host, HostDialogAnswer::Cancel);
+    const size_t steps_before = host_undo_steps(host);
+    AIMenuMessage message{};
+    message.menuItem = reinterpret_cast<AIMenuItemHandle>(&message);
+    EXPECT_EQ(host_send(host, 0, kCallerAIMenu, kSelectorAIGoMenuItem, &message), 0);
+    EXPECT_EQ(host_dialogs_answered(host), 0);
+    EXPECT_EQ(host_undo_steps(host), steps_before);
+    EXPECT_EQ(qmdoc::CountLayers(*host_document(host)), 1);
+    EXPECT_TRUE(Alerts().empty());
     EXPECT_EQ(host_shutdown(host), 0);
 }

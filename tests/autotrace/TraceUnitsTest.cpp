@@ -19,15 +19,16 @@
 #include "Host.h"
 #include "LanguageFile.h"
 #include "MemoryBlocks.h"
+#include "PluginEntry.h"
 #include "Png.h"
 #include "TraceErrors.h"
 #include "TraceFrame.h"
 #include "TraceGlobals.h"
 #include "TraceLanguage.h"
 #include "TraceLibrary.h"
+#include "TraceOutput.h"
 #include "TracePipelines.h"
 #include "TraceSession.h"
-#include "TraceOutput.h"
 #include "TraceSuites.h"
 #include "TraceView.h"
 #include "WxADMItem.h"
@@ -265,7 +266,16 @@ TEST_F(TraceUnits, TheLibraryBindsBesideThePluginOrNotAtAll) {
     fs::copy_file(QM_INCOMPLETE_TRACE_LIBRARY, library);
     EXPECT_EQ(BindTraceLibrary(), kTraceLibraryMissingError); // no GetNowPathList
     EXPECT_EQ(gTraceLibrary.module, nullptr);
-    EXPECT_EQ(gTraceLibrary.deleteAllPath, nullptr);
+    // Not one of the entry points found before the missing one points into the freed library.
+    const void* bound[] = {
+        (void*)gTraceLibrary.eraseNoise,        (void*)gTraceLibrary.changeStraightLine,
+        (void*)gTraceLibrary.changeCurveLine2,  (void*)gTraceLibrary.monochrome32,
+        (void*)gTraceLibrary.selectColorsMono,  (void*)gTraceLibrary.dilationContractionEffect,
+        (void*)gTraceLibrary.outlineSampling,   (void*)gTraceLibrary.addMonoRasterData,
+        (void*)gTraceLibrary.delMonoRasterData, (void*)gTraceLibrary.turnMonoRasterData,
+        (void*)gTraceLibrary.labelRegion,       (void*)gTraceLibrary.deleteAllPath};
+    for (size_t k = 0; k < std::size(bound); ++k)
+        EXPECT_EQ(bound[k], nullptr) << "entry " << k;
 
     fs::remove(library);
     fs::copy_file(QM_TRACE_LIBRARY_FILE, library);
@@ -279,6 +289,42 @@ TEST_F(TraceUnits, TheLibraryBindsBesideThePluginOrNotAtAll) {
     ReleaseTraceSession();
     EXPECT_EQ(gTraceLibrary.module, nullptr);
     EXPECT_EQ(gTraceLibrary.getListCount, nullptr);
+}
+
+namespace {
+SPErr RefuseRelease(const char*, int32_t) {
+    return kSPSuiteNotAcquiredError;
+}
+} // namespace
+
+// The suites are acquired by the outermost message only; a release the host refuses, or a
+// reload that arrives inside a message, leaves the next message to acquire every suite again,
+// never a nesting count that keeps the suites it no longer holds.
+TEST_F(TraceUnits, AFailedReleaseOrAReloadLeavesTheNextMessageToAcquireTheSuitesAgain) {
+    auto held = [&] { return host_suite_acquisitions(host, "AI Art Suite"); };
+    ASSERT_EQ(held(), 1);
+    EXPECT_EQ(AcquireSuites(basic), 0); // a nested message
+    EXPECT_EQ(held(), 1);
+    EXPECT_EQ(ReleaseSuites(basic), 0);
+    EXPECT_EQ(held(), 1);
+    SPBasicSuite refusing = *basic;
+    refusing.ReleaseSuite = RefuseRelease;
+    ReleaseSuites(&refusing);
+    EXPECT_EQ(held(), 1); // still held by the host's count
+    EXPECT_EQ(AcquireSuites(basic), 0);
+    EXPECT_EQ(held(), 2);
+    ASSERT_NE(sAIArt, nullptr);
+    // A reload inside a message: the globals come back and the count starts again.
+    SPAccessMessage reload{};
+    reload.d.globals = &globals;
+    gTraceGlobals = nullptr;
+    EXPECT_EQ(ReloadPlugin(&reload), 0);
+    EXPECT_EQ(gTraceGlobals, &globals);
+    EXPECT_EQ(AcquireSuites(basic), 0);
+    EXPECT_EQ(held(), 3);
+    ReleaseSuites(basic);
+    EXPECT_EQ(held(), 2);
+    EXPECT_EQ(AcquireSuites(basic), 0); // for the fixture's own release
 }
 
 TEST_F(TraceUnits, ASelectedPictureIsCapturedWithItsGreyValuesAndThreshold) {
@@ -514,12 +560,19 @@ TEST_F(TracePipelines, TheThresholdTraceGivesOneOutlinePerShapeAndFitsThem) {
     for (const TracePath& path : gResultList) EXPECT_GE(path.size(), 4u);
     EXPECT_FLOAT_EQ(globals.progress, 0.0f); // the bar is back at its start
 
-    // While the easy slider is dragged nothing is traced again.
+    // While the easy slider is dragged nothing is traced again: the outlines stay as they are
+    // (one square dropped here, so a trace would bring it back) and only the preview follows.
+    gWorkingList.pop_back();
     const TracePathList before = gWorkingList;
+    const size_t bytes = size_t(globals.rasterWidth) * size_t(globals.rasterHeight) * 4;
+    const std::vector<unsigned char> saved(gTraceBuffers.saved, gTraceBuffers.saved + bytes);
     globals.applyFlag = 0;
     globals.threshold = 255;
     ASSERT_EQ(TraceOutlines(), 0);
-    EXPECT_EQ(gWorkingList.size(), before.size());
+    ASSERT_EQ(gWorkingList.size(), before.size());
+    EXPECT_EQ(gWorkingList.front().size(), before.front().size());
+    EXPECT_TRUE(std::equal(saved.begin(), saved.end(), gTraceBuffers.saved));
+    EXPECT_TRUE(std::equal(saved.begin(), saved.end(), gTraceBuffers.current));
     gResultList.clear();
     ASSERT_EQ(MakeTraceLines(), 0);
     EXPECT_TRUE(gResultList.empty());
@@ -543,20 +596,37 @@ TEST_F(TracePipelines, ColourPicksReplaceJoinOrLeaveTheSelection) {
         globals.pickedY = y;
         ASSERT_EQ(PickColorTrace(add, subtract), 1);
     };
+    // Which squares the outlines go round, by the left edge of each outline.
+    auto squares = [&] {
+        std::vector<int> lefts;
+        for (const TracePath& path : gWorkingList) {
+            double left = 1e9;
+            for (const TracePoint& point : path)
+                left = std::min(left, point.x);
+            lefts.push_back(left < 20 ? 1 : 2);
+        }
+        std::sort(lefts.begin(), lefts.end());
+        return lefts;
+    };
     pick(5, 6, 0, 0); // the left square alone
-    EXPECT_EQ(gWorkingList.size(), 1u);
-    pick(28, 6, 1, 0); // and the right one
-    EXPECT_EQ(gWorkingList.size(), 2u);
-    pick(5, 6, 0, 1); // the left one taken out again
-    EXPECT_EQ(gWorkingList.size(), 1u);
+    EXPECT_EQ(squares(), std::vector<int>{1});
+    pick(28, 6, 0, 0); // the right one instead
+    EXPECT_EQ(squares(), std::vector<int>{2});
+    pick(5, 6, 1, 0); // and the left one again
+    EXPECT_EQ(squares(), (std::vector<int>{1, 2}));
+    pick(28, 6, 0, 1); // the right one taken out
+    EXPECT_EQ(squares(), std::vector<int>{1});
     // Paper picked as a region of black: nothing there to label, nothing changes.
+    const size_t bytes = size_t(globals.rasterWidth) * size_t(globals.rasterHeight) * 4;
+    const std::vector<unsigned char> saved(gTraceBuffers.saved, gTraceBuffers.saved + bytes);
     ASSERT_EQ(CaptureRaster(globals.workCopy, gTraceBuffers.current, &globals.artSlice,
                             &globals.workSlice, &globals.tile, &globals.rasterRecord),
               0);
     globals.pickedX = 0;
     globals.pickedY = 0;
     EXPECT_EQ(PickColorTrace(0, 0), 0);
-    EXPECT_EQ(gWorkingList.size(), 1u);
+    EXPECT_EQ(squares(), std::vector<int>{1});
+    EXPECT_TRUE(std::equal(saved.begin(), saved.end(), gTraceBuffers.saved));
 }
 
 // This plug-in's copy of the dialog layer differs from the main plug-in's as the plug-in has

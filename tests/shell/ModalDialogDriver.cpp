@@ -36,9 +36,10 @@ void ActWhenRunning(const std::function<void(AdmDialogHandle)>& act, int tries) 
     act(dialog);
 }
 
-void Mouse(wxWindow* target, wxEventType type) {
+void Mouse(wxWindow* target, wxEventType type, int x = 5, int y = 5) {
     wxMouseEvent event(type);
-    event.m_x = event.m_y = 5;
+    event.m_x = x;
+    event.m_y = y;
     event.SetEventObject(target);
     target->GetEventHandler()->ProcessEvent(event);
 }
@@ -67,6 +68,11 @@ void ClickButton(AdmItemHandle item) {
 void ClickRadio(AdmItemHandle item) {
     Mouse(DialogFixture::Window(item), wxEVT_LEFT_DOWN);
     Mouse(DialogFixture::Window(item), wxEVT_LEFT_UP);
+}
+
+void ClickAt(AdmItemHandle item, int x, int y) {
+    Mouse(DialogFixture::Window(item), wxEVT_LEFT_DOWN, x, y);
+    Mouse(DialogFixture::Window(item), wxEVT_LEFT_UP, x, y);
 }
 
 void ExpectItemsFit(AdmDialogHandle dialog, const std::string& name) {
