@@ -305,8 +305,9 @@ TEST_F(LineEditTool, EachModeOfThePaletteEditsAsItsRulesSay) {
          Join({b_handle, Drag(230, 380, 250, 390)}),
          With(B, {Corner(100, 400), Smooth(200, 400, 150, 410, 250, 390), Corner(300, 400)}),
          kBothHandlesRadio},
-        {"both handles: a click on a handle does not smooth", Join({b_handle, Click(230, 380)}),
-         Fixture(), kBothHandlesRadio},
+        // E's handles are crooked, so a smoothing would show.
+        {"both handles: a click on a handle does not smooth",
+         Join({{{HostToolEvent::Track, 500, 400}}, Click(530, 430)}), Fixture(), kBothHandlesRadio},
         {"one handle: the dragged handle alone, the anchor a corner",
          Join({b_handle, Drag(230, 380, 250, 390)}),
          With(B, {Corner(100, 400), Handles(200, 400, 170, 420, 250, 390), Corner(300, 400)}),
@@ -337,6 +338,63 @@ TEST_F(LineEditTool, EachModeOfThePaletteEditsAsItsRulesSay) {
          With(A, {Handles(100, 200, 100, 200, 125, 215), Handles(200, 200, 175, 215, 200, 200),
                   Corner(300, 300)}),
          kShortcutRadio},
+    };
+    RunEdits(cases);
+}
+
+// With both markers set, straighten, bend and make-horizontal/vertical first delete the run on
+// the side of the markers the hit lies: the inner run when the hit curve lies between them, else
+// the outer one round the path's end. Smoothing falls back on the next anchor where the other
+// handle is retracted. A drag clears the markers, and a third anchor click moves the end marker.
+TEST_F(LineEditTool, MarkedRunsAndSmoothingReshapeThePathsAsTheirRulesSay) {
+    // C's anchors 0 to 5: (400,100) (500,100) (550,180) (500,260) (400,260) (350,180).
+    const std::vector<Event> marks_2_5 = Join({Click(550, 180), Click(350, 180)});
+    // A bent as in "bend a curve with Alt": anchor 0's out and anchor 1's in handle drawn out.
+    const std::vector<Event> bend_a = Drag(150, 200, 150, 230, kAlt);
+    const double l = std::hypot(25, 15), d = std::hypot(30, 20) / std::sqrt(2.0);
+    const std::vector<EditCase> cases = {
+        {"straighten deletes the inner run of a closed path",
+         Join({marks_2_5, Click(450, 260, kShift)}),
+         With(C, {Corner(400, 100), Corner(500, 100), Corner(550, 180), Corner(350, 180)})},
+        {"straighten deletes the outer run of a closed path",
+         Join({marks_2_5, Click(450, 100, kShift)}),
+         With(C, {Corner(550, 180), Corner(500, 260), Corner(400, 260), Corner(350, 180)})},
+        {"straighten deletes the inner run of an open path",
+         Join({Click(100, 200), Click(300, 300), Click(150, 200, kShift)}),
+         With(A, {Corner(100, 200), Corner(300, 300)})},
+        {"straighten deletes the outer run of an open path",
+         Join({Click(200, 200), Click(300, 300), Click(150, 200, kShift)}),
+         With(A, {Corner(200, 200), Corner(300, 300)})},
+        {"bend with markers pulls both handles of the joined anchors, corners kept",
+         Join({Click(100, 200), Click(300, 300), Drag(150, 200, 150, 230, kAlt)}),
+         With(A, {Handles(100, 200, 100, 200, 125, 215), Handles(300, 300, 225, 265, 300, 300)})},
+        {"horizontal/vertical with markers puts the joined anchors on the cursor's vertical",
+         Join({Click(400, 100), Click(550, 180), Click(525, 140, kAlt | kShift)}),
+         With(C, {Corner(525, 100), Corner(525, 180), Corner(500, 260), Corner(400, 260),
+                  Corner(350, 180)})},
+        {"horizontal/vertical turns a steep line level at the cursor's height",
+         Click(525, 220, kAlt | kShift),
+         With(C, {Corner(400, 100), Corner(500, 100), Corner(550, 220), Corner(500, 220),
+                  Corner(400, 260), Corner(350, 180)})},
+        {"bending next to a smooth anchor turns its other handle, its length kept",
+         Drag(138.75, 407.5, 150, 450, kAlt),
+         With(B, {Handles(100, 400, 100, 400, 125, 425),
+                  Smooth(200, 400, 175, 425, 200 + d, 400 - d), Corner(300, 400)})},
+        {"smoothing through the in handle with the out handle retracted aims at the next anchor",
+         Join({bend_a, {{HostToolEvent::Track, 200, 200}}, Click(175, 215)}),
+         With(A, {Handles(100, 200, 100, 200, 125, 215),
+                  Smooth(200, 200, 200 - l / std::sqrt(2.0), 200 - l / std::sqrt(2.0), 200, 200),
+                  Corner(300, 300)})},
+        {"a move-run drag clears the markers: a later Shift click straightens its curve alone",
+         Join({marks_2_5, Drag(450, 260, 460, 270), Click(450, 100, kShift)}),
+         With(C, {Corner(400, 100), Corner(500, 100), Corner(550, 180), Corner(510, 270),
+                  Corner(410, 270), Corner(350, 180)})},
+        {"a bend drag clears the markers", Join({marks_2_5, bend_a, Click(450, 260, kShift)}),
+         With(A, {Handles(100, 200, 100, 200, 125, 215), Handles(200, 200, 175, 215, 200, 200),
+                  Corner(300, 300)})},
+        {"a third anchor click moves the end marker",
+         Join({marks_2_5, Click(500, 260), Click(450, 100)}),
+         With(C, {Corner(550, 180), Corner(500, 260)}), kStraightRadio},
     };
     RunEdits(cases);
 }
