@@ -4,11 +4,15 @@
 // outline mode.
 #include "DialogFixture.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <vector>
+
+#include <wx/app.h>
+#include <wx/init.h>
 
 #include "AIMessages.h"
 #include "DocumentFiles.h"
@@ -17,6 +21,7 @@
 #include "TraceDialog.h"
 #include "TraceFrame.h"
 #include "TraceGlobals.h"
+#include "TraceLibrary.h"
 #include "TraceSession.h"
 #include "TraceSuites.h"
 
@@ -45,22 +50,55 @@ std::string WritePicture(const fs::path& folder) {
     return path;
 }
 
+// The tracing library bound as the plug-in binds it beside its own file, which is not loaded
+// here: the run finds it bound and frees it when it ends.
+template <class Function> void Bind(void* module, const char* name, Function& slot) {
+    slot = reinterpret_cast<Function>(dlsym(module, name));
+    ASSERT_NE(slot, nullptr) << name;
+}
+
+void BindLibrary() {
+    TraceLibraryApi& api = gTraceLibrary;
+    api.module = dlopen(QM_TRACE_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(api.module, nullptr) << dlerror();
+    void* m = api.module;
+    Bind(m, "EraseNoise", api.eraseNoise);
+    Bind(m, "ChangeStraightLine", api.changeStraightLine);
+    Bind(m, "ChangeCurveLine2", api.changeCurveLine2);
+    Bind(m, "Monochrome32", api.monochrome32);
+    Bind(m, "SelectColorsMono", api.selectColorsMono);
+    Bind(m, "DilationContractionEffect", api.dilationContractionEffect);
+    Bind(m, "OutlineSampling", api.outlineSampling);
+    Bind(m, "AddMonoRasterData", api.addMonoRasterData);
+    Bind(m, "DelMonoRasterData", api.delMonoRasterData);
+    Bind(m, "TurnMonoRasterData", api.turnMonoRasterData);
+    Bind(m, "labeling", api.labelRegion);
+    Bind(m, "GetNowPathList", api.getNowPathList);
+    Bind(m, "GetListCount", api.getListCount);
+    Bind(m, "GetListChildCount", api.getListChildCount);
+    Bind(m, "GetListChildData", api.getListChildData);
+    Bind(m, "SetListPathData", api.setListPathData);
+    Bind(m, "DeleteAllPath", api.deleteAllPath);
+}
+
+// The toolkit is ended before the program ends: once the tracing library has been loaded and
+// freed in the process, the leak check at exit reports what the toolkit keeps until its end.
+struct EndToolkit : ::testing::Environment {
+    void TearDown() override {
+        if (wxTheApp == nullptr) return;
+        wxTheApp->OnExit();
+        wxEntryCleanup();
+    }
+};
+::testing::Environment* const kEndToolkit = ::testing::AddGlobalTestEnvironment(new EndToolkit);
+
 struct TraceDialogItems : DialogFixture {
     fs::path folder;
-    SPPluginRef plugin = nullptr;
 
     void SetUp() override {
         folder = fs::temp_directory_path() / ("qmtrace-items-" + std::to_string(getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
-        fs::copy_file(QM_TRACE_PLUGIN_FILE, folder / "LinnavoAI23.so");
-        fs::copy_file(QM_TRACE_LIBRARY_FILE, folder / "libOrvaneTraceLibrary.so");
-        // Loaded, not started: the library is looked for beside the plug-in's file.
-        std::string error;
-        const int index = host_load_plugin(host, (folder / "LinnavoAI23.so").string(), &error);
-        ASSERT_GE(index, 0) << error;
-        plugin = host_plugin(host, index);
-        gTraceGlobals->pluginRef = plugin;
         host_clear_alerts(host);
     }
     void TearDown() override { fs::remove_all(folder); }
@@ -77,9 +115,11 @@ struct TraceDialogItems : DialogFixture {
     // One trace run on the picture, act working its dialog.
     void Trace(const std::function<void(AdmDialogHandle)>& act) {
         OpenPicture();
+        ASSERT_NO_FATAL_FAILURE(BindLibrary());
         AIMenuMessage message{};
-        message.d.self = plugin;
         RunModal([&] { RunTraceDialog(&message); }, act);
+        // The run's end frees the library.
+        EXPECT_EQ(gTraceLibrary.module, nullptr);
         for (const HostAlert& alert : host_alerts(host))
             ADD_FAILURE() << alert.text;
     }
@@ -161,12 +201,13 @@ TEST_F(TraceDialogItems, ThresholdsAndSelectionKindsTraceWhenTheyChangeTheResult
         EXPECT_EQ(g.selectionKind, 1);
         EXPECT_EQ(g.viewPicture, 1);
         EXPECT_EQ(sADMItem->GetBooleanValue(Item(dialog, kSelectAllItem)), 0);
-        gWorkingList.clear();
-        gResultList.clear();
+        const AIArtHandle selectionLines = g.selectionLineArt, traceLines = g.traceLineArt;
+        ASSERT_NE(traceLines, nullptr);
         Enter(dialog, kThresholdEditItem, 100);
         EXPECT_EQ(g.threshold, 100);
-        EXPECT_TRUE(gWorkingList.empty());
-        EXPECT_TRUE(gResultList.empty());
+        EXPECT_EQ(g.selectionLineArt, selectionLines);
+        EXPECT_EQ(g.traceLineArt, traceLines);
+        EXPECT_TRUE(sAIArt->ValidArt(traceLines, true));
         // Back to the threshold kind: traced at once, at the threshold set meanwhile.
         ClickRadio(Item(dialog, kSelectAllItem));
         EXPECT_EQ(g.selectionKind, 0);

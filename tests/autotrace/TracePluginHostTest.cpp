@@ -863,15 +863,9 @@ TEST_F(TracePluginHostTest, MenuMessagesThatAreNotATraceToStartRunNothing) {
             again = host_menu_command(host, "Quillmarch Trace", &error);
             shownWhenItReturned = steps.pictures.size();
         },
-        // Whatever is open is cancelled, so a second dialog, had it opened, ends too.
-        [](GtkWidget*) {
-            GList* windows = gtk_window_list_toplevels();
-            for (GList* it = windows; it != nullptr; it = it->next)
-                if (gtk_window_get_modal(GTK_WINDOW(it->data)) &&
-                    gtk_widget_get_mapped(GTK_WIDGET(it->data)))
-                    DialogSteps::Press(GTK_WIDGET(it->data), 19);
-            g_list_free(windows);
-        },
+        // Cancel, and once more for the first dialog should a second one have opened.
+        [](GtkWidget* d) { DialogSteps::Press(d, 19); },
+        [](GtkWidget* d) { DialogSteps::Press(d, 19); },
     };
     const guint source = g_timeout_add(20, DialogSteps::Tick, &steps);
     std::string error;
