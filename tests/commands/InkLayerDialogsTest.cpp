@@ -1,6 +1,6 @@
 // The MultiLayer and 2.5D dialogs as the user meets them, driven from inside their modal runs:
-// the radio clicks and what they change at once and the layers OK makes in each mode. And the
-// numbered layer titles of the Subtract command against their buffer.
+// the radio clicks and what they change at once (the layers OK makes in each mode are read back
+// from qmhost's runs). And the numbered layer titles of the Subtract command against their buffer.
 #include "DialogFixture.h"
 
 #include <string>
@@ -43,49 +43,22 @@ struct InkLayerDialogs : DialogFixture {
             titles.push_back(GetLayer(Doc(), NthLayer(Doc(), i))->title);
         return titles;
     }
-    // The black of the rectangle on layer index.
-    double Black(int index) {
-        ArtRef path = FirstChild(Doc(), GetLayer(Doc(), NthLayer(Doc(), index))->group);
-        return path ? GetStyle(Doc(), path).fill.color.black : -1;
-    }
     static AdmItemHandle Item(AdmDialogHandle dialog, int32_t id) {
         return sADMDialog->GetItem(dialog, id);
     }
 };
 
-TEST_F(InkLayerDialogs, EachModeMakesItsLayers) {
-    const struct {
-        int32_t radio;
-        std::vector<std::string> titles;
-        std::vector<double> blacks; // of the new layers, from the top
-    } cases[] = {
-        {4, {"A", "white", "B"}, {0}},
-        {5, {"A", "white", "black", "B"}, {0, double(0.3f)}},
-        {6, {"A", "white", "black", "white", "B"}, {0, 1, 0}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.radio);
-        SetUp();
-        gPluginGlobals->multiLayerMode = 2;
-        RunModal(MultiLayerCommand, [&](AdmDialogHandle dialog) {
-            ClickRadio(Item(dialog, c.radio));
-            for (int32_t id = 4; id <= 6; ++id)
-                EXPECT_EQ(sADMItem->GetBooleanValue(Item(dialog, id)) != 0, id == c.radio) << id;
-            ClickButton(Item(dialog, 1));
-        });
-        EXPECT_EQ(gPluginGlobals->multiLayerMode, c.radio - 3);
-        EXPECT_EQ(Titles(), c.titles);
-        for (size_t i = 0; i < c.blacks.size(); ++i)
-            EXPECT_EQ(Black(int(i) + 1), c.blacks[i]) << i;
-        EXPECT_TRUE(host_alerts(host).empty());
-    }
-}
-
 TEST_F(InkLayerDialogs, AModeClickedBeforeCancelIsKeptAndAddsNothing) {
     gPluginGlobals->multiLayerMode = 2;
     RunModal(MultiLayerCommand, [&](AdmDialogHandle dialog) {
         EXPECT_EQ(sADMItem->GetBooleanValue(Item(dialog, 5)), 1);
-        ClickRadio(Item(dialog, 6));
+        // Each radio clicked is the only one on.
+        for (int32_t radio : {4, 5, 6}) {
+            ClickRadio(Item(dialog, radio));
+            for (int32_t id = 4; id <= 6; ++id)
+                EXPECT_EQ(sADMItem->GetBooleanValue(Item(dialog, id)) != 0, id == radio)
+                    << radio << " clicked, " << id;
+        }
         ClickButton(Item(dialog, 2));
     });
     EXPECT_EQ(Titles(), (std::vector<std::string>{"A", "B"}));

@@ -3,7 +3,9 @@
 // at every host call of the command.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <numeric>
+#include <set>
 
 #include "DocumentFiles.h"
 #include "EpsTestSupport.h"
@@ -89,9 +91,8 @@ void ExpectMarked(const Document& doc, const std::string& colour) {
     }
     // The group holding two of them is not tagged.
     for (ArtRef art : LayerArt(doc, NthLayer(doc, 0)))
-        if (GetArt(doc, art)->type == ArtType::Group) {
+        if (GetArt(doc, art)->type == ArtType::Group)
             EXPECT_EQ(GetTag(doc, art, "QuillmarchExtractFrameTag"), nullptr);
-        }
 }
 
 void ExpectDefinition(const Document& doc, const std::string& name, double m, double y) {
@@ -158,62 +159,83 @@ TEST_F(BrailleRun, ALaterRunRepaintsAndBothColoursStay) {
     ExpectDefinition(*both, "OrvBraille_ADA", 1.0, 0.5);
 }
 
-// A failure at each counted host call: never a crash; reported unless the command passes the
-// call's answer over; the marks made before it stay, as the cut contour's do, so the saved
-// document is not compared with the one before.
+// The dots with another swatch but no Braille colour or swatch, so the command makes both and
+// appends the swatch after the other.
+std::string FreshDots() {
+    std::string text = kDots;
+    const size_t from = text.find("    <qm:custom-color"), to = text.find("  </qm:document>");
+    return text.replace(from, to - from, "    <qm:swatch name='Paper' cmyk='0 0 0 0'/>\n");
+}
+
+// A failure at each counted host call of the command, on a document that holds neither the
+// Braille colour nor its swatch (so both are made, the swatch after another) and, at the colour
+// and swatch calls, on one that holds both: never a crash, and either the failure is reported
+// (the marks made before it stay, as the command keeps them, and no colour or swatch is
+// doubled) or it is passed over and the document is marked as a run without it marks it. The
+// plug-in's shutdown after the command is swept with the Cutline command.
 TEST_F(BrailleRun, AFailureAtEveryHostCallIsReportedOrPassedOver) {
-    std::vector<std::string> base = {"--prefs", temp / "prefs.json", "--pref", kJis, "--open",
-                                     input,     "--select-all"};
-    std::vector<std::string> logged = base;
-    logged.insert(logged.end(),
-                  {"--log-calls", temp / "calls.log", "--menu", "Quillmarch Braille"});
-    ASSERT_EQ(RunQmhost(logged).status, 0);
-    std::string log = epstest::ReadFile(temp / "calls.log");
-    std::set<long> positions = SweepPositions(log);
-    ASSERT_GT(positions.size(), 10u);
-    // Failures the command reports, and those whose answer it passes over: a swatch count as
-    // none, a release as done. Calls outside the command (its dispatch, the host's shutdown) are
-    // only required not to crash. No failure leaves a second swatch of the name.
-    const std::set<std::string> reported = {"AI Art Set Suite\tNewArtSet",
-                                            "AI Art Set Suite\tMatchingArtSet",
-                                            "AI Art Set Suite\tCountArtSet",
-                                            "AI Art Set Suite\tIndexArtSet",
-                                            "AI Path Style Suite\tGetCurrentPathStyle",
-                                            "AI Path Style Suite\tSetPathStyle",
-                                            "AI Custom Color Suite\tNewCustomColor",
-                                            "AI Swatch List Suite\tGetSwatchByName",
-                                            "AI Swatch List Suite\tInsertNthSwatch",
-                                            "AI Swatch List Suite\tSetAIColor",
-                                            "AI Swatch List Suite\tSetSwatchName",
-                                            "AI Tag Suite\tSetTag",
-                                            "AI Unicode String Suite\tNewFromPlatform"};
-    const std::set<std::string> passed_over = {"AI Swatch List Suite\tCountSwatches",
-                                               "AI Unicode String Suite\tDispose"};
-    SweepFailures(
-        positions,
-        [&](long n) {
-            std::vector<std::string> args = base;
-            args.insert(args.end(),
-                        {"--fail-call", std::to_string(n), "--menu", "Quillmarch Braille", "--save",
-                         temp / ("f" + std::to_string(n) + ".svg")});
-            return RunQmhost(args);
-        },
-        [&](long n, const QmhostResult& run) {
-            std::string function = FunctionAt(log, n);
-            ASSERT_EQ(run.status, StatusOfCompleteRun(run))
-                << "call " << n << " " << function << ": " << run.err;
-            bool alert = run.err.find("alert:") != std::string::npos;
-            if (reported.count(function)) {
-                EXPECT_TRUE(alert) << "call " << n << " " << function;
-            }
-            if (passed_over.count(function)) {
-                EXPECT_FALSE(alert) << "call " << n << " " << function << ": " << run.err;
-            }
-            std::string error;
-            auto doc = qmio::OpenDocument(temp / ("f" + std::to_string(n) + ".svg"), &error);
-            ASSERT_NE(doc, nullptr) << "call " << n << ": " << error;
-            EXPECT_EQ(Swatches(*doc, "OrvBraille_JIS"), 1) << "call " << n << " " << function;
-        });
+    const struct {
+        const char* name;
+        std::string document;
+        bool creates; // the colour and swatch are made, not found
+    } documents[] = {{"neither there", FreshDots(), true},
+                     {"colour and swatch there", kDots, false}};
+    for (const auto& d : documents) {
+        SCOPED_TRACE(d.name);
+        epstest::WriteFile(input, d.document);
+        std::vector<std::string> base = {"--prefs", temp / "prefs.json", "--pref", kJis, "--open",
+                                         input,     "--select-all"};
+        std::vector<std::string> logged = base;
+        logged.insert(logged.end(), {"--log-calls", temp / "calls.log", "--menu",
+                                     "Quillmarch Braille", "--save", temp / "done.svg"});
+        ASSERT_EQ(RunQmhost(logged).status, 0);
+        const std::string log = epstest::ReadFile(temp / "calls.log");
+        const std::string done = epstest::ReadFile(temp / "done.svg");
+        // The command ends with the release of its art set.
+        long last = 0;
+        for (const CountedCall& call : CountedCalls(log))
+            if (call.function == "AI Art Set Suite\tDisposeArtSet") last = call.position;
+        std::set<long> positions;
+        for (const CountedCall& call : CountedCalls(log)) {
+            const bool colour = call.function.rfind("AI Custom Color Suite", 0) == 0 ||
+                                call.function.rfind("AI Swatch List Suite", 0) == 0;
+            if (call.position <= last && (d.creates || colour)) positions.insert(call.position);
+        }
+        for (const char* making :
+             {"AI Custom Color Suite\tNewCustomColor", "AI Swatch List Suite\tCountSwatches",
+              "AI Swatch List Suite\tInsertNthSwatch", "AI Swatch List Suite\tSetAIColor",
+              "AI Swatch List Suite\tSetSwatchName"})
+            EXPECT_EQ(log.find(making) != std::string::npos, d.creates) << making;
+        ASSERT_GT(positions.size(), d.creates ? 25u : 2u);
+        SweepFailures(
+            positions,
+            [&](long n) {
+                std::vector<std::string> args = base;
+                args.insert(args.end(),
+                            {"--fail-call", std::to_string(n), "--menu", "Quillmarch Braille",
+                             "--save", temp / ("f" + std::to_string(n) + ".svg")});
+                return RunQmhost(args);
+            },
+            [&](long n, const QmhostResult& run) {
+                const std::string function = FunctionAt(log, n);
+                const std::string where =
+                    "call " + std::to_string(n) + " " + function + ": " + run.err;
+                ASSERT_EQ(run.status, StatusOfCompleteRun(run)) << where;
+                const std::string path = temp / ("f" + std::to_string(n) + ".svg");
+                if (run.err.find("alert:") == std::string::npos) {
+                    EXPECT_EQ(epstest::ReadFile(path), done) << where;
+                    return;
+                }
+                std::string error;
+                auto doc = qmio::OpenDocument(path, &error);
+                ASSERT_NE(doc, nullptr) << where << error;
+                EXPECT_LE(Swatches(*doc, "OrvBraille_JIS"), 1) << where;
+                int colours = 0;
+                for (CustomColorRef colour : doc->state.custom_color_order)
+                    colours += GetCustomColor(*doc, colour)->name == "OrvBraille_JIS";
+                EXPECT_LE(colours, 1) << where;
+            });
+    }
 }
 
 } // namespace
