@@ -1,9 +1,12 @@
 // One ink's picture of the document, as the layered export writes it: which objects are copied
-// into "Temp", with which paint, and which layers stay visible.
+// into "Temp", with which paint, and which layers stay visible; and which paths the relief takes.
 #include "CommandsFixture.h"
+
+#include <algorithm>
 
 #include "Base64.h"
 #include "InkLayerPreparation.h"
+#include "Output25D.h"
 #include "Png.h"
 
 namespace {
@@ -290,6 +293,39 @@ TEST_F(InkLayerPreparationTest, AClippingGroupIsCopiedOncePerFile) {
         ASSERT_FALSE(HasFatalFailure()) << c.name;
         EXPECT_EQ(Temp(), c.copies) << c.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The 2.5D relief takes the selected paths and compound paths that show as shapes of their own:
+// not a hidden path, nor one in a hidden group, nor one of a compound path's parts (the compound
+// path stands for them).
+TEST_F(CommandsFixture, ReliefPathsLeaveOutHiddenArtAndCompoundParts) {
+    Open(Page("<g inkscape:groupmode='layer' inkscape:label='Art'>"
+              "<path id='shown' d='M0 0 h10 v-10 h-10 Z'/>"
+              "<g style='display:none'><path id='in-hidden' d='M20 0 h10 v-10 h-10 Z'/></g>"
+              "<path id='ring' d='M40 0 h30 v-30 h-30 Z M50 -10 h10 v-10 h-10 Z'/>"
+              "<path id='hidden' d='M80 0 h10 v-10 h-10 Z' style='display:none'/>"
+              "<g><path id='grouped' d='M100 0 h10 v-10 h-10 Z'/></g></g>"));
+    const std::vector<AIArtHandle> all = Art();
+    // Five paths, two groups, the ring and its two parts.
+    ASSERT_EQ(all.size(), 9u);
+    Select({0, 1, 2, 3, 4, 5, 6, 7, 8});
+    std::vector<AIArtHandle> relief;
+    ASSERT_EQ(CollectReliefPaths(&relief), 0);
+    // Each by the left edge of its bounds and its type.
+    std::vector<std::pair<double, qmdoc::ArtType>> taken;
+    for (AIArtHandle art : relief) {
+        qmdoc::Rect bounds;
+        ASSERT_TRUE(qmdoc::ArtBounds(Doc(), ToRef(art), &bounds));
+        taken.emplace_back(bounds.left, ArtOf(art).type);
+    }
+    std::sort(taken.begin(), taken.end());
+    using qmdoc::ArtType;
+    EXPECT_EQ(taken, (std::vector<std::pair<double, ArtType>>{
+                         {0, ArtType::Path}, {40, ArtType::CompoundPath}, {100, ArtType::Path}}));
 }
 
 } // namespace
