@@ -1,7 +1,7 @@
 // The trace dialog worked item by item from inside its modal run, as a user works it, on a
 // picture with a black square, a black ring and a grey square: what each item traces again and
-// what it leaves alone, the threshold carried between the tabs, and OK with and without the
-// outline mode.
+// what it leaves alone, the threshold carried between the tabs, colour picks with their keys,
+// the overview's drag, and OK with and without the outline mode.
 #include "DialogFixture.h"
 
 #include <dlfcn.h>
@@ -24,6 +24,7 @@
 #include "TraceLibrary.h"
 #include "TraceSession.h"
 #include "TraceSuites.h"
+#include "TraceView.h"
 
 namespace fs = std::filesystem;
 
@@ -255,6 +256,53 @@ TEST_F(TraceDialogItems, SelectionAndLineItemsTraceAgain) {
         // The slider moves in whole steps.
         EXPECT_NEAR(sADMItem->GetFloatValue(Item(dialog, kTraceLengthSliderItem)), 2.5f, 0.5f);
         EXPECT_FALSE(gResultList.empty());
+        ClickButton(Item(dialog, kTraceCancelItem));
+    });
+}
+
+// A point of the preview over the picture's pixel.
+AdmPoint PreviewPointOf(AdmDialogHandle dialog, int32_t column, int32_t row) {
+    AdmRect preview{};
+    sADMItem->GetLocalRect(Item(dialog, kPreviewItem), &preview);
+    for (int32_t y = preview.top; y < preview.bottom; ++y)
+        for (int32_t x = preview.left; x < preview.right; ++x) {
+            int32_t c = -1, r = -1;
+            if (PixelAtPreviewPoint(*gTraceGlobals, x, y, &c, &r) && c == column && r == row)
+                return {x, y};
+        }
+    ADD_FAILURE() << "no point of the preview shows pixel " << column << ", " << row;
+    return {};
+}
+
+// In the colour-region kind a click on the preview picks the region under it: alone, with
+// Shift added to the selection, with Alt taken out of it. The overview moves the preview's
+// centre when dragged, not when clicked.
+TEST_F(TraceDialogItems, PicksFollowTheirKeysAndTheOverviewFollowsADrag) {
+    Trace([&](AdmDialogHandle dialog) {
+        TraceGlobals& g = *gTraceGlobals;
+        ChooseTab(dialog, true);
+        ClickRadio(Item(dialog, kSelectRegionItem));
+        ASSERT_EQ(g.selectionKind, 2);
+        Enter(dialog, kThresholdEditItem, 10); // the colour tolerance
+        const AdmPoint square = PreviewPointOf(dialog, 8, 10), ring = PreviewPointOf(dialog, 30, 6);
+        AdmItemHandle preview = Item(dialog, kPreviewItem);
+        ClickAt(preview, ring.x, ring.y);
+        EXPECT_EQ(gWorkingList.size(), 2u); // the ring's two outlines
+        ClickAt(preview, square.x, square.y, true);
+        EXPECT_EQ(gWorkingList.size(), 3u);
+        ClickAt(preview, ring.x, ring.y, false, true);
+        EXPECT_EQ(gWorkingList.size(), 1u);
+        EXPECT_FALSE(gResultList.empty());
+
+        AdmItemHandle overview = Item(dialog, kOverviewItem);
+        const double x = g.previewCenterX, y = g.previewCenterY;
+        ClickAt(overview, 40, 40);
+        EXPECT_EQ(g.previewCenterX, x);
+        EXPECT_EQ(g.previewCenterY, y);
+        DragAcross(overview, 40, 40, 60, 50);
+        const AIRealPoint moved = OverviewToArt(g, 60, 50);
+        EXPECT_EQ(g.previewCenterX, moved.h);
+        EXPECT_EQ(g.previewCenterY, moved.v);
         ClickButton(Item(dialog, kTraceCancelItem));
     });
 }

@@ -36,10 +36,18 @@ void ActWhenRunning(const std::function<void(AdmDialogHandle)>& act, int tries) 
     act(dialog);
 }
 
-void Mouse(wxWindow* target, wxEventType type, int x = 5, int y = 5) {
+struct MouseState {
+    int x = 5, y = 5;
+    bool shift = false, alt = false, leftHeld = false;
+};
+
+void Mouse(wxWindow* target, wxEventType type, const MouseState& at = {}) {
     wxMouseEvent event(type);
-    event.m_x = x;
-    event.m_y = y;
+    event.m_x = at.x;
+    event.m_y = at.y;
+    event.m_shiftDown = at.shift;
+    event.m_altDown = at.alt;
+    event.m_leftDown = at.leftHeld;
     event.SetEventObject(target);
     target->GetEventHandler()->ProcessEvent(event);
 }
@@ -70,9 +78,15 @@ void ClickRadio(AdmItemHandle item) {
     Mouse(DialogFixture::Window(item), wxEVT_LEFT_UP);
 }
 
-void ClickAt(AdmItemHandle item, int x, int y) {
-    Mouse(DialogFixture::Window(item), wxEVT_LEFT_DOWN, x, y);
-    Mouse(DialogFixture::Window(item), wxEVT_LEFT_UP, x, y);
+void ClickAt(AdmItemHandle item, int x, int y, bool shift, bool alt) {
+    Mouse(DialogFixture::Window(item), wxEVT_LEFT_DOWN, {x, y, shift, alt, true});
+    Mouse(DialogFixture::Window(item), wxEVT_LEFT_UP, {x, y, shift, alt, false});
+}
+
+void DragAcross(AdmItemHandle item, int fromX, int fromY, int toX, int toY) {
+    Mouse(DialogFixture::Window(item), wxEVT_LEFT_DOWN, {fromX, fromY, false, false, true});
+    Mouse(DialogFixture::Window(item), wxEVT_MOTION, {toX, toY, false, false, true});
+    Mouse(DialogFixture::Window(item), wxEVT_LEFT_UP, {toX, toY, false, false, false});
 }
 
 void ExpectItemsFit(AdmDialogHandle dialog, const std::string& name) {

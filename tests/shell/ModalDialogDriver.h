@@ -15,8 +15,10 @@ void RunModal(const std::function<void()>& start, const std::function<void(AdmDi
 // presses it.
 void ClickButton(AdmItemHandle item);
 void ClickRadio(AdmItemHandle item);
-// A left click at (x, y) of an item that draws itself.
-void ClickAt(AdmItemHandle item, int x, int y);
+// A left click at (x, y) of an item that draws itself, with Shift or Alt held if asked; and a
+// press at one point dragged to another and released there.
+void ClickAt(AdmItemHandle item, int x, int y, bool shift = false, bool alt = false);
+void DragAcross(AdmItemHandle item, int fromX, int fromY, int toX, int toY);
 
 // Checks that every text item's text fits its item in the font it was given, and that every
 // item lies inside the dialog; saves the dialog's picture as name.png in the working folder.
