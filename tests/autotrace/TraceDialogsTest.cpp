@@ -5,10 +5,14 @@
 
 #include <gtk/gtk.h>
 
+#include "ErrorTrap.h"
 #include "ModalDialogDriver.h"
 #include "SelfDrawnControls.h"
+#include "TraceDialog.h"
 #include "TraceDialogBuilder.h"
+#include "TraceErrors.h"
 #include "TraceFrame.h"
+#include "TraceLanguage.h"
 #include "TraceSuites.h"
 
 namespace {
@@ -85,5 +89,36 @@ TEST_P(TraceDialogLook, TheParameterEditsShowTheirUnits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TraceDialogLook, ::testing::ValuesIn(kTraceLanguageFiles));
+
+struct TraceDialogBuilder : DialogFixture {};
+
+// A table or popup kind the builder does not know is refused with 0x7003, which shows the
+// plug-in's internal-error text; the popup is left without entries.
+TEST_F(TraceDialogBuilder, AnUnknownTableOrPopupKindIsRefusedWithItsOwnCode) {
+    AdmDialogHandle dialog = sADMDialog->Create(nullptr, "Vantrel VudivazEruz Dialog", 16052, 0,
+                                                InitTraceItems, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(RunGuarded([&]() -> int32_t {
+                  BuildDialogFromTable(dialog, kLineModePopupKind);
+                  return 0;
+              }),
+              kTraceUnknownTableError);
+    EXPECT_EQ(RunGuarded([&]() -> int32_t {
+                  return FillPopupFromKeys(dialog, kLineModeItem, "<kFineLineMode>",
+                                           int16_t(kTraceDialogKind), 1);
+              }),
+              kTraceUnknownTableError);
+    AdmListHandle popup = sADMItem->GetList(sADMDialog->GetItem(dialog, kLineModeItem));
+    EXPECT_EQ(sADMList->NumberOfEntries(popup), 0);
+    EXPECT_EQ(FillPopupFromKeys(dialog, kLineModeItem, "<kFastLineMode>", kLineModePopupKind, 1),
+              0);
+    EXPECT_EQ(sADMList->NumberOfEntries(popup), 2);
+    sADMDialog->Destroy(dialog);
+    host_clear_alerts(host);
+    ReportError(kTraceUnknownTableError);
+    ASSERT_EQ(host_alerts(host).size(), 1u);
+    EXPECT_EQ(host_alerts(host)[0].text, Translate("<kOutlineErrorMsg>"));
+    EXPECT_NE(host_alerts(host)[0].text, "<kOutlineErrorMsg>");
+}
 
 } // namespace

@@ -25,6 +25,8 @@ const char kLockedTop[] = R"(<g inkscape:groupmode='layer' inkscape:label='Locke
     sodipodi:insensitive='true'><path d='M0 0 h60 v-60 h-60 Z' fill='#e33'/></g>)";
 const char kTextOnly[] = R"(<g inkscape:groupmode='layer' inkscape:label='Text'>
     <text x='10' y='-20' font-size='12'>Braille</text></g>)";
+const char kMoreText[] = R"(<g inkscape:groupmode='layer' inkscape:label='More text'>
+    <text x='10' y='-120' font-size='12'>Mask</text></g>)";
 
 const std::string kNoPath = "alert: No path is selected. Select one or more paths and try again.";
 const std::string kNoLayer =
@@ -46,6 +48,8 @@ TEST(CommandRefusals, EachShowsWhatItShouldAndChangesNothing) {
         {"Braille, only text selected", "Quillmarch Braille", kTextOnly, true, "ok", kNoPath},
         {"Subtract, nothing selected", "Quillmarch Subtract", kBottom + std::string(kTop), false,
          "ok", kNoPath},
+        {"Subtract, only text selected", "Quillmarch Subtract", kTextOnly + std::string(kMoreText),
+         true, "ok", kNoPath},
         {"Subtract, one visible layer", "Quillmarch Subtract", kHiddenTop + std::string(kBottom),
          true, "ok", kNoLayer},
         // The bottom layer is never a source layer: a selection there alone finds none (Select

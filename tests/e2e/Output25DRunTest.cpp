@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <numeric>
+#include <set>
 
 #include "DocumentFiles.h"
 #include "EpsTestSupport.h"
@@ -15,15 +17,20 @@ namespace {
 
 using epstest::Plane;
 
-// Process colours only: a square at the origin (so the EPS page starts there) and, in a
-// clipping group, a square of which the clip shows only the lower half.
+// Process colours only: a square at the origin (so the EPS page starts there), in a clipping
+// group a square of which the clip shows only the lower half, and a ring (a compound path of
+// two squares). The standard relief colour is there already, edited by the user.
 const char kRelief[] = R"(<svg xmlns='http://www.w3.org/2000/svg'
   xmlns:inkscape='http://www.inkscape.org/namespaces/inkscape'
+  xmlns:qm='urn:x-quillmarch:document:1'
   width='200pt' height='200pt' viewBox='0 -200 200 200'>
+  <qm:document><qm:custom-color name='OrvEmboss_Clear' cmyk='0.9 0 0.6 0'/></qm:document>
   <g inkscape:groupmode='layer' inkscape:label='Art'>
     <path d='M0 0 h100 v-100 h-100 Z' fill='#e33'/>
     <clipPath id='c'><rect x='110' y='-70' width='60' height='30' fill='none'/></clipPath>
     <g clip-path='url(#c)'><path d='M110 -40 h60 v-60 h-60 Z' fill='#36c'/></g>
+    <path d='M110 -140 h60 v-50 h-60 Z M125 -155 h30 v-20 h-30 Z' fill='#3a3'
+          fill-rule='evenodd'/>
   </g></svg>)";
 
 double Ink(const Plane& plane) {
@@ -72,23 +79,28 @@ TEST_F(Output25DRun, InkFilesAndTheReliefFileInTheirOrder) {
         std::vector<std::string> prefs;
         std::vector<std::string> files;
         const char* spot;
-        size_t relief; // index of the relief file
+        const char* cmyk; // the spot's values the RIP is told
+        size_t relief;    // index of the relief file
     } cases[] = {
-        // Standard mode: the relief after the (absent) top white, so after process.
+        // Standard mode: the relief after the (absent) top white, so after process; the
+        // user's edit of its colour set back for the file.
         {{},
          {"relief_QM_LAYER_02_090507_01_05.eps", "relief_QM_LAYER_02_090507_02_300311.eps"},
          "OrvEmboss_Clear",
+         "0.2500 0.2500 0.0000 0.0000",
          1},
         // High speed: after the (absent) silver, so first.
         {{"25DQMOutputMode=2", "25DQMOutputLayer=5", "25DQMOutputShape=2", "25DQMOutputOrder=2"},
          {"relief_QM_LAYER_02_090507_01_300522.eps", "relief_QM_LAYER_02_090507_02_05.eps"},
          "OrvEmboss_Color",
+         "1.0000 1.0000 1.0000 1.0000",
          0},
         // Stored values outside their ranges read as the defaults (10 layers is too many in
         // high speed, shape 4 and order 0 do not exist).
         {{"25DQMOutputMode=2", "25DQMOutputLayer=10", "25DQMOutputShape=4", "25DQMOutputOrder=0"},
          {"relief_QM_LAYER_02_090507_01_300311.eps", "relief_QM_LAYER_02_090507_02_05.eps"},
          "OrvEmboss_Color",
+         "1.0000 1.0000 1.0000 1.0000",
          0},
     };
     for (const auto& c : cases) {
@@ -111,12 +123,19 @@ TEST_F(Output25DRun, InkFilesAndTheReliefFileInTheirOrder) {
             // The relief plate alone, where the selected paths show: the square, and of the
             // clipped square only what the clip shows.
             EXPECT_EQ(process, 0);
+            const std::string eps = epstest::ReadFile((out / c.files[i]).string());
+            EXPECT_NE(eps.find("%%CMYKCustomColor: " + std::string(c.cmyk) + " (" + c.spot + ")"),
+                      std::string::npos)
+                << eps.substr(0, 600);
             ASSERT_EQ(plates.count(c.spot), 1u);
             const Plane& relief = plates[c.spot];
             EXPECT_GT(relief.At(50, 50), 0.9);
             EXPECT_GT(relief.At(140, 55), 0.9);
             EXPECT_EQ(relief.At(140, 90), 0) << "outside the clip";
             EXPECT_EQ(relief.At(105, 50), 0) << "between the shapes";
+            // The ring as one shape: its parts are not filled on their own.
+            EXPECT_GT(relief.At(117, 165), 0.9);
+            EXPECT_EQ(relief.At(140, 165), 0) << "the ring's hole";
         }
     }
 }
@@ -195,17 +214,40 @@ TEST_F(Output25DRun, ACancelledSaveDialogWritesAndReportsNothing) {
     EXPECT_TRUE(Written().empty());
 }
 
+// The files of a folder by name, with what they hold but the time they were written at.
+std::map<std::string, std::string> FilesIn(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string text = epstest::ReadFile(entry.path().string());
+        const size_t date = text.find("%%CreationDate:");
+        if (date != std::string::npos) text.erase(date, text.find('\n', date) - date);
+        files[entry.path().filename().string()] = text;
+    }
+    return files;
+}
+
+std::string Names(const std::map<std::string, std::string>& files) {
+    std::string names;
+    for (const auto& [name, text] : files)
+        names += name + " ";
+    return names;
+}
+
 // A failure over the export's counted host calls (the first and last call of each host
 // function and sixty more spread over the rest, as the files repeat the same calls): never a
 // crash, and the document always saves as it was, the export's changes undone; except where
-// the failing call is an undo, which leaves what it could not undo.
-TEST_F(Output25DRun, AFailureAnywhereLeavesTheDocumentAsItWas) {
+// the failing call is an undo, which leaves what it could not undo. Either the failure is
+// reported, and no file is left that a run without it would not write in full, or it is passed
+// over and every file is written as without it.
+TEST_F(Output25DRun, AFailureAnywhereIsReportedOrPassedOverAndUndone) {
     std::vector<std::string> logged = Base({});
     logged.insert(logged.end(), {"--save-file", (out / "relief.eps").string(), "--log-calls",
                                  temp / "calls.log", "--menu", "Quillmarch 2.5D QM Output"});
     ASSERT_EQ(RunQmhost(logged).status, 0);
     std::string log = epstest::ReadFile(temp / "calls.log");
     const std::string before = epstest::ReadFile(temp / "before.svg");
+    const std::map<std::string, std::string> written = FilesIn(out);
+    ASSERT_EQ(written.size(), 2u);
     std::set<long> positions = SweepPositions(log, 150, 60);
     std::printf("%zu positions\n", positions.size());
     SweepFailures(
@@ -236,11 +278,23 @@ TEST_F(Output25DRun, AFailureAnywhereLeavesTheDocumentAsItWas) {
         },
         [&](long n, const QmhostResult& run) {
             std::string function = FunctionAt(log, n);
-            ASSERT_EQ(run.status, StatusOfCompleteRun(run))
-                << "call " << n << " " << function << ": " << run.err;
+            const std::string where = "call " + std::to_string(n) + " " + function + ": " + run.err;
+            ASSERT_EQ(run.status, StatusOfCompleteRun(run)) << where;
+            const std::filesystem::path folder = temp.path() / ("f" + std::to_string(n));
+            const std::string after = epstest::ReadFile((folder / "after.svg").string());
+            std::filesystem::remove(folder / "after.svg");
+            std::map<std::string, std::string> files = FilesIn(folder);
             if (function == "AI Undo Suite\tUndoChanges") return;
-            EXPECT_EQ(epstest::ReadFile(temp / ("f" + std::to_string(n)) + "/after.svg"), before)
-                << "call " << n << " " << function << ": " << run.err;
+            EXPECT_EQ(after, before) << where;
+            if (run.err.find("alert:") == std::string::npos) {
+                EXPECT_TRUE(files == written) << Names(files) << "written by " << where;
+                return;
+            }
+            for (const auto& [name, bytes] : files) {
+                auto reference = written.find(name);
+                EXPECT_TRUE(reference != written.end() && reference->second == bytes)
+                    << name << " left by " << where;
+            }
         });
 }
 
