@@ -203,6 +203,60 @@ TEST_F(SubtractRun, ASecondRunNumbersItsLayersTwo) {
                                                 "Top", "Bottom"}));
 }
 
+// The source layer's art as the outline takes it: a locked square (which Select All passes
+// over) is in, and of a clipped square only what its clip shows. The document's own layers keep
+// the art as it was.
+TEST_F(SubtractRun, TheOutlineTakesTheSourceArtThatShows) {
+    const struct {
+        const char* name;
+        std::string art; // added to the top layer, at its back
+        Rect outline;
+        size_t shapes;
+    } cases[] = {
+        {"locked",
+         "<path d='M150 -150 h40 v-40 h-40 Z' fill='#000' sodipodi:insensitive='true'/>",
+         {20, 190, 190, 20},
+         4},
+        {"clipped",
+         "<clipPath id='k'><rect x='150' y='-170' width='40' height='20'/></clipPath>"
+         "<g clip-path='url(#k)'><path d='M150 -150 h40 v-40 h-40 Z' fill='#000'/></g>",
+         {20, 170, 190, 20},
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = kTwoLayers;
+        text.insert(text.find("'Top'>") + 6, c.art);
+        text.insert(text.find("xmlns:inkscape"),
+                    "xmlns:sodipodi='http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd' ");
+        epstest::WriteFile(input, text);
+        std::vector<std::string> args = Base();
+        args.insert(args.end(), {"--save", temp / "before.svg", "--menu", "Quillmarch Subtract",
+                                 "--save", temp / "out.svg"});
+        QmhostResult run = RunQmhost(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
+        auto before = Read(temp / "before.svg");
+        auto doc = Read(temp / "out.svg");
+        ASSERT_TRUE(before && doc);
+        ASSERT_EQ(CountLayers(*doc), 4);
+        std::vector<ArtRef> mask = LayerChildren(*doc, 0);
+        ASSERT_EQ(mask.size(), 2u);
+        EXPECT_TRUE(Near(BoundsOf(*doc, mask[0]), c.outline))
+            << BoundsOf(*doc, mask[0]).left << " " << BoundsOf(*doc, mask[0]).top << " "
+            << BoundsOf(*doc, mask[0]).right << " " << BoundsOf(*doc, mask[0]).bottom;
+        EXPECT_EQ(Children(*doc, mask[0]).size(), c.shapes);
+        // The top layer is as it was, its added art with its own attributes.
+        std::vector<ArtRef> now = LayerChildren(*doc, 2), was = LayerChildren(*before, 0);
+        ASSERT_EQ(now.size(), was.size());
+        for (size_t k = 0; k < now.size(); ++k) {
+            ExpectCopyOf(*doc, now[k], *before, was[k]);
+            EXPECT_EQ(GetArt(*doc, now[k])->attributes & (kHidden | kLocked),
+                      GetArt(*before, was[k])->attributes & (kHidden | kLocked));
+        }
+    }
+}
+
 // A failure at each counted host call: never a crash; the document is either as it was
 // (the failure reported and everything undone) or as a run without the failure leaves it
 // (the failing call's answer passed over), except where the rules keep a change on purpose:
