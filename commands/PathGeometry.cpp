@@ -10,6 +10,7 @@
 #include "ErrorTrap.h"
 #include "LoopProgress.h"
 #include "MemoryBlocks.h"
+#include "PointInOutline.h"
 #include "SuitePointers.h"
 
 #include "AIPath.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr AIReal kSpacing = 10000.0;
 constexpr AIReal kAreaTolerance = 1.0;
 constexpr AIReal kInsideTolerance = 5.0;
-constexpr float kPi = 3.1415927f;
 
 // A host memory block of n segments, disposed of on every way out.
 struct SegmentBlock {
@@ -80,13 +80,12 @@ double AbsoluteHostArea(AIArtHandle path) {
     return std::fabs(area);
 }
 
-double AngleSum(const std::vector<AIRealPoint>& points, AIRealPoint p);
-
 // A closed outline flattened as the inside tests take it, with the bounds of its points. A
 // point outside those bounds winds no angle around it, so it is outside without the sum.
 struct FlatOutline {
     std::vector<AIRealPoint> points;
     AIReal left = 0, top = 0, right = 0, bottom = 0;
+    EdgeBands bands;
 
     explicit FlatOutline(AIArtHandle path) {
         FlatPoints flat = FlattenClosed(path);
@@ -100,10 +99,11 @@ struct FlatOutline {
             if (i == 0 || q.v < bottom) bottom = q.v;
             if (i == 0 || q.v > top) top = q.v;
         }
+        bands = BandEdges(points);
     }
     bool Holds(AIRealPoint p) const {
         if (points.empty() || p.h < left || p.h > right || p.v < bottom || p.v > top) return false;
-        return std::fabs(AngleSum(points, p)) > kPi;
+        return IsInsideOutline(points, bands, p);
     }
     // Every point of inner but its closing repeat lies inside; an outline of fewer than two
     // points does not count as inside.
@@ -182,18 +182,10 @@ double AngleAtPoint(AIRealPoint a, AIRealPoint p, AIRealPoint b) {
         sAIRealMath->AIRealPointEqual(&b, &a)) {
         return 0.0;
     }
-    double ux = a.h - p.h, uy = a.v - p.v, vx = b.h - p.h, vy = b.v - p.v;
-    return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+    return AngleBetween(a, p, b);
 }
 
 namespace {
-
-double AngleSum(const std::vector<AIRealPoint>& points, AIRealPoint p) {
-    double sum = 0.0;
-    for (size_t i = 0; i + 1 < points.size(); ++i)
-        sum += AngleAtPoint(points[i], p, points[i + 1]);
-    return sum;
-}
 
 bool PathShape::Clockwise() {
     if (!clockwise) clockwise = IsPathClockwise(path);
