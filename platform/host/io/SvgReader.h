@@ -277,6 +277,7 @@ class Reader {
     // Text one frame cannot hold, as frames of its runs, grouped.
     void StyledText(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
     double BaselineShift(pugi::xml_node node, const SvgStyle& style) const;
+    bool OnPath(pugi::xml_node text);
     // A text frame of data in parent, painted as look's style asks; own: the context whose
     // common properties (visibility, opacity, tags) the frame takes, or none for a frame that
     // is one of a group's.
