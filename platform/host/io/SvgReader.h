@@ -357,6 +357,7 @@ class Reader {
     std::vector<pugi::xml_node> symbol_nodes_;
     std::unordered_map<std::string_view, int> symbol_index_;
     std::vector<SymbolRef> symbols_;
+    std::vector<bool> symbol_transparent_;         // whose art holds transparency or blending
     std::vector<std::pair<int, int>> symbol_uses_; // symbol i's art shows symbol j
     std::unordered_map<std::string_view, GradientRef> svg_gradients_;
     std::unordered_map<const void*, std::vector<GradientStop>> gradient_stops_; // by element
