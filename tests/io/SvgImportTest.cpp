@@ -1604,6 +1604,32 @@ TEST(UseImport, SymbolArtInheritsWhatTheUsePasses) {
     }
 }
 
+// Transparency or blending inside a symbol prints as a picture of where it shows, which a
+// shared symbol has no one place for: a use of such a symbol, at any depth, shows a copy.
+TEST(UseImport, SymbolsHoldingTransparencyAreShownAsCopies) {
+    struct Case {
+        std::string art; // of symbol s
+        bool copy;
+    } cases[] = {
+        {"<rect width='2' height='2'/>", false},
+        {"<rect width='2' height='2' opacity='0.5'/>", true},
+        {"<rect width='2' height='2' fill-opacity='0.5'/>", true},
+        {"<rect width='2' height='2' style='mix-blend-mode:multiply'/>", true},
+        {"<use xlink:href='#inner'/>", true}, // a symbol that holds one
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto doc = ReadBody("<symbol id='inner'><circle r='1' opacity='0.3'/></symbol><symbol "
+                            "id='s'>" +
+                                c.art + "</symbol><use xlink:href='#s' x='10'/>",
+                            &error);
+        ASSERT_TRUE(doc) << c.art << ": " << error;
+        const Art* use = GetArt(*doc, Front(*doc));
+        EXPECT_EQ(use->type, c.copy ? ArtType::Group : ArtType::Symbol) << c.art;
+        EXPECT_EQ(doc->state.symbol_order.size(), 2u); // the symbols stay the document's
+    }
+}
+
 // A symbol with a viewBox is fitted into the use's width and height as its aspect rule says;
 // the instance's matrix maps the symbol's art (on the page as the root maps it) to its place.
 TEST(UseImport, SymbolViewBoxesFitTheUse) {

@@ -32,6 +32,14 @@ std::string ManyPrimitives(int count) {
     return filter + "</filter>";
 }
 
+// Text of count spans, each of its own colour.
+std::string ManySpans(int count) {
+    std::string text = "<text>";
+    for (int i = 0; i < count; ++i)
+        text += i % 2 ? "<tspan fill='red'>a</tspan>" : "<tspan fill='blue'>b</tspan>";
+    return Body(text + "</text>");
+}
+
 // A gradient below 300 groups in the definitions, which the drawing walk never enters.
 std::string DeepReference() {
     std::string open, close;
@@ -86,8 +94,7 @@ const Refusal kRefusals[] = {
           "<text>a<tspan filter='url(#b)'>b</tspan></text>"),
      "filters are not supported here"},
     {"opacity of a drawing of layers",
-     iotest::Svg("<g inkscape:groupmode='layer'><rect width='1' height='1'/></g>",
-                 "opacity='0.5'"),
+     iotest::Svg("<g inkscape:groupmode='layer'><rect width='1' height='1'/></g>", "opacity='0.5'"),
      "opacity, masks, filters or clipping of a drawing of layers are not supported"},
     {"filter primitive",
      Body("<filter id='f'><feDropShadow/></filter>"
@@ -290,6 +297,10 @@ const Refusal kRefusals[] = {
      Body("<path id='p' d='M0 0 H9'/><text><tspan dx='1'>a</tspan><textPath href='#p'>b"
           "</textPath></text>"),
      "a position for each character"},
+    // Each run is a frame of its own.
+    {"10002 spans", ManySpans(10002), "text of more than 10000 runs is not supported"},
+    {"10002 turned characters", Body("<text rotate='5'>" + std::string(10002, 'x') + "</text>"),
+     "text of more than 10000 runs is not supported"},
     {"bad per-character list",
      Body("<text>a<tspan x='1 2 3'>bc</tspan><tspan dx='1,x'>d"
           "</tspan></text>"),

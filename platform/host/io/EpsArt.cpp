@@ -356,6 +356,19 @@ bool Transparent(const Document& doc, ArtRef ref, const Art& art) {
     return HasStyle(art) && StyleTransparent(doc, GetStyle(doc, ref));
 }
 
+bool HoldsTransparencyWithin(const Document& doc, ArtRef root, int nesting) {
+    if (nesting > kMaxNesting) return false;
+    for (ArtRef a = root; a; a = NextInSubtree(doc, root, a)) {
+        const Art* art = GetArt(doc, a);
+        if (Transparent(doc, a, *art)) return true;
+        if (art->type == ArtType::Symbol) {
+            const Symbol* symbol = GetSymbol(doc, art->symbol);
+            if (symbol && HoldsTransparencyWithin(doc, symbol->art, nesting + 1)) return true;
+        }
+    }
+    return false;
+}
+
 bool DocumentHasTransparency(const Document& doc) {
     const auto& slots = doc.state.art.slots;
     for (uint32_t i = 1; i < slots.size(); ++i)
@@ -672,6 +685,10 @@ std::string DescribeArt(const Document& doc, ArtRef art) {
     if (const Layer* l = GetLayer(doc, layer))
         return text.empty() ? "layer " + Quoted(l->title) : text + " on layer " + Quoted(l->title);
     return (text.empty() ? "a group " : text + " ") + DescribeRoot(doc, at);
+}
+
+bool HoldsTransparency(const Document& doc, ArtRef root) {
+    return HoldsTransparencyWithin(doc, root, 0);
 }
 
 } // namespace qmio::eps

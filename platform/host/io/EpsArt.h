@@ -58,6 +58,11 @@ void PaintDocument(Out& out, const qmdoc::Document& doc, Inks& inks, Extent* ext
 // than the picture budget (qmdoc::kExpandedBudget), before any is drawn.
 void PlanPictures(Pictures* pictures);
 
+// Whether anything in root (symbols' art included, through their instances) paints less than
+// opaquely or blends: the EPS paints such art as a picture of where it shows on the page, which
+// art inside a symbol has no one place for.
+bool HoldsTransparency(const qmdoc::Document& doc, qmdoc::ArtRef root);
+
 // Where an object is, for messages: path 2 in group 1 on layer "Layer 1".
 std::string DescribeArt(const qmdoc::Document& doc, qmdoc::ArtRef art);
 

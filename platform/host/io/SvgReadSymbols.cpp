@@ -1,6 +1,7 @@
 // Symbols and use: definitions into document symbols, uses into instances or copies.
 #include <vector>
 
+#include "EpsArt.h"
 #include "SvgNames.h"
 #include "SvgReader.h"
 
@@ -34,7 +35,13 @@ void Reader::Use(pugi::xml_node node, const Attributes& a, ArtRef parent, const 
     // inherited properties (a fill for art that sets none) shows a copy that inherits them.
     // So does a use of a symbol under a mask or filter, its picture drawn where the use shows
     // it.
-    bool shared = InheritedFrom(ctx.style) == InheritedFrom(root_style_) && !Pictured(target);
+    // So does a use of a symbol that holds transparency or blending, which prints as a picture
+    // of where it shows.
+    bool see_through = symbol != symbol_index_.end() &&
+                       size_t(symbol->second) < symbol_transparent_.size() &&
+                       symbol_transparent_[size_t(symbol->second)];
+    bool shared =
+        InheritedFrom(ctx.style) == InheritedFrom(root_style_) && !Pictured(target) && !see_through;
     if (IsSvg(target, "symbol") && symbol != symbol_index_.end() && !shared) {
         Matrix view;
         if (!SymbolView(node, a, target, ctx, &view)) return;
@@ -135,6 +142,8 @@ void Reader::ReadSymbols() {
         ++index;
     }
     CheckSymbolCycles();
+    for (SymbolRef ref : symbols_)
+        symbol_transparent_.push_back(eps::HoldsTransparency(*doc_, GetSymbol(*doc_, ref)->art));
 }
 
 // A symbol that shows itself, at any depth, could never be drawn. The walk keeps its own stack

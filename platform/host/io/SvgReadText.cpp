@@ -160,7 +160,24 @@ void Reader::GatherText(pugi::xml_node node, const Context& ctx, TextGather& tex
             TextChars(ReferencedText(n, a), c, text);
         else
             GatherText(n, c, text);
+        // Text one frame cannot hold is read again in runs: the rest need not be read here.
+        if (!text.runs.empty()) return;
     }
+}
+
+// Whether a text sets any of its characters along a path.
+bool Reader::OnPath(pugi::xml_node text) {
+    for (pugi::xml_node n = text.first_child(); n;) {
+        if (n.type() == pugi::node_element && IsSvg(n, "textPath")) return true;
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n != text && !n.next_sibling())
+            n = n.parent();
+        n = n == text ? pugi::xml_node() : n.next_sibling();
+    }
+    return false;
 }
 
 // The characters of the element a tref names, at any depth, as the tref's own.
@@ -235,9 +252,9 @@ void Reader::Text(pugi::xml_node node, const Attributes& a, ArtRef parent, const
         !ParseNumberList(a.Text(Ns::None, "dy"), &dy) || x.size() > 1 || y.size() > 1 ||
         dx.size() > 1 || dy.size() > 1)
         text.runs = "text with a position for each character is not supported";
-    GatherText(node, ctx, text);
+    if (text.runs.empty()) GatherText(node, ctx, text);
     // Text on a path is one frame's: what one frame cannot hold stays refused there.
-    if (!text.runs.empty() && text.on_path) Fail(node, text.runs);
+    if (!text.runs.empty() && OnPath(node)) Fail(node, text.runs);
     if (!text.runs.empty()) return StyledText(node, a, parent, ctx);
     // The first line starts where its span places it, else where the text says.
     LineStart first = text.starts.empty() ? LineStart{} : text.starts[0];

@@ -41,6 +41,7 @@ struct RunLook {
 struct RunGather {
     std::string bytes;
     std::vector<Char> chars;
+    size_t runs = 0;
     std::vector<RunLook> looks;
     std::vector<const CharLists*> lists; // the elements' around the characters, innermost last
     std::vector<size_t> nexts;           // their characters so far
@@ -72,8 +73,16 @@ double RotateValue(const RunGather& g) {
     return 0;
 }
 
-// Collapsed characters of one look, each with the positions the lists give it.
-void AddRunChars(RunGather& g, std::string_view chars, int look, bool preserve) {
+// Whether a character starts a run of its own: one placed, moved or turned, or of another look
+// than the one before, or after one turned.
+bool StartsRun(const Char& c, const Char* before) {
+    return !before || !std::isnan(c.x) || !std::isnan(c.y) || c.dx != 0 || c.dy != 0 ||
+           c.rotate != 0 || before->rotate != 0 || before->look != c.look;
+}
+
+// Collapsed characters of one look, each with the positions the lists give it; false past
+// kMaxTextRuns runs.
+bool AddRunChars(RunGather& g, std::string_view chars, int look, bool preserve) {
     for (size_t i = 0; i < chars.size();) {
         size_t size = 1;
         while (i + size < chars.size() && (chars[i + size] & 0xC0) == 0x80)
@@ -88,12 +97,16 @@ void AddRunChars(RunGather& g, std::string_view chars, int look, bool preserve) 
             c.dx = ListValue(g, &CharLists::dx, 0);
             c.dy = ListValue(g, &CharLists::dy, 0);
             c.rotate = RotateValue(g);
+            if (StartsRun(c, g.chars.empty() ? nullptr : &g.chars.back()) &&
+                ++g.runs > kMaxTextRuns)
+                return false;
             g.chars.push_back(c);
             for (size_t& n : g.nexts)
                 ++n;
         }
         i += size;
     }
+    return true;
 }
 
 Matrix Rotation(double degrees) {
@@ -124,6 +137,10 @@ void Reader::StyledText(pugi::xml_node node, const Attributes& a, ArtRef parent,
                         const Context& ctx) {
     RunGather g;
     std::string error;
+    // Each run is a frame: past the budget the text is refused before it is all read.
+    auto TooManyRuns = [&](pugi::xml_node n) {
+        Fail(n, "text of more than " + std::to_string(kMaxTextRuns) + " runs is not supported");
+    };
     auto lists_of = [&](pugi::xml_node n, const Attributes& na) {
         CharLists lists;
         std::pair<const char*, std::vector<double>*> names[] = {{"x", &lists.x},
@@ -150,9 +167,7 @@ void Reader::StyledText(pugi::xml_node node, const Attributes& a, ArtRef parent,
                 last.ctx.style.text_anchor == c.style.text_anchor)
                 return int(g.looks.size() - 1);
         }
-        if (g.looks.size() >= kMaxTextRuns)
-            Fail(node,
-                 "text of more than " + std::to_string(kMaxTextRuns) + " runs is not supported");
+        if (g.looks.size() >= kMaxTextRuns) TooManyRuns(n);
         g.looks.push_back(look);
         return int(g.looks.size() - 1);
     };
@@ -160,7 +175,9 @@ void Reader::StyledText(pugi::xml_node node, const Attributes& a, ArtRef parent,
         int look = -1;
         auto chars = [&](std::string_view raw) {
             if (look < 0) look = look_for(element, c, shift);
-            AddRunChars(g, TextSpaces(raw, c.style.preserve_space), look, c.style.preserve_space);
+            if (!AddRunChars(g, TextSpaces(raw, c.style.preserve_space), look,
+                             c.style.preserve_space))
+                TooManyRuns(element);
         };
         for (pugi::xml_node n : element.children()) {
             if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
@@ -186,8 +203,9 @@ void Reader::StyledText(pugi::xml_node node, const Attributes& a, ArtRef parent,
             double inner = shift + BaselineShift(n, nc.style);
             if (name.local == "tref") {
                 int ref_look = look_for(n, nc, inner);
-                AddRunChars(g, TextSpaces(ReferencedText(n, na), nc.style.preserve_space), ref_look,
-                            nc.style.preserve_space);
+                if (!AddRunChars(g, TextSpaces(ReferencedText(n, na), nc.style.preserve_space),
+                                 ref_look, nc.style.preserve_space))
+                    TooManyRuns(n);
             } else {
                 self(self, n, nc, inner);
             }
@@ -219,16 +237,11 @@ void Reader::StyledText(pugi::xml_node node, const Attributes& a, ArtRef parent,
     };
     for (const Char& c : g.chars) {
         bool placed = !std::isnan(c.x) || !std::isnan(c.y);
-        bool starts = runs.empty() || placed || c.dx != 0 || c.dy != 0 || c.rotate != 0 ||
-                      runs.back().rotate != 0 || runs.back().look != c.look;
-        if (!starts) {
+        if (!StartsRun(c, &c == g.chars.data() ? nullptr : &c - 1)) {
             runs.back().size += c.size;
             continue;
         }
         if (!runs.empty()) measure(runs.back());
-        if (runs.size() >= kMaxTextRuns)
-            Fail(node,
-                 "text of more than " + std::to_string(kMaxTextRuns) + " runs is not supported");
         if (!std::isnan(c.x)) x = c.x;
         if (!std::isnan(c.y)) y = c.y;
         x += c.dx, y += c.dy;

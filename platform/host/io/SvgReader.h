@@ -284,6 +284,7 @@ class Reader {
     // Text one frame cannot hold, as frames of its runs, grouped.
     void StyledText(pugi::xml_node node, const Attributes& a, ArtRef parent, const Context& ctx);
     double BaselineShift(pugi::xml_node node, const SvgStyle& style) const;
+    bool OnPath(pugi::xml_node text);
     // A text frame of data in parent, painted as look's style asks; own: the context whose
     // common properties (visibility, opacity, tags) the frame takes, or none for a frame that
     // is one of a group's.
@@ -363,6 +364,7 @@ class Reader {
     std::vector<pugi::xml_node> symbol_nodes_;
     std::unordered_map<std::string_view, int> symbol_index_;
     std::vector<SymbolRef> symbols_;
+    std::vector<bool> symbol_transparent_;         // whose art holds transparency or blending
     std::vector<std::pair<int, int>> symbol_uses_; // symbol i's art shows symbol j
     std::unordered_map<std::string_view, GradientRef> svg_gradients_;
     // Repeating gradients laid out over shapes: by element, cycles and whether the first is
