@@ -742,9 +742,10 @@ TEST_F(TracePluginHostTest, OkLeavesOnlyTheResultInTheTracedLayer) {
         EXPECT_EQ(std::count(tree.begin(), tree.end(), "group 0"), 1);
         EXPECT_EQ(std::count(tree.begin(), tree.end(), "path 0"), 0);
         for (size_t i = 0; i < tree.size(); ++i)
-            if (tree[i].rfind("group ", 0) == 0)
+            if (tree[i].rfind("group ", 0) == 0) {
                 EXPECT_TRUE(i + 1 < tree.size() && tree[i + 1].back() == tree[i].back() + 1)
                     << "an empty group at " << i;
+            }
         EXPECT_EQ(host_shutdown(host), 0);
         host_destroy(host);
         host = nullptr;

@@ -91,8 +91,9 @@ void ExpectMarked(const Document& doc, const std::string& colour) {
     }
     // The group holding two of them is not tagged.
     for (ArtRef art : LayerArt(doc, NthLayer(doc, 0)))
-        if (GetArt(doc, art)->type == ArtType::Group)
+        if (GetArt(doc, art)->type == ArtType::Group) {
             EXPECT_EQ(GetTag(doc, art, "QuillmarchExtractFrameTag"), nullptr);
+        }
 }
 
 void ExpectDefinition(const Document& doc, const std::string& name, double m, double y) {
