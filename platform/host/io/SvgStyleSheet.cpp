@@ -204,15 +204,16 @@ void StyleSheet::Add(std::string_view text) {
 }
 
 const std::vector<std::string_view>& StyleSheet::ClassWords(const char* value) const {
-    auto [it, added] = class_words_.try_emplace(value);
-    if (added) {
+    const auto added = class_words_.try_emplace(value);
+    std::vector<std::string_view>& words = added.first->second;
+    if (added.second) {
         AnyWord(value, [&](std::string_view w) {
-            it->second.push_back(w);
+            words.push_back(w);
             return false;
         });
-        std::sort(it->second.begin(), it->second.end());
+        std::sort(words.begin(), words.end());
     }
-    return it->second;
+    return words;
 }
 
 bool StyleSheet::Matches(const Simple& simple, pugi::xml_node node) const {
