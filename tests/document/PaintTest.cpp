@@ -27,15 +27,21 @@ Color Uses(CustomColorRef ref) {
     return color;
 }
 
-TEST_F(PaintTest, CustomColorsByNameTakeTheFirstMade) {
-    CustomColorRef first, second;
+// A second colour of a name would paint one plate two ways.
+TEST_F(PaintTest, ACustomColorNameNamesOneColor) {
+    CustomColorRef first, second, silver;
     ASSERT_EQ(NewCustomColor(*doc, Spot("Gold", 0.1), &first), Status::Ok);
-    ASSERT_EQ(NewCustomColor(*doc, Spot("Gold", 0.2), &second), Status::Ok);
+    EXPECT_EQ(NewCustomColor(*doc, Spot("Gold", 0.2), &second), Status::BadParameter);
+    EXPECT_FALSE(second);
     EXPECT_EQ(CustomColorByName(*doc, "Gold"), first);
     EXPECT_FALSE(CustomColorByName(*doc, "Silver"));
+    ASSERT_EQ(NewCustomColor(*doc, Spot("Silver", 0.2), &silver), Status::Ok);
+    EXPECT_EQ(SetCustomColor(*doc, silver, Spot("Gold", 0.2)), Status::BadParameter);
+    EXPECT_EQ(SetCustomColor(*doc, first, Spot("Gold", 0.3)), Status::Ok); // its own name
     ASSERT_EQ(DeleteCustomColor(*doc, first), Status::Ok);
+    ASSERT_EQ(NewCustomColor(*doc, Spot("Gold", 0.2), &second), Status::Ok);
     EXPECT_EQ(CustomColorByName(*doc, "Gold"), second);
-    EXPECT_EQ(doc->state.custom_color_order, std::vector<CustomColorRef>{second});
+    EXPECT_EQ(doc->state.custom_color_order, (std::vector<CustomColorRef>{silver, second}));
 }
 
 TEST_F(PaintTest, BadCustomColorsAreRefused) {
@@ -43,7 +49,9 @@ TEST_F(PaintTest, BadCustomColorsAreRefused) {
     CustomColor grey = Spot("Grey", 0);
     grey.definition.kind = ColorKind::Gray;
     CustomColor too_much = Spot("Cyan", 1.01);
-    for (const CustomColor& bad : {unnamed, grey, too_much}) {
+    // Names a saved file would hold changed: a control character, a byte that is no UTF-8.
+    CustomColor control = Spot("Ink\x01", 0), not_utf8 = Spot("Ink\xff", 0);
+    for (const CustomColor& bad : {unnamed, grey, too_much, control, not_utf8}) {
         CustomColorRef ref;
         EXPECT_EQ(NewCustomColor(*doc, bad, &ref), Status::BadParameter);
         EXPECT_FALSE(ref);

@@ -298,6 +298,35 @@ TEST_F(Hostile, TextXmlCannotHoldIsSavedAsWellFormedXml) {
     EXPECT_EQ(Read(folder / "again.svg"), saved);
 }
 
+TEST_F(Hostile, CustomColoursASavedFileCouldNotTellApartAreRefused) {
+    const struct {
+        const char* first;
+        const char* second;
+        const char* reason; // empty: it opens, and saves to a file that opens the same
+    } cases[] = {
+        {"Ink&#1;", "Ink&#2;", "a custom colour name with characters a file cannot hold"},
+        {"Ink", "Ink", "two custom colours named \"Ink\""},
+        {"Ink 1", "Ink 2", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        Write(folder / "inks.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:qm="urn:x-quillmarch:document:1" )"
+              R"(width="100pt" height="100pt"><qm:document><qm:custom-color name=")" +
+                  std::string(c.first) + R"(" cmyk="1 0 0 0"/><qm:custom-color name=")" +
+                  c.second + R"(" cmyk="0 1 0 0"/></qm:document></svg>)");
+        if (*c.reason) {
+            ExpectRefused({"--open", folder / "inks.svg"}, c.reason);
+            continue;
+        }
+        QmhostResult r = Run({"--open", folder / "inks.svg", "--save", folder / "saved.svg"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        r = Run({"--open", folder / "saved.svg", "--save", folder / "again.svg"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Read(folder / "again.svg"), Read(folder / "saved.svg"));
+    }
+}
+
 // n groups, each inside the last, outside any layer, around a square.
 std::string NestedGroups(int n) {
     std::string body;

@@ -1,5 +1,6 @@
 // Files on disk: opening chooses the reader by content and names the file in its errors;
 // saving replaces the file whole or leaves everything as it was.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -118,6 +119,32 @@ TEST_F(DocumentFiles, AFailedSaveLeavesNothingBehind) {
         EXPECT_TRUE(fs::is_empty(folder_ / "locked"));
     }
     fs::permissions(folder_ / "locked", fs::perms::owner_all);
+}
+
+// A point the reader would refuse is refused where it would be made, and a document that holds
+// one anyway is not saved.
+TEST_F(DocumentFiles, PointsBeyondTheReadersRangeAreNeitherMadeNorSaved) {
+    std::string error;
+    auto doc = qmio::OpenDocument(Write("doc.svg", iotest::Svg("<path d='M0 0 L10 10'/>")), &error);
+    ASSERT_TRUE(doc) << error;
+    ArtRef path = iotest::Front(*doc);
+    const std::string saved = (folder_ / "saved.svg").string();
+    for (double far : {1e13, -1e13, double(INFINITY), -double(INFINITY), double(NAN)}) {
+        SCOPED_TRACE(far);
+        Segment s{{far, 1}, {far, 1}, {far, 1}, true};
+        EXPECT_EQ(SetSegments(*doc, path, 1, 1, &s), Status::BadParameter);
+        EXPECT_EQ(InsertSegments(*doc, path, 1, 1, &s), Status::BadParameter);
+        EXPECT_EQ(SegmentCount(*doc, path), 2);
+        auto data = std::make_shared<PathData>(*GetArt(*doc, path)->path);
+        data->segments[1].out.v = far; // as a tool writing past the document's checks would
+        auto kept = GetArt(*doc, path)->path;
+        EditArt(*doc, path)->path = data;
+        EXPECT_FALSE(qmio::SaveSvg(*doc, saved, &error));
+        EXPECT_TRUE(error.find("out of range") != std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(saved));
+        EditArt(*doc, path)->path = kept;
+    }
+    EXPECT_TRUE(qmio::SaveSvg(*doc, saved, &error)) << error;
 }
 
 } // namespace

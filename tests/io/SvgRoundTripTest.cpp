@@ -99,7 +99,10 @@ std::unique_ptr<Document> PaintDocument() {
     CustomColor c{"White ink", "White (underprint)", Four(0, 0, 0, 0), true};
     EXPECT_EQ(NewCustomColor(*doc, c, &white), Status::Ok);
     EXPECT_EQ(NewCustomColor(*doc, {"Gold", "", Three(0.8, 0.6, 0.1), false}, &gold), Status::Ok);
-    EXPECT_EQ(NewCustomColor(*doc, {"Gold", "", Four(0, 0.2, 1, 0), true}, &dup), Status::Ok);
+    // A second colour of a name would paint one plate two ways.
+    EXPECT_EQ(NewCustomColor(*doc, {"Gold", "", Four(0, 0.2, 1, 0), true}, &dup),
+              Status::BadParameter);
+    EXPECT_EQ(NewCustomColor(*doc, {"Gold foil", "", Four(0, 0.2, 1, 0), true}, &dup), Status::Ok);
     Gradient linear{"Sunset", GradientType::Linear, {}};
     linear.stops.push_back({50, 0, Four(0, 1, 1, 0), 1});
     linear.stops.push_back({35, 40, Gray(0.25), 0.5});

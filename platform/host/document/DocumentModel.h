@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -42,8 +43,18 @@ enum class Status {
     Cancelled,       // a long operation stopped when asked to; nothing changed
 };
 
+// The length of the UTF-8 character at the start of text that a saved file holds as it is
+// (what XML carries); 0 for a byte that starts none. Saving writes others as U+FFFD.
+size_t SavedCharLength(std::string_view text);
+// Whether a saved file holds all of text as it is: names that must stay apart (custom
+// colours) are refused unless it does.
+bool SavedAsIs(std::string_view text);
+
 // Segment counts and indices are 16-bit in the plug-ins.
 constexpr int kMaxSegments = 32767;
+// Points lie within this far of the origin, in points, so a saved file reads back the same.
+constexpr double kMaxCoordinate = 1e12;
+
 
 // ---- Handles --------------------------------------------------------------------------------
 
@@ -565,6 +576,9 @@ std::string ExpandedSizeRefusal(const Document& doc, const std::vector<ArtRef>& 
 // ---- Paths ----------------------------------------------------------------------------------
 
 int SegmentCount(const Document& doc, ArtRef path); // -1 when not a path
+// Whether every point of the segments lies within kMaxCoordinate; segments beyond it are
+// refused with BadParameter.
+bool SegmentsInRange(const Segment* segments, size_t count);
 Status GetSegments(const Document& doc, ArtRef path, int first, int count, Segment* out);
 // Overwrites count segments from first; the path grows when they run past its end.
 Status SetSegments(Document& doc, ArtRef path, int first, int count, const Segment* in);

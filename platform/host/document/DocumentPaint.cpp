@@ -69,8 +69,13 @@ Status detail::CheckColor(const Document& doc, const Color& c) {
 
 namespace {
 
-Status CheckCustomColor(const Document& doc, const CustomColor& color) {
-    if (color.name.empty() || !IsProcess(color.definition)) return Status::BadParameter;
+// A second colour of a name would paint one plate two ways, and a name a file would hold
+// changed could meet another's once saved.
+Status CheckCustomColor(const Document& doc, const CustomColor& color, CustomColorRef self) {
+    if (color.name.empty() || !IsProcess(color.definition) || !SavedAsIs(color.name))
+        return Status::BadParameter;
+    CustomColorRef named = CustomColorByName(doc, color.name);
+    if (named && named != self) return Status::BadParameter;
     return CheckColor(doc, color.definition);
 }
 
@@ -105,7 +110,7 @@ bool InUse(const DocumentState& s, CustomColorRef ref) {
 
 Status NewCustomColor(Document& doc, const CustomColor& color, CustomColorRef* ref) {
     DocumentState& s = doc.state;
-    return AddListed(doc, CheckCustomColor(doc, color), s.custom_colors, s.custom_color_order,
+    return AddListed(doc, CheckCustomColor(doc, color, {}), s.custom_colors, s.custom_color_order,
                      color, ref);
 }
 
@@ -116,7 +121,7 @@ const CustomColor* GetCustomColor(const Document& doc, CustomColorRef ref) {
 Status SetCustomColor(Document& doc, CustomColorRef ref, const CustomColor& color) {
     CustomColor* target = Find(doc.state.custom_colors, ref);
     if (!target) return Status::BadHandle;
-    Status status = CheckCustomColor(doc, color);
+    Status status = CheckCustomColor(doc, color, ref);
     if (status == Status::Ok) *target = color;
     return status;
 }

@@ -66,6 +66,16 @@ Status GetSegments(const Document& doc, ArtRef path, int first, int count, Segme
     return Status::Ok;
 }
 
+bool SegmentsInRange(const Segment* segments, size_t count) {
+    auto in_range = [](Point p) {
+        return std::fabs(p.h) <= kMaxCoordinate && std::fabs(p.v) <= kMaxCoordinate;
+    };
+    for (size_t i = 0; i < count; ++i)
+        if (!in_range(segments[i].p) || !in_range(segments[i].in) || !in_range(segments[i].out))
+            return false;
+    return true;
+}
+
 Status SetSegments(Document& doc, ArtRef path, int first, int count, const Segment* in) {
     Status status;
     Art* art = WritePath(doc, path, &status);
@@ -73,6 +83,7 @@ Status SetSegments(Document& doc, ArtRef path, int first, int count, const Segme
     if (count < 0 || (count > 0 && !in)) return Status::BadParameter;
     if (first < 0 || first > Count(*art)) return Status::OutOfRange;
     if (int64_t(first) + count > kMaxSegments) return Status::TooManySegments;
+    if (!SegmentsInRange(in, size_t(count))) return Status::BadParameter;
     std::vector<Segment> given(in, in + count); // in may point into this very path
     PathData& data = Writable(*art);
     if (std::size_t(first + count) > data.segments.size()) Resize(data, first + count);
@@ -87,6 +98,7 @@ Status InsertSegments(Document& doc, ArtRef path, int before, int count, const S
     if (count < 0 || (count > 0 && !in)) return Status::BadParameter;
     if (before < 0 || before > Count(*art)) return Status::OutOfRange;
     if (int64_t(Count(*art)) + count > kMaxSegments) return Status::TooManySegments;
+    if (!SegmentsInRange(in, size_t(count))) return Status::BadParameter;
     std::vector<Segment> given(in, in + count);
     PathData& data = Writable(*art);
     data.segments.insert(data.segments.begin() + before, given.begin(), given.end());

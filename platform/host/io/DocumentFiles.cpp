@@ -51,6 +51,18 @@ int ElementDepth(std::string_view xml) {
     return deepest;
 }
 
+// Whether every path's points lie where the reader takes them.
+bool PointsInRange(const qmdoc::Document& doc) {
+    const auto& slots = doc.state.art.slots;
+    for (size_t i = 1; i < slots.size(); ++i) {
+        const qmdoc::Art& art = slots[i].value;
+        if (slots[i].generation && art.path &&
+            !qmdoc::SegmentsInRange(art.path->segments.data(), art.path->segments.size()))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<qmdoc::Document> OpenDocument(const std::string& path, std::string* error,
@@ -80,6 +92,12 @@ std::unique_ptr<qmdoc::Document> OpenDocument(const std::string& path, std::stri
 }
 
 bool SaveSvg(const qmdoc::Document& doc, const std::string& path, std::string* error) {
+    if (!PointsInRange(doc)) {
+        if (error)
+            *error = path + ": a point lies out of range (beyond 1e12 points) and could not be "
+                            "opened again";
+        return false;
+    }
     std::string svg = WriteSvg(doc);
     // Whatever is saved must open again.
     if (ElementDepth(svg) > kMaxDepth) {

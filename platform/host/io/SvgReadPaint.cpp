@@ -81,6 +81,10 @@ void Reader::ReadDocumentData(pugi::xml_node node) {
             color.display_name = c.Text(Ns::None, "display-name");
             color.spot = c.Text(Ns::None, "spot") != "false";
             ReadQmColor(n, c, Ns::None, "", &color.definition);
+            if (!SavedAsIs(color.name))
+                Fail(n, "a custom colour name with characters a file cannot hold");
+            if (CustomColorByName(*doc_, color.name))
+                Fail(n, "two custom colours named \"" + color.name + "\"");
             Check(NewCustomColor(*doc_, color, nullptr), n, "a bad custom colour");
         } else if (name.local == "gradient") {
             Gradient g;

@@ -2,31 +2,11 @@
 
 #include <cstdint>
 
+#include "DocumentModel.h"
+
 namespace qmio {
 
 namespace {
-
-// The length of the UTF-8 character at the start of text that XML can hold as a character
-// (U+0009, U+000A, U+000D, U+0020 to U+D7FF, U+E000 to U+FFFD, U+10000 to U+10FFFF); 0 for a
-// byte that starts none.
-size_t XmlCharLength(std::string_view text) {
-    auto byte = [&](size_t i) { return i < text.size() ? uint8_t(text[i]) : 0; };
-    auto cont = [&](size_t i) { return (byte(i) & 0xC0) == 0x80; };
-    uint8_t b = byte(0);
-    if (b < 0x80) return b >= 0x20 || b == '\t' || b == '\n' || b == '\r' ? 1 : 0;
-    if (b >= 0xC2 && b <= 0xDF) return cont(1) ? 2 : 0;
-    if (b >= 0xE0 && b <= 0xEF) {
-        if (!cont(1) || !cont(2)) return 0;
-        uint32_t c = (b & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
-        return c >= 0x800 && (c < 0xD800 || c > 0xDFFF) && c < 0xFFFE ? 3 : 0;
-    }
-    if (b >= 0xF0 && b <= 0xF4) {
-        if (!cont(1) || !cont(2) || !cont(3)) return 0;
-        uint32_t c = (b & 0x07u) << 18 | (byte(1) & 0x3Fu) << 12 | (byte(2) & 0x3Fu) << 6;
-        return c >= 0x10000 && c <= 0x10FFFF ? 4 : 0;
-    }
-    return 0;
-}
 
 // Escapes for attribute values (quote and whitespace kept as references, so a reader's value
 // normalisation cannot change them) or text. What XML cannot carry at all (NUL, other control
@@ -34,7 +14,7 @@ size_t XmlCharLength(std::string_view text) {
 void Escape(std::string& out, std::string_view text, bool attribute) {
     size_t i = 0;
     while (i < text.size()) {
-        size_t n = XmlCharLength(text.substr(i));
+        size_t n = qmdoc::SavedCharLength(text.substr(i));
         char c = text[i];
         if (n == 0) {
             out += "\xEF\xBF\xBD";

@@ -58,8 +58,7 @@ AIErr NewCustomColor(const AICustomColor* color, AIUnicodeStringRef name,
     qmdoc::CustomColor made;
     if (!color || !customColor || !Define(*color, &made)) return kSPBadParameterError;
     if (AIErr error = NameText(name, &made.name)) return error;
-    // A second colour of a name would paint one plate two ways; the name is refused.
-    if (qmdoc::CustomColorByName(*doc, made.name)) return kSPBadParameterError;
+    // The document refuses a second colour of a name, and one a file cannot hold.
     qmdoc::CustomColorRef ref;
     qmdoc::Status status = qmdoc::NewCustomColor(*doc, made, &ref);
     if (status == qmdoc::Status::Ok) *customColor = ToHandle(ref);
@@ -104,8 +103,6 @@ AIErr SetCustomColorName(AICustomColorHandle customColor, AIUnicodeStringRef nam
     if (!found) return error;
     qmdoc::CustomColor changed = *found;
     if ((error = NameText(name, &changed.name))) return error;
-    qmdoc::CustomColorRef named = qmdoc::CustomColorByName(*CurrentDocument(), changed.name);
-    if (named && named != ToCustomColor(customColor)) return kSPBadParameterError;
     return ToError(qmdoc::SetCustomColor(*CurrentDocument(), ToCustomColor(customColor), changed));
 }
 
