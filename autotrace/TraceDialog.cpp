@@ -59,6 +59,7 @@ AdmItemHandle Item(AdmDialogHandle dialog, int32_t id) {
 
 // Runs a procedure's body under its own trap; a caught code other than cancel is shown.
 template <typename Body> void Trapped(Body&& body) {
+    ForgetShownOverflow();
     const int32_t result = RunGuarded([&]() -> int32_t {
         body();
         return 0;

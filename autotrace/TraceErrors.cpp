@@ -34,9 +34,25 @@ const char* TraceErrorText(int32_t code) {
     return nullptr;
 }
 
+namespace {
+
+bool gOverflowShown = false;
+
+} // namespace
+
 void ReportError(int32_t code) {
+    gOverflowShown = gOverflowShown || code == kTraceOverflowError;
     const char* text = TraceErrorText(code);
     if (text != nullptr && sADMBasic != nullptr) {
         sADMBasic->ErrorAlert(text);
     }
+}
+
+void ReportErrorOnce(int32_t code) {
+    if (code == kTraceOverflowError && gOverflowShown) return;
+    ReportError(code);
+}
+
+void ForgetShownOverflow() {
+    gOverflowShown = false;
 }

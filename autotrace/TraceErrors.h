@@ -21,3 +21,7 @@ constexpr int32_t kTraceStopError = 0x53544F50;        // 'STOP'
 const char* TraceErrorText(int32_t code);
 // Shows the code's message in an error alert; a code without one shows nothing.
 void ReportError(int32_t code);
+// OK builds the lines the dialog has traced again: an overflow the dialog showed for them is
+// not shown a second time. ForgetShownOverflow when the lines are traced anew.
+void ReportErrorOnce(int32_t code);
+void ForgetShownOverflow();

@@ -364,7 +364,7 @@ void OnTraceOk(AdmItemHandle item, AdmNotifierHandle notifier) {
         return 0;
     });
     if (result == 0) return;
-    if (result != kTraceCanceledError) ReportError(result);
+    if (result != kTraceCanceledError) ReportErrorOnce(result);
     ReleaseTraceSession();
     sADMDialog->EndModal(dialog, kCancelItem);
 }

@@ -29,6 +29,7 @@ int32_t EndRun(TraceGlobals& g) {
 
 void RunTraceDialog(AIMenuMessage* message) {
     TraceGlobals& g = *gTraceGlobals;
+    ForgetShownOverflow();
     const int32_t result = RunGuarded([&]() -> int32_t {
         SetTraceRunDefaults();
         LoadTraceSettings();

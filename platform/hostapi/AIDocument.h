@@ -42,7 +42,8 @@ typedef struct AIDocumentSuite {
      * own file and format. No parameter dialog is shown, whatever askForParms says.
      * kAINotFoundErr for a name no format has, kSPUnimplementedError for a format the host
      * cannot write yet, kSPBadParameterError for an unknown or empty file path. A failed write
-     * leaves no file behind. */
+     * leaves no file behind; when the host knows why (a full disk, art it cannot write), it
+     * says so in its own error alert and answers kAIAlreadyReportedErr. */
     AIErr (*WriteDocument)(AIFilePathRef file, const char* fileFormatName, AIBoolean askForParms);
 } AIDocumentSuite;
 

@@ -50,6 +50,7 @@ typedef ASBoolean SPBoolean;
 #define kAIPreferenceTypeErr 'PRF!'     /* the stored preference has another type */
 #define kAIConversionErr 'CNV!'         /* text that is not valid in the target encoding */
 #define kAIContextMismatchErr 'CTX!'    /* an application context popped out of order */
+#define kAIAlreadyReportedErr 129       /* failed, and the host has told the user why */
 /* Document objects. */
 #define kAIBadHandleErr 'HDL!'       /* null, unknown, or naming an object that is gone */
 #define kAIIndexOutOfRangeErr 'IDX!' /* an index at or past the count */

@@ -189,6 +189,25 @@ TEST_F(OutputRun, LayeredExportWritesOneFilePerInkInOrder) {
         << stored;
 }
 
+// A file that cannot be written whole (here: past the size qmhost may write, as on a full disk)
+// is reported by the host with its cause, and the command adds no number of its own.
+TEST_F(OutputRun, AFileThatCannotBeWrittenIsReportedWithItsCause) {
+    QmhostLimits limits;
+    limits.file_bytes = 900; // each file takes more, the preferences less
+    QmhostResult run = RunQmhost({"--prefs", prefs, "--pref", "Quillmarch.PrintLayerCheck=true",
+                                  "--clock", "14:25:30", "--open", input, "--save-file",
+                                  (out / "job.eps").string(), "--menu",
+                                  "Quillmarch Quillmarch Output"},
+                                 limits);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("alert: The document could not be written to " + out.string() +
+                           "/job_QM_LAYER_06_142530_01_01.eps: File too large\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("An error occurred"), std::string::npos) << run.err;
+    EXPECT_TRUE(Written().empty());
+}
+
 TEST_F(OutputRun, WholeDocumentIsOneFileUnderTheChosenName) {
     Output(false, {"--save-file", (out / "whole.eps").string()});
     ASSERT_EQ(Written(), std::vector<std::string>{"whole.eps"});

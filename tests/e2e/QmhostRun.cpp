@@ -64,7 +64,22 @@ QmhostResult RunQmhost(const std::vector<std::string>& args, const QmhostLimits&
     for (std::string& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
+    // A file size limit is inherited from this process while qmhost is started, with the
+    // signal that would end it at the limit ignored, so its writes fail as on a full disk.
+    rlimit files{}, kept_files{};
+    struct sigaction ignore{}, kept_signal{};
+    if (limits.file_bytes > 0) {
+        getrlimit(RLIMIT_FSIZE, &kept_files);
+        files = {rlim_t(limits.file_bytes), kept_files.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &files);
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &kept_signal);
+    }
     int spawned = posix_spawn(&pid, QM_QMHOST, &actions, nullptr, argv.data(), envp.data());
+    if (limits.file_bytes > 0) {
+        setrlimit(RLIMIT_FSIZE, &kept_files);
+        sigaction(SIGXFSZ, &kept_signal, nullptr);
+    }
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     close(err[1]);

@@ -22,6 +22,8 @@ struct QmhostLimits {
     long rss_kb = 0; // 0: no limit
     // Called with qmhost's process id every few milliseconds while it runs, when set.
     std::function<void(pid_t)> watch{};
+    // The largest file qmhost may write, in bytes, as a full disk would stop it; 0: no limit.
+    long file_bytes = 0;
 };
 
 // Runs the build's qmhost with args (no shell), within the limits.

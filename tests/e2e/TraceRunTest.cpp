@@ -284,6 +284,28 @@ TEST_F(TraceRun, TransparentPaperTracesAsThePaperItShows) {
     EXPECT_LT(FilledBackDifference(*doc, group).inside, 0.002);
 }
 
+// A comb of 12,000 teeth a pixel wide traces to one outline of some 48,000 points, more than a
+// host path holds: the dialog says so once, when it traces it, and OK on the same outline
+// ends the run without saying it again.
+TEST_F(TraceRun, AnOutlineTooLongForAPathIsReportedOnce) {
+    InstallTracePlugin();
+    fs::copy_file(QM_TRACE_LIBRARY_FILE, folder / "plugins" / "libOrvaneTraceLibrary.so");
+    const int32_t width = 24'000, height = 8;
+    std::vector<uint8_t> rgb;
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            const uint8_t grey = y >= 5 || (y >= 1 && x % 2 == 0) ? 0 : 255;
+            rgb.insert(rgb.end(), {grey, grey, grey});
+        }
+    const fs::path comb = folder / "comb.png";
+    std::ofstream(comb, std::ios::binary)
+        << qmio::EncodePng({width, height, 1, 24, width * 3}, rgb.data());
+    QmhostResult run = Run({"--open", comb.string(), "--select-all", "--dialogs", "item:18",
+                            "--menu", "Quillmarch Trace", "--save", (folder / "after.svg").string()});
+    EXPECT_EQ(Count(run.err, "alert: A number is out of range.\n"), 1u) << run.err;
+    EXPECT_EQ(Count(run.err, "alert:"), 1u) << run.err;
+}
+
 // Cancel after the dialog has traced leaves the document byte for byte as it was.
 TEST_F(TraceRun, CancelLeavesTheDocumentAsItWas) {
     InstallTracePlugin();

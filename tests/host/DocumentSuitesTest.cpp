@@ -711,9 +711,18 @@ TEST_F(DocumentSuites, FilePathsExpandCutExtensionsAndNameTheirFile) {
 
 // A writer standing in for the EPS writer: what it was asked to write.
 std::string written_to;
-AIErr RecordingWriter(const qmdoc::Document&, const std::string& path) {
+AIErr RecordingWriter(const qmdoc::Document&, const std::string& path, std::string*) {
     written_to = path;
     return kSPNoError;
+}
+
+// A writer that finds the disk full, and one that fails without knowing why.
+AIErr FullDiskWriter(const qmdoc::Document&, const std::string& path, std::string* reason) {
+    *reason = path + ": No space left on device";
+    return kCantHappenErr;
+}
+AIErr SilentWriter(const qmdoc::Document&, const std::string&, std::string*) {
+    return kCantHappenErr;
 }
 
 // Version 16 on hosts up to 23, version 17 on host 24: the same operations, one slot apart.
@@ -756,8 +765,21 @@ template <class Suite> void CheckDocumentSuite(DocumentSuites& t, int version) {
     ASSERT_TRUE(SetFileFormatWriter("Adobe Illustrator EPSF", RecordingWriter));
     written_to.clear();
     EXPECT_EQ(document->WriteDocument(file, "Adobe Illustrator EPSF", true), 0);
-    SetFileFormatWriter("Adobe Illustrator EPSF", nullptr);
     EXPECT_EQ(written_to, "/tmp/out.eps");
+    // A failure the writer knows the reason of is told in the host's alert, which the caller
+    // hears of; one it does not is answered as it came.
+    host_clear_alerts(t.host);
+    ASSERT_TRUE(SetFileFormatWriter("Adobe Illustrator EPSF", FullDiskWriter));
+    EXPECT_EQ(document->WriteDocument(file, "Adobe Illustrator EPSF", false),
+              kAIAlreadyReportedErr);
+    ASSERT_EQ(host_alerts(t.host).size(), 1u);
+    EXPECT_TRUE(host_alerts(t.host)[0].error);
+    EXPECT_EQ(host_alerts(t.host)[0].text,
+              "The document could not be written to /tmp/out.eps: No space left on device");
+    ASSERT_TRUE(SetFileFormatWriter("Adobe Illustrator EPSF", SilentWriter));
+    EXPECT_EQ(document->WriteDocument(file, "Adobe Illustrator EPSF", false), kCantHappenErr);
+    EXPECT_EQ(host_alerts(t.host).size(), 1u);
+    SetFileFormatWriter("Adobe Illustrator EPSF", nullptr);
     EXPECT_EQ(doc.state.file_path, "/work/poster.svg"); // writing a copy renames nothing
     ASSERT_EQ(t.paths->SetFromUnicodeString(file, t.Str(""), false), 0);
     EXPECT_EQ(document->WriteDocument(file, "Adobe Illustrator EPSF", false), kSPBadParameterError);

@@ -412,12 +412,11 @@ bool PaintArea(const qmdoc::Document& doc, qmdoc::ArtRef art, const qmdoc::Rect&
 // The picture resolution is the run's, set once its options are read.
 qmio::EpsOptions g_eps_options{GlyphOutlines, PaintArea};
 
-// The host's "Adobe Illustrator EPSF" format, for WriteDocument: the plug-in gets the host's
-// generic failure, the reason goes to standard error.
-AIErr WriteEpsFormat(const qmdoc::Document& doc, const std::string& path) {
-    std::string error;
-    if (qmio::WriteEps(doc, path, &error, g_eps_options)) return kSPNoError;
-    std::fprintf(stderr, "qmhost: %s\n", error.c_str());
+// The host's "Adobe Illustrator EPSF" format, for WriteDocument: the reason of a failure goes to
+// standard error and back to the host, which shows it.
+AIErr WriteEpsFormat(const qmdoc::Document& doc, const std::string& path, std::string* reason) {
+    if (qmio::WriteEps(doc, path, reason, g_eps_options)) return kSPNoError;
+    std::fprintf(stderr, "qmhost: %s\n", reason->c_str());
     return kCantHappenErr;
 }
 

@@ -74,7 +74,12 @@ AIErr WriteDocument(AIFilePathRef file, const char* format_name, AIBoolean) {
     _AIFileFormat* format = FileFormatNamed(format_name);
     if (!format) return kAINotFoundErr;
     if (!format->writer) return kSPUnimplementedError;
-    return format->writer(*g_host->document, path->path);
+    std::string reason;
+    AIErr error = format->writer(*g_host->document, path->path, &reason);
+    if (error == kSPNoError || reason.empty()) return error;
+    // The user hears why, as from the host's own saves; the caller has nothing to add.
+    ShowAlert(*g_host, true, "The document could not be written to " + reason);
+    return kAIAlreadyReportedErr;
 }
 
 template <class Table> void Serve(Table& table) {

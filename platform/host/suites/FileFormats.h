@@ -7,8 +7,10 @@
 #include <span>
 #include <string>
 
-// Writes doc to path: 0, or an error code with no file left behind at path.
-using DocumentWriter = AIErr (*)(const qmdoc::Document& doc, const std::string& path);
+// Writes doc to path: 0, or an error code with no file left behind at path and, where the
+// writer knows it, the reason in one line naming the file.
+using DocumentWriter = AIErr (*)(const qmdoc::Document& doc, const std::string& path,
+                                 std::string* reason);
 
 struct _AIFileFormat {
     const char* name;
