@@ -203,16 +203,19 @@ TEST_F(SubtractRun, ASecondRunNumbersItsLayersTwo) {
                                                 "Top", "Bottom"}));
 }
 
-// The source layer's art as the outline takes it: a locked square (which Select All passes
-// over) is in, and of a clipped square only what its clip shows. The document's own layers keep
-// the art as it was.
+// The source layer's art as the outline takes it: a hidden square is left out, a locked one
+// (which Select All passes over) is in, and of a clipped square only what its clip shows. The
+// document's own layers keep the art as it was.
 TEST_F(SubtractRun, TheOutlineTakesTheSourceArtThatShows) {
+    const Rect three{20, 130, 140, 20}; // the outline of the top layer's three shapes
     const struct {
         const char* name;
         std::string art; // added to the top layer, at its back
         Rect outline;
         size_t shapes;
     } cases[] = {
+        {"hidden", "<path d='M150 -150 h40 v-40 h-40 Z' fill='#000' style='display:none'/>", three,
+         3},
         {"locked",
          "<path d='M150 -150 h40 v-40 h-40 Z' fill='#000' sodipodi:insensitive='true'/>",
          {20, 190, 190, 20},
