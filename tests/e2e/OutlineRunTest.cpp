@@ -12,6 +12,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 
 #include "DocumentFiles.h"
 #include "DocumentModel.h"
@@ -489,6 +490,80 @@ TEST_F(OutlineRun, NoFrameLeftChangesNothing) {
                                 "Quillmarch Outline", "--save", temp / "after.svg"});
         EXPECT_NE(run.err.find(kNoPath), std::string::npos) << run.err;
         EXPECT_EQ(epstest::ReadFile(temp / "after.svg"), unchanged) << inside;
+    }
+}
+
+// The frame's corners in the saved document's own units, as its path data gives them.
+std::vector<std::array<double, 2>> FrameCorners(const std::string& svg) {
+    std::vector<std::array<double, 2>> corners;
+    size_t tag = svg.find(kTag);
+    if (tag == std::string::npos) return corners;
+    size_t from = svg.rfind("<path", tag);
+    size_t d = svg.find(" d=\"", from) + 4;
+    std::string data = svg.substr(d, svg.find('"', d) - d);
+    std::regex number(R"(-?[0-9.]+(e-?[0-9]+)?)");
+    std::vector<double> values;
+    for (auto it = std::sregex_iterator(data.begin(), data.end(), number);
+         it != std::sregex_iterator(); ++it)
+        values.push_back(std::stod(it->str()));
+    for (size_t i = 0; i + 1 < values.size(); i += 2)
+        corners.push_back({values[i], values[i + 1]});
+    return corners;
+}
+
+// Shapes whose outline used to take minutes and gigabytes: a star of 16,000 points joined
+// every 5,333rd, crossing itself tens of millions of times, at the usual offset, and a zigzag
+// of 8,000 points at the dialog's largest offset, with round joins. Each is framed within the
+// limits, as far out as the offset says.
+TEST_F(OutlineRun, ShapesOfManyCrossingsOrCornersAreFramedWithinLimits) {
+    auto page = [](const std::string& d) {
+        return "<svg xmlns='http://www.w3.org/2000/svg' "
+               "xmlns:inkscape='http://www.inkscape.org/namespaces/inkscape' width='1000pt' "
+               "height='1000pt' viewBox='0 0 1000 1000'><g inkscape:groupmode='layer' "
+               "inkscape:label='Art'><path d='" +
+               d + "' fill='#e33'/><path d='M498 498 h4 v4 h-4 Z' fill='#33e'/></g></svg>";
+    };
+    std::ostringstream star, zigzag;
+    star.precision(10);
+    for (int i = 0; i < 16000; ++i) {
+        double a = 2 * std::numbers::pi * double((i * 5333) % 16000) / 16000;
+        star << (i ? " L" : "M") << 500 + 400 * std::cos(a) << ' ' << 500 + 400 * std::sin(a);
+    }
+    star << " Z";
+    for (int i = 0; i < 8000; ++i)
+        zigzag << (i ? " L" : "M") << 100 + i * 0.1 << ' ' << (i % 2 ? 510 : 500);
+    zigzag << " L899.9 480 L100 480 Z";
+    const struct {
+        std::string name, d;
+        double offset, left, top, right, bottom; // the frame's bounds, y down on the page
+    } cases[] = {
+        {"star", star.str(), kMm, 100 - kMm, 100 - kMm, 900 + kMm, 900 + kMm},
+        {"zigzag", zigzag.str(), 16000, 100 - 16000., 480 - 16000., 899.9 + 16000, 510 + 16000.},
+    };
+    for (const auto& c : cases) {
+        const std::string input = temp / (c.name + ".svg"), saved = temp / (c.name + "-out.svg");
+        epstest::WriteFile(input, page(c.d));
+        QmhostLimits limits{60, 1'500'000};
+        QmhostResult run = RunQmhost({"--prefs", prefs, "--pref",
+                                      "Quillmarch.ExtractFrameOffset=" + std::to_string(c.offset),
+                                      "--open", input, "--select-all", "--dialogs", "ok", "--menu",
+                                      "Quillmarch Outline", "--save", saved},
+                                     limits);
+        ASSERT_FALSE(run.over_limit) << c.name << ": peak " << run.peak_rss_kb << " kB";
+        ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
+        const std::string svg = epstest::ReadFile(saved);
+        ASSERT_EQ(svg.find(kTag), svg.rfind(kTag)) << c.name << ": one frame";
+        std::vector<std::array<double, 2>> corners = FrameCorners(svg);
+        ASSERT_GT(corners.size(), 8u) << c.name;
+        double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+        for (auto [x, y] : corners) {
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+        EXPECT_NEAR(left, c.left, 0.05) << c.name;
+        EXPECT_NEAR(top + 1000, c.top, 0.05) << c.name; // saved with the page's top at 0
+        EXPECT_NEAR(right, c.right, 0.05) << c.name;
+        EXPECT_NEAR(bottom + 1000, c.bottom, 0.05) << c.name;
     }
 }
 

@@ -109,6 +109,8 @@ bool FilledRegion(const Document& doc, ArtRef art, cl::Paths* region) {
         return true;
     }
     cl::PolyFillType rule = qmdoc::GetStyle(doc, art).even_odd ? cl::pftEvenOdd : cl::pftNonZero;
+    if (contours.size() == 1 && rule == cl::pftNonZero && FillWoundContour(contours[0], region))
+        return true;
     // Contours that lie apart fill apart: a compound path of thousands of them (a merge's
     // result) is filled cluster by cluster, never by one sweep across the whole drawing.
     std::vector<Box> boxes(contours.size());

@@ -38,6 +38,11 @@ bool IsConvex(const cl::Path& contour);
 // coordinate out of range.
 bool FilledRegion(const qmdoc::Document& doc, qmdoc::ArtRef art, cl::Paths* region);
 
+// The area a closed contour fills by the non-zero rule when it winds round one point more than
+// once, every edge turning round it the same way (a star of points joined every k-th), in
+// sweeps of a few edges each; false, with nothing made, for any other contour.
+bool FillWoundContour(const cl::Path& contour, cl::Paths* region);
+
 // The selected paths (outside compound paths) and compound paths with a selected member or a
 // selected ancestor, or selected themselves, in tree order (front to back), each once.
 std::vector<qmdoc::ArtRef> SelectedShapes(const qmdoc::Document& doc, bool with_groups);
@@ -139,6 +144,12 @@ cl::Paths Dot(qmdoc::Point p, qmdoc::Point direction, double half_width, qmdoc::
 // The corners of a round cap's disc of radius: within kTolerance of the circle, a multiple of
 // four, so that one lies at each extreme.
 int DiscCorners(double radius);
+
+// The angle the round joins of the contour's raw offset by delta turn through in all, and the
+// points an arc of radius takes a radian (the inverse: the radius that takes so many).
+double RoundJoinTurn(const cl::Path& contour, double delta);
+double ArcPointsPerTurn(double radius);
+double RadiusOfArcPointsPerTurn(double points);
 
 // The area raw outlines wind round a positive number of times.
 cl::Paths PositiveArea(const cl::Paths& raw);

@@ -43,6 +43,29 @@ Contours PositiveContours(const cl::Paths& raw) {
     return {Oriented(kept, true)};
 }
 
+// Round joins far out take many points each, and every arc crosses the arcs of all corners
+// within the offset's reach: an 8,000-point zigzag grown by 16,000 pt drew millions of points
+// and tens of millions of crossings. An area grown (or shrunk) by r and then by the rest is the
+// area grown by the whole, as discs add up, and the small first step fills the narrow gaps
+// most such corners lie in, so the second draws arcs at few. Each step keeps its arcs within
+// the tolerance, the two together within twice it. Offsets whose joins take few points are
+// made in one step as before.
+cl::Paths OffsetArea(const cl::Paths& region, double offset, Joins joins) {
+    constexpr double kJoinPoints = 200000;
+    double turn = 0, points = 0;
+    for (const cl::Path& contour : region) {
+        turn += RoundJoinTurn(contour, offset);
+        points += double(contour.size());
+    }
+    const double budget = kJoinPoints + 4 * points;
+    if (joins.join != qmdoc::LineJoin::Round || turn * ArcPointsPerTurn(offset) <= budget)
+        return RawOffsetRegion(region, offset, joins);
+    const double first = std::copysign(RadiusOfArcPointsPerTurn(budget / 2 / turn), offset);
+    if (!(std::fabs(first) < std::fabs(offset))) return RawOffsetRegion(region, offset, joins);
+    return RawOffsetRegion(PositiveArea(RawOffsetRegion(region, first, joins)), offset - first,
+                           joins);
+}
+
 struct Offsetting {
     ArtRef source;
     Contours result;
@@ -76,7 +99,7 @@ Status OffsetSelection(Document& doc, double offset, qmdoc::LineJoin join, doubl
     Status status = StepThrough<NoState>(&steps, shapes.size(), [&](std::size_t i, NoState&) {
         cl::Paths region;
         if (!FilledRegion(reading, shapes[i], &region)) return Status::BadParameter;
-        if (offset != 0) region = RawOffsetRegion(region, offset, {join, miter_limit});
+        if (offset != 0) region = OffsetArea(region, offset, {join, miter_limit});
         work[i] = {shapes[i], PositiveContours(region)};
         return CheckContours(work[i].result);
     });

@@ -108,6 +108,27 @@ cl::Path Disc(Point centre, double radius) {
 
 } // namespace
 
+double RoundJoinTurn(const cl::Path& contour, double delta) {
+    double turn = 0;
+    for (std::size_t i = 0, n = contour.size(); i < n; ++i) {
+        Point p = FromClipper(contour[i]), before = FromClipper(contour[(i + n - 1) % n]),
+              after = FromClipper(contour[(i + 1) % n]);
+        if (p == before || p == after) continue;
+        Point in = Unit(before, p), out = Unit(p, after);
+        double sine = in.h * out.v - in.v * out.h, cosine = in.h * out.h + in.v * out.v;
+        if (sine * delta > 0) turn += std::fabs(std::atan2(sine, cosine));
+    }
+    return turn;
+}
+
+double ArcPointsPerTurn(double radius) {
+    return 1 / ChordAngle(radius);
+}
+
+double RadiusOfArcPointsPerTurn(double points) {
+    return kTolerance / (1 - std::cos(1 / (2 * points)));
+}
+
 Polyline WithoutRepeats(const Polyline& line, bool closed) {
     Polyline kept;
     for (Point p : line)
