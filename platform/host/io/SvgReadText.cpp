@@ -165,18 +165,22 @@ void Reader::GatherText(pugi::xml_node node, const Context& ctx, TextGather& tex
     }
 }
 
+namespace {
+
+// The node after n inside top, in document order; none after the last.
+pugi::xml_node NextInside(pugi::xml_node top, pugi::xml_node n) {
+    if (n.first_child()) return n.first_child();
+    while (n != top && !n.next_sibling())
+        n = n.parent();
+    return n == top ? pugi::xml_node() : n.next_sibling();
+}
+
+} // namespace
+
 // Whether a text sets any of its characters along a path.
 bool Reader::OnPath(pugi::xml_node text) {
-    for (pugi::xml_node n = text.first_child(); n;) {
+    for (pugi::xml_node n = text.first_child(); n; n = NextInside(text, n))
         if (n.type() == pugi::node_element && IsSvg(n, "textPath")) return true;
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n != text && !n.next_sibling())
-            n = n.parent();
-        n = n == text ? pugi::xml_node() : n.next_sibling();
-    }
     return false;
 }
 
@@ -190,7 +194,7 @@ std::string Reader::ReferencedText(pugi::xml_node node, const Attributes& a) {
     pugi::xml_node top = target->second;
     const char* outer_shown_by = shown_by_;
     shown_by_ = "text references";
-    for (pugi::xml_node n = top.first_child(); n;) {
+    for (pugi::xml_node n = top.first_child(); n; n = NextInside(top, n)) {
         if (++shown_by_uses_ > kMaxObjects)
             Fail(node, "text references show more than 1000000 elements");
         if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
@@ -199,13 +203,6 @@ std::string Reader::ReferencedText(pugi::xml_node node, const Attributes& a) {
                       " points of paths and text");
             chars += more;
         }
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n != top && !n.next_sibling())
-            n = n.parent();
-        n = n == top ? pugi::xml_node() : n.next_sibling();
     }
     shown_by_ = outer_shown_by;
     return chars;
