@@ -372,7 +372,9 @@ struct DrawArt : GeometrySuites {
         ASSERT_EQ(draw->CreateImagePort(20, 10, &port), 0);
     }
     void TearDown() override {
-        if (port) EXPECT_EQ(draw->DestroyImagePort(port), 0);
+        if (port) {
+            EXPECT_EQ(draw->DestroyImagePort(port), 0);
+        }
         GeometrySuites::TearDown();
     }
     // The trace preview's record: origin at the page point (100, 200), scaled by 2.

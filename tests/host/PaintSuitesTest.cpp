@@ -306,8 +306,9 @@ struct PathStyles : PaintSuites, ::testing::WithParamInterface<int> {
         AICustomColorHandle cut = nullptr;
         AICustomColor definition = Cmyk(1, 0, 1, 0, true);
         // One colour of the name, made the first time.
-        if (colors->GetCustomColorByName(Str("CutContour"), &cut) != 0)
+        if (colors->GetCustomColorByName(Str("CutContour"), &cut) != 0) {
             EXPECT_EQ(colors->NewCustomColor(&definition, Str("CutContour"), &cut), 0);
+        }
         style.strokePaint = true;
         style.stroke.color = Custom(cut, 0);
         style.stroke.width = 0.001;

@@ -25,8 +25,9 @@ ArtRef AddPath(Document& doc, ArtRef parent, std::vector<Segment> segments, bool
                PaintOrder order = PaintOrder::InsideOnBottom) {
     ArtRef path;
     EXPECT_EQ(NewArt(doc, ArtType::Path, order, parent, &path), Status::Ok);
-    if (!segments.empty())
+    if (!segments.empty()) {
         EXPECT_EQ(SetSegments(doc, path, 0, int(segments.size()), segments.data()), Status::Ok);
+    }
     SetClosed(doc, path, closed);
     return path;
 }
@@ -483,13 +484,15 @@ class Comparer {
                                    s.byte_width}));
             EXPECT_EQ(*x->pixels, *y->pixels);
         }
-        if (x->type == ArtType::Raster || x->type == ArtType::Placed || x->type == ArtType::Symbol)
+        if (x->type == ArtType::Raster || x->type == ArtType::Placed || x->type == ArtType::Symbol) {
             EXPECT_EQ(x->matrix, y->matrix);
+        }
         EXPECT_EQ(x->file, y->file);
         EXPECT_EQ(x->size, y->size);
-        if (x->type == ArtType::Symbol)
+        if (x->type == ArtType::Symbol) {
             EXPECT_EQ(Position(a_.state.symbol_order, x->symbol),
                       Position(b_.state.symbol_order, y->symbol));
+        }
         EXPECT_EQ(x->plugin_name, y->plugin_name);
         if (x->type == ArtType::PluginArt) Trees(x->plugin_result, y->plugin_result);
         ArtRef i = FirstChild(a_, p), j = FirstChild(b_, q);

@@ -53,8 +53,10 @@ AIErr PutString(const char* p, const char* k, const char* v) {
     return Put<std::string>(p, k, v);
 }
 
+// The slots the shell's preferences never call stay empty.
 AIPreferenceSuite gSuite = {GetBool,     PutBool,   Get<int32_t>, Put<int32_t>, Get<double>,
-                            Put<double>, GetString, PutString,    nullptr};
+                            Put<double>, GetString, PutString,    nullptr,      nullptr,
+                            nullptr};
 
 class PreferencesTest : public ::testing::Test {
   protected:
