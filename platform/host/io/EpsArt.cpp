@@ -356,15 +356,28 @@ bool Transparent(const Document& doc, ArtRef ref, const Art& art) {
     return HasStyle(art) && StyleTransparent(doc, GetStyle(doc, ref));
 }
 
-bool HoldsTransparencyWithin(const Document& doc, ArtRef root, int nesting) {
-    if (nesting > kMaxNesting) return false;
+// Each symbol's art is looked at once (known, by symbol), so instances that multiply cost no
+// more than the symbols they show; a result cut short by the nesting limit is not kept.
+bool HoldsTransparencyWithin(const Document& doc, ArtRef root, int nesting,
+                             SymbolTransparency& known, bool* cut) {
+    if (nesting > kMaxNesting) return *cut = true, false;
     for (ArtRef a = root; a; a = NextInSubtree(doc, root, a)) {
         const Art* art = GetArt(doc, a);
         if (Transparent(doc, a, *art)) return true;
-        if (art->type == ArtType::Symbol) {
-            const Symbol* symbol = GetSymbol(doc, art->symbol);
-            if (symbol && HoldsTransparencyWithin(doc, symbol->art, nesting + 1)) return true;
+        if (art->type != ArtType::Symbol) continue;
+        const Symbol* symbol = GetSymbol(doc, art->symbol);
+        if (!symbol) continue;
+        auto found = known.find(art->symbol.index);
+        bool holds;
+        if (found != known.end()) {
+            holds = found->second;
+        } else {
+            bool inner_cut = false;
+            holds = HoldsTransparencyWithin(doc, symbol->art, nesting + 1, known, &inner_cut);
+            if (holds || !inner_cut) known[art->symbol.index] = holds;
+            *cut = *cut || inner_cut;
         }
+        if (holds) return true;
     }
     return false;
 }
@@ -687,8 +700,10 @@ std::string DescribeArt(const Document& doc, ArtRef art) {
     return (text.empty() ? "a group " : text + " ") + DescribeRoot(doc, at);
 }
 
-bool HoldsTransparency(const Document& doc, ArtRef root) {
-    return HoldsTransparencyWithin(doc, root, 0);
+bool HoldsTransparency(const Document& doc, ArtRef root, SymbolTransparency* known) {
+    SymbolTransparency own;
+    bool cut = false;
+    return HoldsTransparencyWithin(doc, root, 0, known ? *known : own, &cut);
 }
 
 } // namespace qmio::eps

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "DocumentModel.h"
@@ -61,7 +62,11 @@ void PlanPictures(Pictures* pictures);
 // Whether anything in root (symbols' art included, through their instances) paints less than
 // opaquely or blends: the EPS paints such art as a picture of where it shows on the page, which
 // art inside a symbol has no one place for.
-bool HoldsTransparency(const qmdoc::Document& doc, qmdoc::ArtRef root);
+// known: what earlier calls found of symbols, by symbol index, kept by a caller that asks of
+// many roots in one unchanged document.
+using SymbolTransparency = std::unordered_map<uint32_t, bool>;
+bool HoldsTransparency(const qmdoc::Document& doc, qmdoc::ArtRef root,
+                       SymbolTransparency* known = nullptr);
 
 // Where an object is, for messages: path 2 in group 1 on layer "Layer 1".
 std::string DescribeArt(const qmdoc::Document& doc, qmdoc::ArtRef art);

@@ -142,8 +142,10 @@ void Reader::ReadSymbols() {
         ++index;
     }
     CheckSymbolCycles();
+    eps::SymbolTransparency known;
     for (SymbolRef ref : symbols_)
-        symbol_transparent_.push_back(eps::HoldsTransparency(*doc_, GetSymbol(*doc_, ref)->art));
+        symbol_transparent_.push_back(
+            eps::HoldsTransparency(*doc_, GetSymbol(*doc_, ref)->art, &known));
 }
 
 // A symbol that shows itself, at any depth, could never be drawn. The walk keeps its own stack
