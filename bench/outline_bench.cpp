@@ -3,6 +3,11 @@
 // each object's frame. The command's time is the run's less the time qmhost takes to open the
 // same document; per object it may grow at most 1.5 x from 300 to 30,000 objects, and 3,000
 // objects take at most 2 s. Every run must give one frame around each object.
+// Then real ornaments as Debian installs them (Inkscape's examples: overlapping curved paths
+// with holes, clones of them turned and mirrored), each against Inkscape's union of the same
+// file in the same run: Inkscape's time is its run that unites less its run that only loads and
+// saves, as the command's is. The command may take at most half of Inkscape's time, and under
+// 3 s. A file that is not installed is passed over with a word.
 //   outline_bench [--objects 300,3000,30000] [--runs N]
 #include <unistd.h>
 
@@ -133,6 +138,61 @@ double Measure(const fs::path& folder, int n, int runs) {
     return command;
 }
 
+const char* const kOrnaments[] = {
+    "/usr/share/inkscape/examples/eastern-motive-P4G.svg",
+    "/usr/share/inkscape/examples/art-nouveau-P3.svg",
+    "/usr/share/inkscape/examples/tesselation-P3.svg",
+};
+
+// Inkscape's union of every object of the file in milliseconds, or negative when it failed.
+double InkscapeUnion(const fs::path& folder, const fs::path& svg, int runs) {
+    std::string save = "export-filename:" + (folder / "inkscape.svg").string() +
+                       ";export-plain-svg;export-do";
+    double load = Fastest({"inkscape", "--actions=select-all:all;" + save, svg}, runs);
+    double with_union = Fastest(
+        {"inkscape", "--actions=select-all:all;object-to-path;path-union;" + save, svg}, runs);
+    if (load < 0 || with_union < 0) return -1;
+    std::printf("  inkscape union  %9.1f ms (run %9.1f ms, opening and saving %7.1f ms)\n",
+                std::max(with_union - load, 0.0), with_union, load);
+    return std::max(with_union - load, 0.0);
+}
+
+// The command on one ornament against Inkscape's union; false when a run failed.
+bool MeasureOrnament(const fs::path& folder, const fs::path& svg, int runs) {
+    std::printf("%s:\n", svg.filename().c_str());
+    if (!fs::exists(svg)) {
+        std::printf("  not installed (Debian's inkscape package): passed over\n");
+        return true;
+    }
+    fs::path out = folder / "framed.svg";
+    double open = Fastest(Qmhost(folder, svg), runs);
+    std::vector<std::string> args = Qmhost(folder, svg);
+    args.insert(args.begin() + 1, {"--dialogs", "ok"});
+    args.insert(args.end(), {"--select-all", "--menu", "Quillmarch Outline", "--save", out});
+    double outline = Fastest(args, runs);
+    std::ifstream saved(out);
+    std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    if (open < 0 || outline < 0 || Count(text, kTag) == 0) {
+        std::printf("  qmhost failed or made no frame\n");
+        return false;
+    }
+    double command = std::max(outline - open, 0.0);
+    std::printf("  outline         %9.1f ms (run %9.1f ms, opening %7.1f ms)\n", command, outline,
+                open);
+    std::fflush(stdout);
+    double inkscape = InkscapeUnion(folder, svg, runs);
+    if (inkscape < 0) {
+        std::printf("  inkscape: not installed or failed; no comparison\n");
+    } else {
+        std::string what = "  " + svg.stem().string() + ": outline / inkscape union:";
+        bench::PrintTarget(what.c_str(), command / std::max(inkscape, 1.0), 0.5);
+    }
+    std::string what = "  " + svg.stem().string() + ": seconds:";
+    bench::PrintTarget(what.c_str(), command / 1000, 3);
+    std::fflush(stdout);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -150,6 +210,8 @@ int main(int argc, char** argv) {
         else
             times.emplace_back(n, ms);
     }
+    for (const char* ornament : kOrnaments)
+        failed = !MeasureOrnament(folder, ornament, options.runs) || failed;
     fs::remove_all(folder);
     if (failed) return 1;
     for (const auto& [n, ms] : times)

@@ -30,10 +30,15 @@ struct Work {
     std::vector<std::unique_ptr<cl::PolyTree>> unions;
     std::vector<const cl::PolyNode*> kept;        // final holes
     std::vector<const cl::PolyNode*> kept_outers; // final outer contours, with all they hold
+    // The contour each region was last looked at for: a region listed in many cells of a large
+    // contour's box is traced once.
+    std::vector<std::size_t> looked_at;
+    std::size_t contours_looked_at = 0;
 };
 
 Work Prepare(const std::vector<const cl::Paths*>& regions, std::size_t per_part) {
-    Work work{regions, std::max<std::size_t>(per_part, 1), {}, {}, {}, {}, {}, {}, {}};
+    Work work{regions, std::max<std::size_t>(per_part, 1), {}, {}, {}, {}, {}, {}, {}, {}, 0};
+    work.looked_at.assign(regions.size(), 0);
     for (std::size_t i = 0; i < regions.size(); ++i) {
         work.boxes.push_back(BoxOf(*regions[i]));
         if (!work.boxes.back().Empty()) work.order.push_back(i); // else nothing to unite
@@ -86,15 +91,19 @@ bool Reaches(const cl::Paths& region, const Box& box) {
 
 // A contour of the union of the run [first, end) that no region outside the run reaches into:
 // the whole union has it, and what it holds, as they are.
-bool IsFinal(const Work& work, std::size_t first, std::size_t end, const cl::Path& contour) {
+bool IsFinal(Work& work, std::size_t first, std::size_t end, const cl::Path& contour) {
     Box box;
     Extend(&box, contour);
     bool final = true;
+    const std::size_t now = ++work.contours_looked_at;
     work.grid.ForCells(box, [&](std::size_t cell) {
-        for (std::size_t i : work.grid.reaching[cell])
-            if (final && (work.place[i] < first || work.place[i] >= end) &&
-                Meet(work.boxes[i], box) && Reaches(*work.regions[i], box))
+        for (std::size_t i : work.grid.reaching[cell]) {
+            if (!final || work.looked_at[i] == now) continue;
+            work.looked_at[i] = now;
+            if ((work.place[i] < first || work.place[i] >= end) && Meet(work.boxes[i], box) &&
+                Reaches(*work.regions[i], box))
                 final = false;
+        }
     });
     return final;
 }
