@@ -149,7 +149,9 @@ bool labels_like_flood_fill(std::mt19937& rng, int w, int h, bool merged) {
     unsigned char* seed = r.px(sx, sy);
     if (seed[1] | seed[2] | seed[3]) return false;
     std::vector<bool> expected = flood_region(r, sx, sy);
-    if (merged) EXPECT_EQ(expected, merged_label_region(r, sx, sy));
+    if (merged) {
+        EXPECT_EQ(expected, merged_label_region(r, sx, sy));
+    }
     EXPECT_TRUE(labeling(r.get(), sx, sy));
     const Art art = r.art();
     for (int y = 0; y < h; ++y)

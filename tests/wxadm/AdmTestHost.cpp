@@ -109,9 +109,25 @@ AIErr GetPlatformAppWindow(AIWindowRef* window) {
 
 AIUnicodeStringSuite gStrings = {NewFromPlatform, nullptr,           Dispose, nullptr,
                                  GetLength,       GetPlatformString, nullptr};
-AIUserSuite gUser = {ErrorAlert,         MessageAlert,  GetFileDialog,
-                     GetDirectoryDialog, PutFileDialog, GetLocaleCode};
-AIDocumentSuite gDocument = {GetRulerUnits, SetRulerUnits};
+// The dialog layer calls only these slots; the others stay empty.
+AIUserSuite UserSuite() {
+    AIUserSuite suite{};
+    suite.ErrorAlert = ErrorAlert;
+    suite.MessageAlert = MessageAlert;
+    suite.GetFileDialog = GetFileDialog;
+    suite.GetDirectoryDialog = GetDirectoryDialog;
+    suite.PutFileDialog = PutFileDialog;
+    suite.GetLocaleCode = GetLocaleCode;
+    return suite;
+}
+AIDocumentSuite DocumentSuite() {
+    AIDocumentSuite suite{};
+    suite.GetDocumentRulerUnits = GetRulerUnits;
+    suite.SetDocumentRulerUnits = SetRulerUnits;
+    return suite;
+}
+AIUserSuite gUser = UserSuite();
+AIDocumentSuite gDocument = DocumentSuite();
 AIContextSuite gContext = {GetPlatformAppWindow, nullptr, nullptr};
 
 // ---- Resources ----
