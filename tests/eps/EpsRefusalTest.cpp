@@ -38,6 +38,14 @@ class EpsRefusal : public testing::Test {
     std::string target_ = folder_ / "out.eps";
 };
 
+// The document refuses such points where they are made; a writer must still refuse the ones a
+// tool plants past those checks.
+void PlantSegments(Document& doc, ArtRef path, std::vector<Segment> segments) {
+    auto data = std::make_shared<PathData>();
+    data->segments = std::move(segments);
+    EditArt(doc, path)->path = data;
+}
+
 ArtRef AddText(Document& doc, ArtRef group, const std::string& text) {
     ArtRef art = AddArt(doc, group, ArtType::TextFrame);
     auto data = std::make_shared<TextData>();
@@ -61,7 +69,9 @@ TEST_F(EpsRefusal, BadArtIsRefusedByName) {
          "path 2 on layer \"Layer 1\": a path with no segments"},
         {"a NaN coordinate in an unpainted path",
          [&](Document& d, ArtRef l) {
-             AddPath(d, l, {{0, 0}, {nan, 5}}, false, Unpainted());
+             ArtRef p = AddPath(d, l, {{0, 0}, {1, 5}}, false, Unpainted());
+             PlantSegments(d, p,
+                           {{{0, 0}, {0, 0}, {0, 0}, true}, {{nan, 5}, {nan, 5}, {nan, 5}, true}});
          },
          "path 1 on layer \"Layer 1\": a coordinate out of range"},
         {"an infinite handle in a group",
@@ -69,8 +79,10 @@ TEST_F(EpsRefusal, BadArtIsRefusedByName) {
              ArtRef g = AddArt(d, l, ArtType::Group);
              AddRect(d, g, 0, 0, 1, 1, Fill(Gray(1)));
              ArtRef p = AddRect(d, g, 0, 0, 1, 1, Fill(Gray(1)));
-             Segment s{{0, 0}, {0, 0}, {inf, 0}, true};
-             SetSegments(d, p, 0, 1, &s);
+             std::vector<Segment> segments(SegmentCount(d, p));
+             ASSERT_EQ(GetSegments(d, p, 0, int(segments.size()), segments.data()), Status::Ok);
+             segments[0].out = {inf, 0};
+             PlantSegments(d, p, segments);
          },
          "path 1 in group 1 on layer \"Layer 1\": a coordinate out of range"},
         {"an empty member of a compound path",
