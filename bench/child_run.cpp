@@ -1,13 +1,8 @@
 #include "child_run.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 
-extern char** environ;
+#include "QmhostRun.h"
 
 namespace bench {
 
@@ -16,26 +11,41 @@ double MillisecondsSince(Clock::time_point start) {
 }
 
 Run RunProgram(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    QmhostLimits unlimited;
+    unlimited.seconds = 24 * 60 * 60;
+    QmhostResult result = RunCommand(std::move(args), unlimited);
     Run run;
-    Clock::time_point start = Clock::now();
-    pid_t child;
-    int spawned = posix_spawnp(&child, argv[0], &quiet, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (spawned != 0) return run;
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) run.milliseconds = MillisecondsSince(start);
-    run.peak_kilobytes = usage.ru_maxrss;
+    if (result.status == 0) run.milliseconds = result.milliseconds;
+    run.peak_kilobytes = result.peak_rss_kb;
     return run;
+}
+
+Run Best(const char* what, const std::vector<std::string>& args, int runs) {
+    Run best;
+    for (int i = 0; i < runs; ++i) {
+        Run run = RunProgram(args);
+        if (what != nullptr)
+            std::printf("%s: %10.1f ms, peak %8.1f MB\n", what, run.milliseconds,
+                        run.peak_kilobytes / 1024.0);
+        if (run.milliseconds < 0) return run;
+        if (i == 0 || run.milliseconds < best.milliseconds) best.milliseconds = run.milliseconds;
+        if (i == 0 || run.peak_kilobytes < best.peak_kilobytes)
+            best.peak_kilobytes = run.peak_kilobytes;
+    }
+    return best;
+}
+
+std::vector<std::string> QmhostCommand(const std::filesystem::path& folder,
+                                       std::vector<std::string> steps) {
+    std::vector<std::string> command = {QmhostProgram(),
+                                        "--plugins",
+                                        QM_PLUGIN_DIR,
+                                        "--prefs",
+                                        folder / "p.json",
+                                        "--pref",
+                                        "Quillmarch.OnlineInfoCheck=false"};
+    command.insert(command.end(), steps.begin(), steps.end());
+    return command;
 }
 
 void PrintTarget(const char* measure, double ratio, double target) {

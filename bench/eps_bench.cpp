@@ -17,6 +17,7 @@
 
 #include "DocumentFiles.h"
 #include "EpsWriter.h"
+#include "QmhostRun.h"
 #include "child_run.h"
 #include "path_field.h"
 
@@ -74,9 +75,9 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--export") == 0) return Export(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "--convert") == 0) return ConvertSvg(argv[2], argv[3]);
 
-    char pattern[] = "/tmp/eps-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    std::filesystem::path folder = pattern;
+    const qmrun::Folder scratch("eps-bench");
+    if (scratch.path.empty()) return 1;
+    const std::filesystem::path& folder = scratch.path;
     std::string svg = folder / "paths.svg", eps = folder / "host.eps";
     long before = 0, after = 0;
     double write = HUGE_VAL;
@@ -107,7 +108,6 @@ int main(int argc, char** argv) {
                 host.peak_kilobytes / 1024.0);
     Run inkscape = RunProgram({"inkscape", "--export-type=eps",
                                "--export-filename=" + (folder / "inkscape.eps").string(), svg});
-    std::filesystem::remove_all(folder);
     if (host.milliseconds < 0 || exporting.milliseconds < 0) return 1;
     if (inkscape.milliseconds < 0) {
         std::printf("inkscape: not installed or failed; no comparison\n");

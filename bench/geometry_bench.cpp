@@ -11,6 +11,7 @@
 // benchmark checks by counting the paths Inkscape saved).
 #include "geometry/PathGeometry.h"
 
+#include "QmhostRun.h"
 #include "child_run.h"
 
 #include <sys/wait.h>
@@ -157,9 +158,9 @@ Timing Best(const std::vector<std::vector<Segment>>& shapes, Operation operation
 // Inkscape's path-union of the shapes in milliseconds, or a negative value (with the reason
 // printed) when there is none to compare with.
 double InkscapeUnion(const std::vector<std::vector<Segment>>& shapes) {
-    char pattern[] = "/tmp/geometry-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return -1;
-    std::filesystem::path folder = pattern;
+    const qmrun::Folder scratch("geometry-bench");
+    if (scratch.path.empty()) return -1;
+    const std::filesystem::path& folder = scratch.path;
     std::string in = folder / "shapes.svg", out = folder / "out.svg";
     WriteSvg(shapes, in);
     std::string save = "export-filename:" + out + ";export-plain-svg;export-do";
@@ -169,7 +170,6 @@ double InkscapeUnion(const std::vector<std::vector<Segment>>& shapes) {
         bench::RunProgram({"inkscape", "--actions=select-all:all;path-union;" + save, in})
             .milliseconds;
     std::size_t left = with_union < 0 ? 0 : PathsInFile(out);
-    std::filesystem::remove_all(folder);
     if (load < 0 || with_union < 0) {
         std::printf("  inkscape: not installed or failed; no comparison\n");
         return -1;

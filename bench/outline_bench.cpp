@@ -9,8 +9,6 @@
 // saves, as the command's is. The command may take at most half of Inkscape's time, and under
 // 3 s. A file that is not installed is passed over with a word.
 //   outline_bench [--objects 300,3000,30000] [--runs N]
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,13 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "QmhostRun.h"
 #include "child_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using bench::Run;
-using bench::RunProgram;
+using bench::Best;
+using bench::QmhostCommand;
 
 constexpr const char* kTag = "QuillmarchExtractFrameTag";
 constexpr double kCell = 20; // grid spacing, pt: frames of 1 mm stay apart
@@ -85,38 +84,25 @@ bool ParseOptions(int argc, char** argv, Options* options) {
     return !options->objects.empty();
 }
 
-std::vector<std::string> Qmhost(const fs::path& folder, const fs::path& svg) {
-    // The news program the plug-in starts at the first document is no part of the command.
-    return {QM_QMHOST,
-            "--plugins",
-            QM_PLUGIN_DIR,
-            "--prefs",
-            folder / "p.json",
-            "--pref",
-            "Quillmarch.OnlineInfoCheck=false",
-            "--open",
-            svg};
-}
-
+// The fastest milliseconds of qmhost only opening svg, and of the command framing all of it and
+// saving the result to out: negative when a run failed.
 double Fastest(const std::vector<std::string>& args, int runs) {
-    double best = -1;
-    for (int i = 0; i < runs; ++i) {
-        Run run = RunProgram(args);
-        if (run.milliseconds < 0) return -1;
-        if (best < 0 || run.milliseconds < best) best = run.milliseconds;
-    }
-    return best;
+    return Best(nullptr, args, runs).milliseconds;
+}
+void OpenAndOutline(const fs::path& folder, const fs::path& svg, const fs::path& out, int runs,
+                    double* open, double* outline) {
+    *open = Fastest(QmhostCommand(folder, {"--open", svg}), runs);
+    *outline = Fastest(QmhostCommand(folder, {"--dialogs", "ok", "--open", svg, "--select-all",
+                                              "--menu", "Quillmarch Outline", "--save", out}),
+                       runs);
 }
 
 // The command's milliseconds on n objects, or negative when it failed or framed wrongly.
 double Measure(const fs::path& folder, int n, int runs) {
     fs::path svg = folder / ("art" + std::to_string(n) + ".svg"), out = folder / "framed.svg";
     std::ofstream(svg) << ClipArt(n);
-    double open = Fastest(Qmhost(folder, svg), runs);
-    std::vector<std::string> args = Qmhost(folder, svg);
-    args.insert(args.begin() + 1, {"--dialogs", "ok"});
-    args.insert(args.end(), {"--select-all", "--menu", "Quillmarch Outline", "--save", out});
-    double outline = Fastest(args, runs);
+    double open = -1, outline = -1;
+    OpenAndOutline(folder, svg, out, runs, &open, &outline);
     if (open < 0 || outline < 0) {
         std::printf("%6d objects: qmhost failed%s\n", n,
                     std::getenv("DISPLAY") ? "" : " (it needs a display: run under xvfb-run)");
@@ -165,11 +151,8 @@ bool MeasureOrnament(const fs::path& folder, const fs::path& svg, int runs) {
         return true;
     }
     fs::path out = folder / "framed.svg";
-    double open = Fastest(Qmhost(folder, svg), runs);
-    std::vector<std::string> args = Qmhost(folder, svg);
-    args.insert(args.begin() + 1, {"--dialogs", "ok"});
-    args.insert(args.end(), {"--select-all", "--menu", "Quillmarch Outline", "--save", out});
-    double outline = Fastest(args, runs);
+    double open = -1, outline = -1;
+    OpenAndOutline(folder, svg, out, runs, &open, &outline);
     std::ifstream saved(out);
     std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
     if (open < 0 || outline < 0 || Count(text, kTag) == 0) {
@@ -198,9 +181,9 @@ bool MeasureOrnament(const fs::path& folder, const fs::path& svg, int runs) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, &options)) return 2;
-    char pattern[] = "/tmp/outline-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    fs::path folder = pattern;
+    qmrun::Folder scratch("outline-bench");
+    if (scratch.path.empty()) return 1;
+    const fs::path& folder = scratch.path;
     std::vector<std::pair<int, double>> times;
     bool failed = false;
     for (int n : options.objects) {
@@ -212,7 +195,6 @@ int main(int argc, char** argv) {
     }
     for (const char* ornament : kOrnaments)
         failed = !MeasureOrnament(folder, ornament, options.runs) || failed;
-    fs::remove_all(folder);
     if (failed) return 1;
     for (const auto& [n, ms] : times)
         if (n == 3000) bench::PrintTarget("3,000 objects: seconds", ms / 1000, 2);

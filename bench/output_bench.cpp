@@ -4,8 +4,6 @@
 // EPS export of the same SVG (when inkscape is installed). The whole layered export, qmhost
 // started, the SVG read and five files written, should take at most a hundredth of Inkscape's
 // time and a tenth of its peak memory.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,14 +13,16 @@
 #include <vector>
 
 #include "DocumentFiles.h"
+#include "QmhostRun.h"
 #include "child_run.h"
 #include "path_field.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using bench::Best;
+using bench::QmhostCommand;
 using bench::Run;
-using bench::RunProgram;
 
 // The files of the five inks in the output's order, for the clock set to 12:00:00.
 const char* const kExpected[] = {
@@ -44,10 +44,7 @@ bool WriteSvg(const std::string& svg, int paths) {
 
 // True when out/ holds exactly the expected files, each an EPS; prints their total size.
 bool CheckWritten(const fs::path& out) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(out))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
+    const std::vector<std::string> names = qmrun::FileNames(out);
     if (names != std::vector<std::string>(std::begin(kExpected), std::end(kExpected))) {
         std::printf("layered export wrote %zu files, not the five expected:\n", names.size());
         for (const std::string& name : names)
@@ -67,21 +64,6 @@ bool CheckWritten(const fs::path& out) {
     }
     std::printf("layered export wrote the five expected files, %.1f MB of EPS\n", bytes / 1e6);
     return true;
-}
-
-std::vector<std::string> Qmhost(const fs::path& folder, const std::string& svg) {
-    // The news program the plug-in starts at the first document is no part of the output.
-    return {QM_QMHOST,
-            "--plugins",
-            QM_PLUGIN_DIR,
-            "--prefs",
-            folder / "p.json",
-            "--pref",
-            "Quillmarch.OnlineInfoCheck=false",
-            "--clock",
-            "12:00:00",
-            "--open",
-            svg};
 }
 
 struct Options {
@@ -114,38 +96,24 @@ bool ParseOptions(int argc, char** argv, Options* options) {
     return true;
 }
 
-// The fastest of runs and the lowest peak, each printed; a failed run fails the whole.
-Run Best(const char* what, const std::vector<std::string>& args, int runs) {
-    Run best;
-    for (int i = 0; i < runs; ++i) {
-        Run run = RunProgram(args);
-        std::printf("%s: %10.1f ms, peak %8.1f MB\n", what, run.milliseconds,
-                    run.peak_kilobytes / 1024.0);
-        if (run.milliseconds < 0) return run;
-        if (i == 0 || run.milliseconds < best.milliseconds) best.milliseconds = run.milliseconds;
-        if (i == 0 || run.peak_kilobytes < best.peak_kilobytes)
-            best.peak_kilobytes = run.peak_kilobytes;
-    }
-    return best;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, &options)) return 2;
-    char pattern[] = "/tmp/output-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    fs::path folder = pattern, out = folder / "out";
+    qmrun::Folder scratch("output-bench");
+    if (scratch.path.empty()) return 1;
+    const fs::path& folder = scratch.path;
+    const fs::path out = folder / "out";
     std::string svg = options.keep_svg.empty() ? (folder / "paths.svg").string() : options.keep_svg;
     fs::create_directory(out);
     if (!fs::exists(svg) && !WriteSvg(svg, options.paths)) return 1;
 
-    Best("qmhost opening the document only", Qmhost(folder, svg), options.runs);
-    std::vector<std::string> args = Qmhost(folder, svg);
-    args.insert(args.begin() + 1,
-                {"--pref", "Quillmarch.PrintLayerCheck=true", "--save-file", out / "job.eps"});
-    args.insert(args.end(), {"--menu", "Quillmarch Quillmarch Output"});
+    Best("qmhost opening the document only",
+         QmhostCommand(folder, {"--clock", "12:00:00", "--open", svg}), options.runs);
+    std::vector<std::string> args = QmhostCommand(
+        folder, {"--clock", "12:00:00", "--pref", "Quillmarch.PrintLayerCheck=true", "--save-file",
+                 out / "job.eps", "--open", svg, "--menu", "Quillmarch Quillmarch Output"});
     std::string what =
         "qmhost layered export of " + std::to_string(options.paths) + " paths in 5 inks";
     Run layered = Best(what.c_str(), args, options.runs);
@@ -156,7 +124,6 @@ int main(int argc, char** argv) {
                         {"inkscape", "--export-type=eps",
                          "--export-filename=" + (folder / "inkscape.eps").string(), svg},
                         options.runs);
-    fs::remove_all(folder);
     if (!written) {
         std::printf("qmhost layered export failed%s\n",
                     std::getenv("DISPLAY") ? "" : " (qmhost needs a display: run under xvfb-run)");

@@ -21,44 +21,12 @@
 #include "Host.h"
 #include "picture_document.h"
 #include "retrace_pictures.h"
+#include "widget_search.h"
 
 namespace {
 
 constexpr int kEasyThresholdItem = 61;
 constexpr int kCancelItem = 19;
-
-GtkWidget* Named(GtkWidget* widget, const std::string& name) {
-    if (name == gtk_widget_get_name(widget)) return widget;
-    if (!GTK_IS_CONTAINER(widget)) return nullptr;
-    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-    GtkWidget* found = nullptr;
-    for (GList* it = children; it != nullptr && found == nullptr; it = it->next)
-        found = Named(GTK_WIDGET(it->data), name);
-    g_list_free(children);
-    return found;
-}
-
-GtkWidget* FirstRange(GtkWidget* widget) {
-    if (GTK_IS_RANGE(widget)) return widget;
-    if (!GTK_IS_CONTAINER(widget)) return nullptr;
-    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-    GtkWidget* found = nullptr;
-    for (GList* it = children; it != nullptr && found == nullptr; it = it->next)
-        found = FirstRange(GTK_WIDGET(it->data));
-    g_list_free(children);
-    return found;
-}
-
-GtkWidget* ShownDialog() {
-    GList* windows = gtk_window_list_toplevels();
-    GtkWidget* found = nullptr;
-    for (GList* it = windows; it != nullptr && found == nullptr; it = it->next)
-        if (gtk_window_get_modal(GTK_WINDOW(it->data)) &&
-            gtk_widget_get_mapped(GTK_WIDGET(it->data)))
-            found = GTK_WIDGET(it->data);
-    g_list_free(windows);
-    return found;
-}
 
 // The changes, made from the main loop once the dialog has been quiet for a moment.
 struct Changes {
@@ -73,7 +41,7 @@ struct Changes {
 
     static gboolean Tick(gpointer data) {
         auto* self = static_cast<Changes*>(data);
-        GtkWidget* dialog = ShownDialog();
+        GtkWidget* dialog = ShownModalWindow();
         const gint64 now = g_get_monotonic_time();
         if (dialog == nullptr || gtk_events_pending() || self->quietSince == 0) {
             self->quietSince = now;
@@ -82,14 +50,15 @@ struct Changes {
         if (now - self->quietSince < 300 * 1000) return G_SOURCE_CONTINUE;
         self->Run(dialog);
         self->done = true;
-        GtkWidget* cancel = Named(dialog, "qm-item-" + std::to_string(kCancelItem));
+        GtkWidget* cancel = FindNamedWidget(dialog, "qm-item-" + std::to_string(kCancelItem));
         if (cancel != nullptr) gtk_button_clicked(GTK_BUTTON(cancel));
         return G_SOURCE_REMOVE;
     }
 
     void Run(GtkWidget* dialog) {
-        GtkWidget* item = Named(dialog, "qm-item-" + std::to_string(kEasyThresholdItem));
-        GtkWidget* range = item ? FirstRange(item) : nullptr;
+        GtkWidget* item = FindNamedWidget(dialog, "qm-item-" + std::to_string(kEasyThresholdItem));
+        GtkWidget* range =
+            item ? FindWidget(item, [](GtkWidget* w) { return GTK_IS_RANGE(w); }) : nullptr;
         if (range == nullptr) {
             problem = "the easy tab's threshold slider was not found";
             return;

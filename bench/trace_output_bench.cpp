@@ -26,12 +26,13 @@
 
 #include "DocumentFiles.h"
 #include "Png.h"
+#include "QmhostRun.h"
+#include "TraceInkPicture.h"
 #include "bench_args.h"
 #include "bench_bitmaps.h"
 #include "child_run.h"
 #include "outline_fill.h"
 #include "potrace_outlines.h"
-#include "TraceInkPicture.h"
 
 namespace {
 
@@ -154,11 +155,10 @@ struct Result {
 bool Compare(const Picture& pic, const fs::path& folder, const std::string& masks, Result* r) {
     const fs::path png = folder / "picture.png", saved = folder / "traced.svg";
     if (!WritePng(pic, png)) return false;
-    const bench::Run run = bench::RunProgram(
-        {QM_QMHOST, "--plugins", QM_PLUGIN_DIR, "--prefs", (folder / "prefs.json").string(),
-         // The news program is not started at the document: only the trace is wanted.
-         "--pref", "Quillmarch.OnlineInfoCheck=false", "--open", png.string(), "--select-all", "--dialogs", "item:18", "--menu",
-         "Quillmarch Trace", "--save", saved.string()});
+    // --dialogs item:18 presses OK at the suggested threshold.
+    const bench::Run run = bench::RunProgram(bench::QmhostCommand(
+        folder, {"--open", png.string(), "--select-all", "--dialogs", "item:18", "--menu",
+                 "Quillmarch Trace", "--save", saved.string()}));
     if (run.milliseconds < 0) {
         std::printf("  qmhost failed\n");
         return false;
@@ -217,9 +217,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const fs::path folder =
-        fs::temp_directory_path() / ("qm-trace-output-bench-" + std::to_string(getpid()));
-    fs::create_directories(folder);
+    const qmrun::Folder scratch("qm-trace-output-bench");
+    if (scratch.path.empty()) return 1;
+    const fs::path& folder = scratch.path;
     std::printf("Traced documents filled back against the picture binarised at the trace's "
                 "threshold, %d x %d pixels (the test picture and the logo at their own sizes);\n"
                 "differing pixels as a fraction of the ink pixels. grown: our paths filled and "
@@ -252,7 +252,6 @@ int main(int argc, char** argv) {
         std::printf("%-8s | %8.4f %8.4f | %8.4f | %6.2f | %7zu %9zu | %.0f\n", name.c_str(),
                     r.filled, r.grown, r.potrace, ratio, r.paths, r.potrace_paths, r.trace_ms);
     }
-    fs::remove_all(folder);
     std::printf("\ntraced output: target (grown difference at most 1.5 x potrace's on every "
                 "picture) %s\n",
                 measured > 0 && met ? "met" : "NOT MET");

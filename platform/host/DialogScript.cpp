@@ -5,7 +5,8 @@
 // action, or that nothing in the script is left for, is asked to close like the window manager
 // would, and counts as a failure of the script.
 #include "HostInternal.h"
-#include "SyntheticKey.h"
+#include "SyntheticInput.h"
+#include "widget_search.h"
 
 #include <gtk/gtk.h>
 
@@ -33,50 +34,9 @@ ScriptState* StateOf(GtkWidget* window) {
     return static_cast<ScriptState*>(g_object_get_data(G_OBJECT(window), "qm-script"));
 }
 
-GtkWidget* FindNamed(GtkWidget* widget, const std::string& name) {
-    if (name == gtk_widget_get_name(widget)) return widget;
-    if (!GTK_IS_CONTAINER(widget)) return nullptr;
-    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-    GtkWidget* found = nullptr;
-    for (GList* it = children; it != nullptr && found == nullptr; it = it->next)
-        found = FindNamed(GTK_WIDGET(it->data), name);
-    g_list_free(children);
-    return found;
-}
-
-// A left-button press and release in the middle of the widget, as a user's click arrives.
-void SendSyntheticClick(GtkWidget* widget) {
-    GdkWindow* target = gtk_widget_get_window(widget);
-    GtkAllocation area;
-    gtk_widget_get_allocation(widget, &area);
-    double x = area.width / 2.0, y = area.height / 2.0;
-    if (!gtk_widget_get_has_window(widget)) {
-        x += area.x;
-        y += area.y;
-    }
-    gint origin_x = 0, origin_y = 0;
-    gdk_window_get_origin(target, &origin_x, &origin_y);
-    GdkDisplay* display = gdk_window_get_display(target);
-    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-        GdkEvent* event = gdk_event_new(type);
-        event->button.window = GDK_WINDOW(g_object_ref(target));
-        event->button.send_event = TRUE;
-        event->button.time = GDK_CURRENT_TIME;
-        event->button.x = x;
-        event->button.y = y;
-        event->button.x_root = origin_x + x;
-        event->button.y_root = origin_y + y;
-        event->button.button = 1;
-        event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
-        gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(display)));
-        gtk_main_do_event(event);
-        gdk_event_free(event);
-    }
-}
-
 // Presses the item a user could press; else says why not.
 bool PressItem(GtkWidget* window, int id, std::string* why) {
-    GtkWidget* item = FindNamed(window, "qm-item-" + std::to_string(id));
+    GtkWidget* item = FindNamedWidget(window, "qm-item-" + std::to_string(id));
     if (!item)
         *why = "has no item " + std::to_string(id);
     else if (!gtk_widget_is_visible(item))
@@ -86,7 +46,8 @@ bool PressItem(GtkWidget* window, int id, std::string* why) {
     else if (GTK_IS_BUTTON(item))
         gtk_button_clicked(GTK_BUTTON(item)); // buttons take a click on their own input window
     else
-        SendSyntheticClick(item);
+        SendSyntheticClick(item, gtk_widget_get_allocated_width(item) / 2.0,
+                           gtk_widget_get_allocated_height(item) / 2.0);
     return why->empty();
 }
 

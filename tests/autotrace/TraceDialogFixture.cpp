@@ -3,9 +3,6 @@
 // as the plug-in starts it.
 #include "DialogFixture.h"
 
-#include <wx/app.h>
-#include <wx/init.h>
-
 #include <cstdio>
 
 #include "LanguageFile.h"
@@ -14,9 +11,6 @@
 #include "TraceGlobals.h"
 #include "TraceLanguage.h"
 #include "TraceSuites.h"
-#include "WxWidgetsApp.h"
-
-Host* DialogFixture::host = nullptr;
 
 namespace {
 TraceGlobals gTestGlobals{};
@@ -24,20 +18,11 @@ TraceGlobals gTestGlobals{};
 
 void DialogFixture::SetUpTestSuite() {
     if (host != nullptr) return;
-    HostConfig config;
-    config.gui = true;
-    std::string error;
-    host = host_create(config, &error);
-    ASSERT_NE(host, nullptr) << error;
-    gTraceGlobals = &gTestGlobals;
-    ASSERT_EQ(AcquireSuites(const_cast<SPBasicSuite*>(host_basic_suite(host))), 0);
-    wxApp::SetInstance(new WxWidgetsApp);
-    static wxChar programName[] = wxT("LinnavoAI");
-    static wxChar* argv[] = {programName, nullptr};
-    int argc = 1;
-    ASSERT_TRUE(wxEntryStart(argc, argv));
-    wxTheApp->CallOnInit();
-    AdmInstallAssertHandler();
+    StartPlugin(wxT("LinnavoAI"), [](SPBasicSuite* basic) {
+        gTraceGlobals = &gTestGlobals;
+        ASSERT_EQ(AcquireSuites(basic), 0);
+    });
+    if (HasFatalFailure()) return;
     UseLanguage("QMTrace-English.tfd");
 }
 

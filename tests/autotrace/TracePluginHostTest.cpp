@@ -20,6 +20,8 @@
 #include "Host.h"
 #include "Png.h"
 #include "RealPointer.h"
+#include "SyntheticInput.h"
+#include "widget_search.h"
 
 namespace fs = std::filesystem;
 
@@ -373,28 +375,18 @@ struct DialogSteps {
             g_object_unref(p);
     }
 
-    static GtkWidget* ShownDialog() {
-        GList* windows = gtk_window_list_toplevels();
-        GtkWidget* found = nullptr;
-        for (GList* it = windows; it != nullptr && found == nullptr; it = it->next)
-            if (gtk_window_get_modal(GTK_WINDOW(it->data)) &&
-                gtk_widget_get_mapped(GTK_WIDGET(it->data)))
-                found = GTK_WIDGET(it->data);
-        g_list_free(windows);
-        return found;
-    }
-
     static gboolean Tick(gpointer data) {
         auto* self = static_cast<DialogSteps*>(data);
         const gint64 now = g_get_monotonic_time();
-        GtkWidget* dialog = ShownDialog();
+        GtkWidget* dialog = ShownModalWindow();
         if (dialog == nullptr || self->pictures.size() == self->actions.size()) {
             self->quietSince = now;
             return G_SOURCE_CONTINUE;
         }
         if (!self->watching) {
             self->watching = true;
-            g_signal_connect_after(Named(dialog, "qm-item-40"), "draw", G_CALLBACK(BarDrawn), self);
+            g_signal_connect_after(FindNamedWidget(dialog, "qm-item-40"), "draw",
+                                   G_CALLBACK(BarDrawn), self);
         }
         if (gtk_events_pending() || now - self->quietSince < 400 * 1000) return G_SOURCE_CONTINUE;
         GdkWindow* shown = gtk_widget_get_window(dialog);
@@ -425,44 +417,18 @@ struct DialogSteps {
         return FALSE;
     }
 
-    static GtkWidget* Named(GtkWidget* widget, const std::string& name) {
-        if (name == gtk_widget_get_name(widget)) return widget;
-        if (!GTK_IS_CONTAINER(widget)) return nullptr;
-        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-        GtkWidget* found = nullptr;
-        for (GList* it = children; it != nullptr && found == nullptr; it = it->next)
-            found = Named(GTK_WIDGET(it->data), name);
-        g_list_free(children);
-        return found;
-    }
-
     // A button pressed as GTK delivers a click.
     static void Press(GtkWidget* dialog, int id) {
-        GtkWidget* item = Named(dialog, "qm-item-" + std::to_string(id));
+        GtkWidget* item = FindNamedWidget(dialog, "qm-item-" + std::to_string(id));
         ASSERT_NE(item, nullptr) << id;
         gtk_button_clicked(GTK_BUTTON(item));
     }
 
     // A left click at (x, y) of an item that draws itself.
     static void ClickAt(GtkWidget* dialog, int id, int x, int y) {
-        GtkWidget* item = Named(dialog, "qm-item-" + std::to_string(id));
+        GtkWidget* item = FindNamedWidget(dialog, "qm-item-" + std::to_string(id));
         ASSERT_NE(item, nullptr) << id;
-        GdkWindow* target = gtk_widget_get_window(item);
-        GdkDisplay* display = gdk_window_get_display(target);
-        for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-            GdkEvent* event = gdk_event_new(type);
-            event->button.window = GDK_WINDOW(g_object_ref(target));
-            event->button.send_event = TRUE;
-            event->button.time = GDK_CURRENT_TIME;
-            event->button.x = x;
-            event->button.y = y;
-            event->button.button = 1;
-            event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
-            gdk_event_set_device(event,
-                                 gdk_seat_get_pointer(gdk_display_get_default_seat(display)));
-            gtk_main_do_event(event);
-            gdk_event_free(event);
-        }
+        SendSyntheticClick(item, x, y);
     }
 };
 
@@ -657,8 +623,8 @@ TEST_F(TracePluginHostTest, RepaintingTheViewsCallsNoHostFunction) {
         host_clear_calls(host);
         host_record_calls(host, true);
         for (int round = 0; round < 3; ++round) {
-            previewInk = PaintedInk(DialogSteps::Named(d, "qm-item-2"));
-            overviewInk = PaintedInk(DialogSteps::Named(d, "qm-item-3"));
+            previewInk = PaintedInk(FindNamedWidget(d, "qm-item-2"));
+            overviewInk = PaintedInk(FindNamedWidget(d, "qm-item-3"));
             PaintedInk(d); // the whole dialog, every item of it
         }
         calls = host_calls(host);
@@ -815,7 +781,7 @@ TEST_F(TracePluginHostTest, TheEasySliderPreviewsOncePerChangeAndTracesOnceOnRel
     auto step = [&](int dx, Button button) {
         return [&, dx, button](GtkWidget* d) {
             if (slider == nullptr) {
-                slider = DialogSteps::Named(d, "qm-item-61");
+                slider = FindNamedWidget(d, "qm-item-61");
                 ASSERT_TRUE(slider != nullptr && GTK_IS_RANGE(slider));
                 int start = 0, end = 0;
                 gtk_range_get_slider_range(GTK_RANGE(slider), &start, &end);

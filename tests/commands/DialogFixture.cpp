@@ -2,10 +2,6 @@
 
 #include <unistd.h>
 
-#include <gtk/gtk.h>
-#include <wx/app.h>
-#include <wx/init.h>
-
 #include "LanguageFile.h"
 #include "MemoryBlocks.h"
 #include "PluginGlobals.h"
@@ -13,9 +9,6 @@
 #include "SuiteImport.h"
 #include "WxADMDialog.h"
 #include "WxADMItem.h"
-#include "WxWidgetsApp.h"
-
-Host* DialogFixture::host = nullptr;
 
 namespace {
 PluginGlobals gTestGlobals{};
@@ -23,20 +16,11 @@ PluginGlobals gTestGlobals{};
 
 void DialogFixture::SetUpTestSuite() {
     if (host != nullptr) return;
-    HostConfig config;
-    config.gui = true;
-    std::string error;
-    host = host_create(config, &error);
-    ASSERT_NE(host, nullptr) << error;
-    AcquireSuites(const_cast<SPBasicSuite*>(host_basic_suite(host)));
-    gPluginGlobals = &gTestGlobals;
-    wxApp::SetInstance(new WxWidgetsApp);
-    static wxChar programName[] = wxT("QuillmarchAI");
-    static wxChar* argv[] = {programName, nullptr};
-    int argc = 1;
-    ASSERT_TRUE(wxEntryStart(argc, argv));
-    wxTheApp->CallOnInit();
-    AdmInstallAssertHandler();
+    StartPlugin(wxT("QuillmarchAI"), [](SPBasicSuite* basic) {
+        AcquireSuites(basic);
+        gPluginGlobals = &gTestGlobals;
+    });
+    if (HasFatalFailure()) return;
     UseLanguage("English.tfd");
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include <wx/image.h>
@@ -27,4 +28,10 @@ struct DialogFixture : ::testing::Test {
     static wxImage Screen(AdmDialogHandle dialog);
     // The item's window as the toolkit has it.
     static wxWindow* Window(AdmItemHandle item);
+
+    // What both plug-ins' set-ups share: the host with its main window, the plug-in's part
+    // (acquiring its suites from the host's basic suite, its globals), then the toolkit started
+    // as the plug-in named program starts it. A fatal failure in any part ends it there.
+    static void StartPlugin(const wxChar* program,
+                            const std::function<void(SPBasicSuite* basic)>& pluginPart);
 };

@@ -45,13 +45,7 @@ struct Output25DRun : ::testing::Test {
         epstest::WriteFile(input, kRelief);
         std::filesystem::create_directory(out);
     }
-    std::vector<std::string> Written() {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(out))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Written() { return qmrun::FileNames(out); }
     std::vector<std::string> Base(std::vector<std::string> prefs, const char* answer = "ok") {
         std::vector<std::string> args = {
             "--prefs", temp / "prefs.json", "--pref",    "Quillmarch.OnlineInfoCheck=false",

@@ -118,13 +118,7 @@ struct OutputRun : ::testing::Test {
         std::filesystem::create_directory(out);
     }
     // The files written into out/, sorted.
-    std::vector<std::string> Written() {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(out))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Written() { return qmrun::FileNames(out); }
     QmhostResult Output(bool layered, std::vector<std::string> extra = {}) {
         std::vector<std::string> args = {
             "--prefs", prefs,

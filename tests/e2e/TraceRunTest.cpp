@@ -27,10 +27,7 @@ size_t Count(const std::string& text, const std::string& part) {
 }
 
 std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return qmrun::Read(path);
 }
 
 class TraceRun : public ::testing::Test {

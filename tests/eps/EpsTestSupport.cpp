@@ -1,10 +1,8 @@
 #include "EpsTestSupport.h"
+#include "QmhostRun.h"
 
 #include "geometry/TextOutline.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,8 +12,6 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <sstream>
-
-extern char** environ;
 
 // fontconfig keeps part of its configuration where leak checks cannot see it.
 extern "C" const char* __lsan_default_options() {
@@ -167,22 +163,15 @@ TempFolder::~TempFolder() {
 }
 
 std::vector<std::string> TempFolder::Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    return qmrun::FileNames(path_);
 }
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return qmrun::Read(path);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    qmrun::Write(path, bytes);
 }
 
 // ---- Ghostscript ----------------------------------------------------------------------------
@@ -198,28 +187,12 @@ bool RunGhostscript(const std::string& eps, const std::vector<std::string>& argu
     std::vector<std::string> args = {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop"};
     args.insert(args.end(), arguments.begin(), arguments.end());
     args.push_back(eps);
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::string log_file = eps + ".gs.log";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid;
-    int spawned = posix_spawnp(&pid, "gs", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        *log = std::string("cannot start gs: ") + std::strerror(spawned);
-        return false;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    *log = ReadFile(log_file);
-    fs::remove(log_file);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && log->find("Error") == std::string::npos;
+    QmhostLimits patient; // a page of plates at a high resolution takes a while
+    patient.seconds = 600;
+    const QmhostResult run = RunCommand(std::move(args), patient);
+    *log = run.out + run.err;
+    if (run.status < 0 && log->empty()) *log = "cannot start gs, or it did not end";
+    return run.status == 0 && log->find("Error") == std::string::npos;
 }
 
 namespace {

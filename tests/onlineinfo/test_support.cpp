@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "QmhostRun.h"
 #include "field_cipher.h"
 #include "info_file.h"
 #include "loopback_soap_server.h"
@@ -25,14 +26,11 @@ TempFolder::~TempFolder() {
 }
 
 std::string ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    return qmrun::Read(path);
 }
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    qmrun::Write(path, bytes);
 }
 
 namespace {

@@ -13,7 +13,7 @@
 #include <wx/rawbmp.h>
 
 #include "AdmHostSuites.h"
-#include "SyntheticKey.h"
+#include "SyntheticInput.h"
 #include "WxWidgetsApp.h"
 
 // ---- Fake host suites ----

@@ -1,4 +1,5 @@
-// Runs qmhost as a user would and collects what it prints.
+// Runs qmhost, or a peer program, as a user would and collects what it prints, its time and its
+// memory: the tests' whole runs and the benchmarks' measures go through it alike.
 #pragma once
 
 #include <sys/types.h>
@@ -13,6 +14,7 @@ struct QmhostResult {
     std::string out, err;
     bool over_limit = false; // stopped for taking longer or more memory than the limits allow
     long peak_rss_kb = 0;    // the most memory it held at once
+    double milliseconds = 0; // wall time from its start to its end
 };
 
 // What a run may take before it is stopped. Memory is counted as resident memory, since the
@@ -26,8 +28,14 @@ struct QmhostLimits {
     long file_bytes = 0;
 };
 
+// The build's qmhost.
+const char* QmhostProgram();
+
 // Runs the build's qmhost with args (no shell), within the limits.
 QmhostResult RunQmhost(const std::vector<std::string>& args, const QmhostLimits& limits = {});
+
+// Runs command (no shell; its program looked up on PATH unless it names a path) within the limits.
+QmhostResult RunCommand(std::vector<std::string> command, const QmhostLimits& limits = {});
 
 // The counted calls of a --log-calls file's text, in order: their positions and "SUITE\tFUNCTION".
 struct CountedCall {
@@ -43,7 +51,8 @@ int StatusOfCompleteRun(const QmhostResult& run);
 // What the tests that run qmhost on files they make share.
 namespace qmrun {
 
-// A folder of its own under /tmp for one test, removed with what it holds.
+// A folder of its own under /tmp for one test, removed with what it holds; its path is empty
+// when none could be made.
 struct Folder {
     std::filesystem::path path;
     explicit Folder(const char* prefix = "qmhost-run");
@@ -52,6 +61,9 @@ struct Folder {
     Folder& operator=(const Folder&) = delete;
     std::string operator/(const std::string& name) const { return (path / name).string(); }
 };
+
+// The names of the files in folder, sorted.
+std::vector<std::string> FileNames(const std::filesystem::path& folder);
 
 std::string Read(const std::string& path);
 void Write(const std::string& path, const std::string& bytes);

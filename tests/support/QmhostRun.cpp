@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -42,7 +44,17 @@ long ResidentKb(pid_t pid) {
 
 } // namespace
 
+const char* QmhostProgram() {
+    return QM_QMHOST;
+}
+
 QmhostResult RunQmhost(const std::vector<std::string>& args, const QmhostLimits& limits) {
+    std::vector<std::string> command = {QM_QMHOST};
+    command.insert(command.end(), args.begin(), args.end());
+    return RunCommand(std::move(command), limits);
+}
+
+QmhostResult RunCommand(std::vector<std::string> command, const QmhostLimits& limits) {
     QmhostResult result;
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) return result;
@@ -52,10 +64,8 @@ QmhostResult RunQmhost(const std::vector<std::string>& args, const QmhostLimits&
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, err[0]);
-    std::vector<std::string> all = {QM_QMHOST};
-    all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (std::string& a : all)
+    for (std::string& a : command)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
@@ -75,7 +85,8 @@ QmhostResult RunQmhost(const std::vector<std::string>& args, const QmhostLimits&
         ignore.sa_handler = SIG_IGN;
         sigaction(SIGXFSZ, &ignore, &kept_signal);
     }
-    int spawned = posix_spawn(&pid, QM_QMHOST, &actions, nullptr, argv.data(), envp.data());
+    const auto start = std::chrono::steady_clock::now();
+    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     if (limits.file_bytes > 0) {
         setrlimit(RLIMIT_FSIZE, &kept_files);
         sigaction(SIGXFSZ, &kept_signal, nullptr);
@@ -118,6 +129,8 @@ QmhostResult RunQmhost(const std::vector<std::string>& args, const QmhostLimits&
     wait4(pid, &status, 0, &usage);
     if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
     result.peak_rss_kb = usage.ru_maxrss;
+    result.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return result;
 }
 
@@ -142,12 +155,21 @@ namespace qmrun {
 
 Folder::Folder(const char* prefix) {
     std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
-    path = mkdtemp(pattern.data());
+    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
 }
 
 Folder::~Folder() {
+    if (path.empty()) return;
     std::error_code ignored;
     std::filesystem::remove_all(path, ignored);
+}
+
+std::vector<std::string> FileNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string Read(const std::string& path) {
