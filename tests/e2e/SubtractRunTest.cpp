@@ -82,16 +82,21 @@ struct SubtractRun : ::testing::Test {
         EXPECT_NE(doc, nullptr) << error;
         return doc;
     }
+    // Subtract on the whole input, which must end without an alert; the saved document, or
+    // none when the run failed.
+    std::unique_ptr<Document> RunSubtract() {
+        std::vector<std::string> args = Base();
+        args.insert(args.end(), {"--menu", "Quillmarch Subtract", "--save", temp / "out.svg"});
+        QmhostResult run = RunQmhost(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
+        return run.status == 0 ? Read(temp / "out.svg") : nullptr;
+    }
 };
 
 TEST_F(SubtractRun, MaskAndInverseMaskOnTopOfTheDocument) {
-    std::vector<std::string> args = Base();
-    args.insert(args.end(), {"--menu", "Quillmarch Subtract", "--save", temp / "out.svg"});
-    QmhostResult run = RunQmhost(args);
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
     auto original = Read(input);
-    auto doc = Read(temp / "out.svg");
+    auto doc = RunSubtract();
     ASSERT_TRUE(original && doc);
 
     ASSERT_EQ(CountLayers(*doc), 4);
@@ -157,13 +162,8 @@ TEST_F(SubtractRun, HiddenArtTakesNoPartInTheMasks) {
     <g><path d='M90 -90 h40 v-40 h-40 Z' fill='#3a3'/>
        <path d='M160 -10 h30 v-30 h-30 Z' fill='#000' display='none'/></g>
   </g></svg>)");
-    std::vector<std::string> args = Base();
-    args.insert(args.end(), {"--menu", "Quillmarch Subtract", "--save", temp / "out.svg"});
-    QmhostResult run = RunQmhost(args);
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err.find("alert:"), std::string::npos) << run.err;
     auto original = Read(input);
-    auto doc = Read(temp / "out.svg");
+    auto doc = RunSubtract();
     ASSERT_TRUE(original && doc);
     ASSERT_EQ(CountLayers(*doc), 4);
     // The top layer's visible paths (the group's, front first) and the bottom square.
