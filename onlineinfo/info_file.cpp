@@ -84,7 +84,7 @@ int32_t ReadArchiveString(Reader& r, std::string& out) {
     if (unicode) {
         std::u16string units(length, u'\0');
         for (auto& u : units) {
-            uint64_t v;
+            uint64_t v = 0; // the length was checked against what is left, so Get succeeds
             r.Get(v, 2);
             u = static_cast<char16_t>(v);
         }

@@ -183,7 +183,8 @@ void ApplyNonInherited(SvgStyle& s, const SvgStyle& parent, std::string_view nam
         s.isolate = inherit ? parent.isolate : EqualsNoCase(v, "isolate");
     } else if (name == "clip-path") {
         s.clip_path = inherit ? parent.clip_path : IsNone(v) ? std::string() : UrlId(v);
-        if (!inherit && !IsNone(v) && s.clip_path.empty()) s.clip_path = "#"; // not a reference
+        if (!inherit && !IsNone(v) && s.clip_path.empty())
+            s.clip_path.assign(1, '#'); // not a reference
     } else if (name == "mask") {
         s.mask = inherit ? parent.mask : IsNone(v) ? std::string() : std::string(v);
     } else if (name == "filter") {
