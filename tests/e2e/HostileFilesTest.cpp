@@ -56,8 +56,9 @@ struct Hostile : ::testing::Test {
         return r;
     }
     // Runs and expects a refusal whose one line holds reason.
-    void ExpectRefused(const std::vector<std::string>& args, const std::string& reason) {
-        QmhostResult r = Run(args);
+    void ExpectRefused(const std::vector<std::string>& args, const std::string& reason,
+                       const QmhostLimits& limits = kLimits) {
+        QmhostResult r = Run(args, limits);
         EXPECT_NE(r.status, 0) << r.err;
         EXPECT_NE(r.status, -1) << r.err;
         EXPECT_TRUE(Has(Reason(r), reason)) << r.err;
@@ -609,8 +610,12 @@ TEST_F(Hostile, ALongPathUsedManyTimesIsRefusedPastTheBudget) {
     for (int i = 0; i < 100'000; ++i)
         body += "<use xlink:href=\"#p\"/>";
     Write(folder / "uses.svg", Svg(body));
+    // Each use reads the long path again before it is counted: some 300 reads under the
+    // sanitizers take about half a minute, so this run has twice the usual time.
+    QmhostLimits limits = kLimits;
+    limits.seconds *= 2;
     ExpectRefused({"--open", folder / "uses.svg"},
-                  "uses show more than 10000000 points of paths and text");
+                  "uses show more than 10000000 points of paths and text", limits);
 }
 
 // Points x,y of a zigzag of n vertices, for polylines.
