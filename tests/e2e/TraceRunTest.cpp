@@ -172,6 +172,12 @@ qmdoc::LayerRef LayerTitled(const qmdoc::Document& doc, const std::string& title
     return {};
 }
 
+// The group of outlines a first trace leaves on its "Trace1" layer; none without that layer.
+qmdoc::ArtRef TracedGroup(const qmdoc::Document& doc) {
+    const qmdoc::LayerRef layer = LayerTitled(doc, "Trace1");
+    return layer ? qmdoc::FirstChild(doc, qmdoc::GetLayer(doc, layer)->group) : qmdoc::ArtRef();
+}
+
 // The shares of the picture's pixels on which the traced outlines, filled (even-odd, as one
 // shape), and the ink disagree: all of them, and those not on the ink's edge (whose four
 // neighbours are all ink or all paper, as the pixel is).
@@ -269,9 +275,7 @@ TEST_F(TraceRun, TransparentPaperTracesAsThePaperItShows) {
     std::string error;
     auto doc = qmio::OpenDocument(saved.string(), &error);
     ASSERT_NE(doc, nullptr) << error;
-    const qmdoc::LayerRef layer = LayerTitled(*doc, "Trace1");
-    ASSERT_TRUE(layer);
-    const qmdoc::ArtRef group = qmdoc::FirstChild(*doc, qmdoc::GetLayer(*doc, layer)->group);
+    const qmdoc::ArtRef group = TracedGroup(*doc);
     ASSERT_TRUE(group);
     int paths = 0;
     for (qmdoc::ArtRef path = qmdoc::FirstChild(*doc, group); path;
@@ -331,9 +335,7 @@ TEST_F(TraceRun, TheLaunchersTraceButtonOpensTheTraceDialog) {
     std::string error;
     auto doc = qmio::OpenDocument(saved.string(), &error);
     ASSERT_NE(doc, nullptr) << error;
-    const qmdoc::LayerRef layer = LayerTitled(*doc, "Trace1");
-    ASSERT_TRUE(layer);
-    const qmdoc::ArtRef group = qmdoc::FirstChild(*doc, qmdoc::GetLayer(*doc, layer)->group);
+    const qmdoc::ArtRef group = TracedGroup(*doc);
     ASSERT_TRUE(group);
     EXPECT_LT(FilledBackDifference(*doc, group).inside, 0.002);
 }
