@@ -610,12 +610,8 @@ TEST_F(Hostile, ALongPathUsedManyTimesIsRefusedPastTheBudget) {
     for (int i = 0; i < 100'000; ++i)
         body += "<use xlink:href=\"#p\"/>";
     Write(folder / "uses.svg", Svg(body));
-    // Each use reads the long path again before it is counted: some 300 reads under the
-    // sanitizers take about half a minute, so this run has twice the usual time.
-    QmhostLimits limits = kLimits;
-    limits.seconds *= 2;
     ExpectRefused({"--open", folder / "uses.svg"},
-                  "uses show more than 10000000 points of paths and text", limits);
+                  "uses show more than 10000000 points of paths and text");
 }
 
 // Points x,y of a zigzag of n vertices, for polylines.

@@ -1764,6 +1764,27 @@ TEST(LargeFileImport, ReferencesAmidManyPathsFindTheirTargets) {
     EXPECT_EQ(GetStyle(*doc, Kids(*doc, wrapped)[1]).fill.color.kind, ColorKind::Gradient);
 }
 
+// A path shown by several uses is read once for all of them: each still lands where its use
+// places it, and shapes whose lengths depend on where they show take each place's.
+TEST(LargeFileImport, APathShownByManyUsesTakesEachUsesPlace) {
+    std::string error;
+    auto doc = ReadBody("<defs><path id='p' d='M0 0 H2 V2 Z'/><rect id='r' width='1em' "
+                        "height='1'/></defs><use href='#p'/><use href='#p' x='10'/>"
+                        "<use href='#p' transform='scale(2)' y='20'/><use href='#r' y='40' "
+                        "font-size='4'/><use href='#r' y='50' font-size='8'/><use href='#r' "
+                        "y='70' font-size='2'/>",
+                        &error);
+    ASSERT_TRUE(doc) << error;
+    std::vector<ArtRef> top = Kids(*doc, FirstArtOfLayer(*doc, NthLayer(*doc, 0)));
+    ASSERT_EQ(top.size(), 6u); // front first
+    ExpectRect(Bounds(*doc, top[5]), {0, 100, 2, 98});
+    ExpectRect(Bounds(*doc, top[4]), {10, 100, 12, 98});
+    ExpectRect(Bounds(*doc, top[3]), {0, 60, 4, 56});
+    ExpectRect(Bounds(*doc, top[2]), {0, 60, 4, 59});
+    ExpectRect(Bounds(*doc, top[1]), {0, 50, 8, 49});
+    ExpectRect(Bounds(*doc, top[0]), {0, 30, 2, 29});
+}
+
 // A group named by a use keeps all it holds, however many paths that is.
 TEST(LargeFileImport, ANamedGroupOfManyPathsIsCopiedWhole) {
     std::string error;

@@ -249,6 +249,8 @@ class Reader {
     int ClipChild(pugi::xml_node node, ArtRef group, const Context& outer);
     void Shape(pugi::xml_node node, const Attributes& a, std::string_view local, ArtRef parent,
                const Context& ctx);
+    bool ShapeSubpaths(pugi::xml_node node, std::string_view d, bool own,
+                       std::vector<Subpath>* out, Box* bounds);
     // Of shapes other than path.
     std::string ShapeData(pugi::xml_node node, const Attributes& a, std::string_view local,
                           const Context& ctx) const;
@@ -361,6 +363,16 @@ class Reader {
         pugi::xml_node parent, before; // where they stood: what stands before the first
     } run_;
     std::vector<Subpath> subpaths_; // of the shape being read, kept for the next one's use
+    // Paths read again for uses, in user space, parsed once (by element) from their second
+    // reading on.
+    struct ParsedShape {
+        std::vector<Subpath> subpaths;
+        size_t points = 0;
+        Box bounds;
+        bool has_bounds = false;
+    };
+    std::unordered_set<const void*> shown_shapes_;
+    std::unordered_map<const void*, ParsedShape> parsed_shapes_;
     std::vector<pugi::xml_node> symbol_nodes_;
     std::unordered_map<std::string_view, int> symbol_index_;
     std::vector<SymbolRef> symbols_;
