@@ -1515,6 +1515,35 @@ TEST(PictureImport, MasksAndFiltersBecomePicturesAtTheResolutionAsked) {
     }
 }
 
+// Uses that show a filtered element alike but for where they stand share its picture, moved;
+// one at another scale or in another colour draws its own.
+TEST(PictureImport, UsesAlikeShareTheirFiltersPictureMoved) {
+    std::string error;
+    auto doc = ReadBody("<filter id='b'><feGaussianBlur stdDeviation='2'/></filter>"
+                        "<defs><rect id='r' width='20' height='10' filter='url(#b)'/></defs>"
+                        "<use href='#r' fill='#f00'/><use href='#r' x='30.25' y='7' fill='#f00'/>"
+                        "<use href='#r' y='40' fill='#f00' transform='scale(1.5)'/>"
+                        "<use href='#r' y='70' fill='#00f'/>",
+                        &error);
+    ASSERT_TRUE(doc) << error;
+    std::vector<ArtRef> uses = iotest::Kids(*doc, FirstArtOfLayer(*doc, NthLayer(*doc, 0)));
+    ASSERT_EQ(uses.size(), 4u); // front first
+    std::vector<const Art*> pictures;
+    for (ArtRef use : uses) {
+        std::vector<ArtRef> kids = iotest::Kids(*doc, use);
+        ASSERT_EQ(kids.size(), 1u);
+        pictures.insert(pictures.begin(), GetArt(*doc, kids[0]));
+        ASSERT_EQ(pictures.front()->type, ArtType::Raster);
+    }
+    EXPECT_EQ(pictures[1]->pixels, pictures[0]->pixels);
+    Matrix moved = pictures[0]->matrix;
+    moved.tx += 30.25, moved.ty -= 7;
+    EXPECT_EQ(pictures[1]->matrix, moved);
+    EXPECT_NE(pictures[2]->pixels, pictures[0]->pixels);
+    EXPECT_NE(pictures[3]->pixels, pictures[0]->pixels);
+    EXPECT_NE(*pictures[3]->pixels, *pictures[0]->pixels);
+}
+
 // The art of a mask is drawn only over what it masks: nine small objects masked by blurred art
 // of a large area (as icon themes write masks) take little room, far from the pictures' limit.
 TEST(PictureImport, AMasksArtIsDrawnOnlyOverWhatItMasks) {
