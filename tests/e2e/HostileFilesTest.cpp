@@ -610,12 +610,8 @@ TEST_F(Hostile, ALongPathUsedManyTimesIsRefusedPastTheBudget) {
     for (int i = 0; i < 100'000; ++i)
         body += "<use xlink:href=\"#p\"/>";
     Write(folder / "uses.svg", Svg(body));
-    // Each use reads the long path again before it is counted: some 300 reads under the
-    // sanitizers take about half a minute, so this run has twice the usual time.
-    QmhostLimits limits = kLimits;
-    limits.seconds *= 2;
     ExpectRefused({"--open", folder / "uses.svg"},
-                  "uses show more than 10000000 points of paths and text", limits);
+                  "uses show more than 10000000 points of paths and text");
 }
 
 // Points x,y of a zigzag of n vertices, for polylines.
@@ -739,6 +735,44 @@ TEST_F(Hostile, AGradientOfManyStopsOnManyPathsIsReadOnce) {
         body += "<rect x=\"" + std::to_string(i % 100) + "\" width=\"1\" height=\"1\" fill=\"url(#g)\"/>";
     Write(folder / "stops.svg", Svg(body));
     QmhostResult r = Run({"--open", folder / "stops.svg", "--select-all"});
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// A square under the filter named id, and n uses of it, each placed by use(i).
+template <class Place>
+std::string FilteredUses(const std::string& filter, int n, Place use) {
+    std::string body = "<defs>" + filter +
+                       "<rect id=\"r\" width=\"20\" height=\"20\" filter=\"url(#f)\"/></defs>";
+    for (int i = 0; i < n; ++i)
+        body += "<use xlink:href=\"#r\" " + use(i) + "/>";
+    return Svg(body);
+}
+
+TEST_F(Hostile, AFilterShownByManyUsesRunsOnceForUsesAlikeAndWithinTheBudget) {
+    // Noise of eight octaves shown by 400 uses that differ only in where they stand: run for
+    // each, they took minutes.
+    const std::string noise = "<filter id=\"f\" x=\"0\" y=\"0\" width=\"1\" height=\"1\">"
+                              "<feTurbulence baseFrequency=\"0.05\" numOctaves=\"8\"/></filter>";
+    Write(folder / "alike.svg", FilteredUses(noise, 400, [](int i) {
+              return "x=\"" + std::to_string(i % 20 * 5) + "\" y=\"" + std::to_string(i / 20 * 5) +
+                     "\"";
+          }));
+    QmhostResult r = Run({"--open", folder / "alike.svg", "--render", folder / "alike.png"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(folder / "alike.png"));
+    // Uses at as many scales each run the filter, counted before the run. The noises keep to
+    // a unit square each, so a run is short while it counts as passes over its whole picture.
+    std::string chain = "<filter id=\"f\">";
+    for (int i = 0; i < 199; ++i)
+        chain += "<feTurbulence width=\"1\" height=\"1\" baseFrequency=\"0.05\" "
+                 "numOctaves=\"24\"/>";
+    chain += "</filter>";
+    auto scaled = [](int i) { return "transform=\"scale(1." + std::to_string(i) + ")\""; };
+    Write(folder / "scaled.svg", FilteredUses(chain, 10, scaled));
+    ExpectRefused({"--open", folder / "scaled.svg"},
+                  "filters that pass over more than 1073741824 pixels in all");
+    Write(folder / "few.svg", FilteredUses(chain, 3, scaled));
+    r = Run({"--open", folder / "few.svg"});
     EXPECT_EQ(r.status, 0) << r.err;
 }
 

@@ -1515,6 +1515,35 @@ TEST(PictureImport, MasksAndFiltersBecomePicturesAtTheResolutionAsked) {
     }
 }
 
+// Uses that show a filtered element alike but for where they stand share its picture, moved;
+// one at another scale or in another colour draws its own.
+TEST(PictureImport, UsesAlikeShareTheirFiltersPictureMoved) {
+    std::string error;
+    auto doc = ReadBody("<filter id='b'><feGaussianBlur stdDeviation='2'/></filter>"
+                        "<defs><rect id='r' width='20' height='10' filter='url(#b)'/></defs>"
+                        "<use href='#r' fill='#f00'/><use href='#r' x='30.25' y='7' fill='#f00'/>"
+                        "<use href='#r' y='40' fill='#f00' transform='scale(1.5)'/>"
+                        "<use href='#r' y='70' fill='#00f'/>",
+                        &error);
+    ASSERT_TRUE(doc) << error;
+    std::vector<ArtRef> uses = iotest::Kids(*doc, FirstArtOfLayer(*doc, NthLayer(*doc, 0)));
+    ASSERT_EQ(uses.size(), 4u); // front first
+    std::vector<const Art*> pictures;
+    for (ArtRef use : uses) {
+        std::vector<ArtRef> kids = iotest::Kids(*doc, use);
+        ASSERT_EQ(kids.size(), 1u);
+        pictures.insert(pictures.begin(), GetArt(*doc, kids[0]));
+        ASSERT_EQ(pictures.front()->type, ArtType::Raster);
+    }
+    EXPECT_EQ(pictures[1]->pixels, pictures[0]->pixels);
+    Matrix moved = pictures[0]->matrix;
+    moved.tx += 30.25, moved.ty -= 7;
+    EXPECT_EQ(pictures[1]->matrix, moved);
+    EXPECT_NE(pictures[2]->pixels, pictures[0]->pixels);
+    EXPECT_NE(pictures[3]->pixels, pictures[0]->pixels);
+    EXPECT_NE(*pictures[3]->pixels, *pictures[0]->pixels);
+}
+
 // The art of a mask is drawn only over what it masks: nine small objects masked by blurred art
 // of a large area (as icon themes write masks) take little room, far from the pictures' limit.
 TEST(PictureImport, AMasksArtIsDrawnOnlyOverWhatItMasks) {
@@ -1762,6 +1791,27 @@ TEST(LargeFileImport, ReferencesAmidManyPathsFindTheirTargets) {
     EXPECT_TRUE(GetArt(*doc, wrapped)->clipped);
     ASSERT_EQ(Kids(*doc, wrapped).size(), 2u);
     EXPECT_EQ(GetStyle(*doc, Kids(*doc, wrapped)[1]).fill.color.kind, ColorKind::Gradient);
+}
+
+// A path shown by several uses is read once for all of them: each still lands where its use
+// places it, and shapes whose lengths depend on where they show take each place's.
+TEST(LargeFileImport, APathShownByManyUsesTakesEachUsesPlace) {
+    std::string error;
+    auto doc = ReadBody("<defs><path id='p' d='M0 0 H2 V2 Z'/><rect id='r' width='1em' "
+                        "height='1'/></defs><use href='#p'/><use href='#p' x='10'/>"
+                        "<use href='#p' transform='scale(2)' y='20'/><use href='#r' y='40' "
+                        "font-size='4'/><use href='#r' y='50' font-size='8'/><use href='#r' "
+                        "y='70' font-size='2'/>",
+                        &error);
+    ASSERT_TRUE(doc) << error;
+    std::vector<ArtRef> top = Kids(*doc, FirstArtOfLayer(*doc, NthLayer(*doc, 0)));
+    ASSERT_EQ(top.size(), 6u); // front first
+    ExpectRect(Bounds(*doc, top[5]), {0, 100, 2, 98});
+    ExpectRect(Bounds(*doc, top[4]), {10, 100, 12, 98});
+    ExpectRect(Bounds(*doc, top[3]), {0, 60, 4, 56});
+    ExpectRect(Bounds(*doc, top[2]), {0, 60, 4, 59});
+    ExpectRect(Bounds(*doc, top[1]), {0, 50, 8, 49});
+    ExpectRect(Bounds(*doc, top[0]), {0, 30, 2, 29});
 }
 
 // A group named by a use keeps all it holds, however many paths that is.

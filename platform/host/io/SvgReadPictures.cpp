@@ -22,6 +22,9 @@ namespace {
 constexpr double kMaxPicturePixels = 1 << 24;
 constexpr double kMaxFilterBytes = 512.0 * (1 << 20);
 constexpr double kMaxFilterWork = 1 << 28;
+// What all of a document's filter runs may pass over, in pixels: a small file shows one
+// filtered element many times over.
+constexpr double kMaxDocumentFilterWork = 4 * kMaxFilterWork;
 
 bool ReadLinkedPicture(const std::string& path, RasterInfo* info, std::vector<uint8_t>* pixels,
                        std::string* error) {
@@ -226,11 +229,64 @@ FilterImage Reader::DrawFilterImage(pugi::xml_node target, pugi::xml_node filter
     return Unpack(canvas);
 }
 
+// A picture drawn for an element shown again alike (its style and its matrix the same but
+// for where it stands) is the same picture moved: it is drawn once. Not where it shows only
+// within a mask's area, or paints as the shape its marker stands on.
+std::vector<Reader::SharedPicture>* Reader::PicturesAlike(pugi::xml_node node,
+                                                          const Context& ctx) {
+    if (ctx.bounded || ctx.in_clip || context_) return nullptr;
+    const Matrix& m = ctx.ctm;
+    return &shared_pictures_[std::make_tuple(node.internal_object(), m.a, m.b, m.c, m.d)];
+}
+
+const Reader::SharedPicture* Reader::FindSharedPicture(pugi::xml_node node, const Context& ctx) {
+    std::vector<SharedPicture>* alike = PicturesAlike(node, ctx);
+    if (alike)
+        for (const SharedPicture& p : *alike)
+            if (p.style == ctx.style) return &p;
+    return nullptr;
+}
+
+// Keeps what the picture drawn for node came to (null pixels: nothing shows).
+void Reader::KeepSharedPicture(pugi::xml_node node, const Context& ctx, const Art* art) {
+    std::vector<SharedPicture>* alike = PicturesAlike(node, ctx);
+    if (!alike) return;
+    SharedPicture p;
+    p.style = ctx.style;
+    p.tx = ctx.ctm.tx, p.ty = ctx.ctm.ty;
+    if (art) p.info = art->raster_info, p.pixels = art->pixels, p.matrix = art->matrix;
+    alike->push_back(std::move(p));
+}
+
+void Reader::PlaceSharedPicture(pugi::xml_node node, ArtRef parent, ArtRef holder,
+                                const Context& ctx, const SharedPicture& picture) {
+    Check(DisposeArt(*doc_, holder), node, "the object cannot be removed");
+    if (!picture.pixels) return; // nothing shows
+    CountPicture(node, picture.pixels->size());
+    ArtRef art = NewArtIn(ArtType::Raster, parent, node);
+    Art* x = EditArt(*doc_, art);
+    x->raster_info = picture.info;
+    x->pixels = picture.pixels;
+    x->matrix = picture.matrix;
+    x->matrix.tx += ctx.ctm.tx - picture.tx;
+    x->matrix.ty += ctx.ctm.ty - picture.ty;
+    x->blend_mode = ctx.style.blend_mode;
+}
+
+void Reader::CountFilterWork(pugi::xml_node node, double pixels) {
+    filter_work_ += pixels;
+    if (filter_work_ > kMaxDocumentFilterWork)
+        Fail(node, "filters that pass over more than " +
+                       std::to_string(int64_t(kMaxDocumentFilterWork)) + " pixels in all");
+}
+
 void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, const Context& ctx) {
     pugi::xml_node filter, mask;
     if (!ctx.style.filter.empty()) filter = EffectElement(node, ctx.style.filter, "filter");
     if (!ctx.style.mask.empty()) mask = EffectElement(node, ctx.style.mask, "mask");
     if (!filter && !mask) return;
+    if (const SharedPicture* shared = FindSharedPicture(node, ctx))
+        return PlaceSharedPicture(node, parent, holder, ctx, *shared);
     Rect bounds, ink;
     bool shows =
         qmgeo::ArtExtent(*doc_, holder, &bounds) && qmgeo::PaintedExtent(*doc_, holder, &ink);
@@ -276,6 +332,7 @@ void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, cons
     int32_t width = std::clamp(int32_t(std::ceil(w * pixels - 1e-6)), 1, qmgeo::kMaxCanvasSide);
     int32_t height = std::clamp(int32_t(std::ceil(h * pixels - 1e-6)), 1, qmgeo::kMaxCanvasSide);
     CountPicture(node, size_t(width) * size_t(height) * 4);
+    if (filter) CountFilterWork(node, Passes(graph) * width * height);
     qmgeo::RenderOptions options;
     options.to_canvas = {pixels, 0, 0, -pixels, -area.left * pixels, area.top * pixels};
     options.read_picture = ReadLinkedPicture;
@@ -300,13 +357,14 @@ void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, cons
     if (ctx.style.opacity < 1) Fade(canvas, ctx.style.opacity);
     if (std::all_of(canvas.pixels.begin(), canvas.pixels.end(),
                     [](uint32_t p) { return p >> 24 == 0; }))
-        return; // nothing shows
+        return KeepSharedPicture(node, ctx, nullptr); // nothing shows
     ArtRef art = NewArtIn(ArtType::Raster, parent, node);
     Art* x = EditArt(*doc_, art);
     x->raster_info = {width, height, 0x11, 32, width * 4};
     x->pixels = std::make_shared<const std::vector<uint8_t>>(qmgeo::ArgbBytes(canvas));
     x->matrix = {1 / pixels, 0, 0, -1 / pixels, area.left, area.top};
     x->blend_mode = ctx.style.blend_mode;
+    KeepSharedPicture(node, ctx, x);
 }
 
 } // namespace qmio::svgread

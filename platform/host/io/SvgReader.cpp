@@ -1084,6 +1084,39 @@ std::string Reader::ShapeData(pugi::xml_node node, const Attributes& a, std::str
     return d;
 }
 
+// A shape's path in user space, its points counted, and its bounds (false: it has none).
+// Path data that uses show again (own: the element's own, not made from lengths that depend
+// on where it shows) is parsed once more at most: a further use counts its points before it
+// takes a copy, so one past the budget is refused without reading the path again.
+bool Reader::ShapeSubpaths(pugi::xml_node node, std::string_view d, bool own,
+                           std::vector<Subpath>* out, Box* bounds) {
+    const void* key = node.internal_object();
+    bool again = own && !expanding_.empty();
+    auto parsed = again ? parsed_shapes_.find(key) : parsed_shapes_.end();
+    if (parsed != parsed_shapes_.end()) {
+        const ParsedShape& shape = parsed->second;
+        CountShownPoints(node, shape.points);
+        *out = shape.subpaths;
+        *bounds = shape.bounds;
+        return shape.has_bounds;
+    }
+    std::string error;
+    if (!ParsePathData(d, out, &error)) Fail(node, error);
+    if (out->empty()) Fail(node, "a path without segments");
+    size_t points = 0;
+    for (const Subpath& sp : *out) {
+        if (sp.segments.size() > size_t(kMaxSegments))
+            Fail(node, "a path of more than 32767 points is not supported");
+        points += sp.segments.size();
+    }
+    CountShownPoints(node, points);
+    bool has_bounds = CurveBounds(*out, bounds);
+    // Kept from the second reading on: a path read once costs nothing more.
+    if (again && !shown_shapes_.insert(key).second)
+        parsed_shapes_.emplace(key, ParsedShape{*out, points, *bounds, has_bounds});
+    return has_bounds;
+}
+
 void Reader::Shape(pugi::xml_node node, const Attributes& a, std::string_view local, ArtRef parent,
                    const Context& ctx) {
     const SvgStyle& look = ctx.style;
@@ -1095,26 +1128,21 @@ void Reader::Shape(pugi::xml_node node, const Attributes& a, std::string_view lo
     std::string_view d = local == "path" ? a.Text(Ns::None, "d")
                                          : std::string_view(made = ShapeData(node, a, local, ctx));
     std::vector<Subpath>& subpaths = subpaths_;
-    std::string error;
     bool empty = Trim(d).empty();
     // A shape of no size, or a path without data, draws nothing; our own files keep empty
     // paths, marked as such.
     if (empty && !a.True(Ns::Qm, "empty")) return;
+    Box bounds;
+    bool has_bounds = false;
     if (empty)
         subpaths.clear();
-    else if (!ParsePathData(d, &subpaths, &error))
-        Fail(node, error);
-    if (!empty && subpaths.empty()) Fail(node, "a path without segments");
-    Box bounds;
-    bool has_bounds = CurveBounds(subpaths, &bounds);
+    else
+        has_bounds = ShapeSubpaths(node, d, local == "path", &subpaths, &bounds);
     // Under a scale that differs both ways a stroke is outlined from user space.
     bool uneven = !UniformScale(ctx.ctm);
     std::vector<Subpath> user;
     if (uneven) user = subpaths;
     for (Subpath& sp : subpaths) {
-        if (sp.segments.size() > size_t(kMaxSegments))
-            Fail(node, "a path of more than 32767 points is not supported");
-        CountShownPoints(node, sp.segments.size());
         for (Segment& s : sp.segments) {
             s.p = Page(ctx.ctm, s.p, node);
             s.in = Page(ctx.ctm, s.in, node);

@@ -249,6 +249,8 @@ class Reader {
     int ClipChild(pugi::xml_node node, ArtRef group, const Context& outer);
     void Shape(pugi::xml_node node, const Attributes& a, std::string_view local, ArtRef parent,
                const Context& ctx);
+    bool ShapeSubpaths(pugi::xml_node node, std::string_view d, bool own,
+                       std::vector<Subpath>* out, Box* bounds);
     // Of shapes other than path.
     std::string ShapeData(pugi::xml_node node, const Attributes& a, std::string_view local,
                           const Context& ctx) const;
@@ -312,6 +314,22 @@ class Reader {
     // Masks and filters: the art read into holder, in parent, becomes a picture in its place
     // (holder stays where the file names a mask or filter that is not there).
     void DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, const Context& ctx);
+    struct SharedPicture {
+        SvgStyle style;
+        double tx = 0, ty = 0; // the matrix's move where it was drawn
+        RasterInfo info;
+        std::shared_ptr<const std::vector<uint8_t>> pixels; // none: nothing shows
+        Matrix matrix;
+    };
+    // The pictures of an element drawn under the same matrix but for its move; none where
+    // its picture is not shared.
+    std::vector<SharedPicture>* PicturesAlike(pugi::xml_node node, const Context& ctx);
+    const SharedPicture* FindSharedPicture(pugi::xml_node node, const Context& ctx);
+    void KeepSharedPicture(pugi::xml_node node, const Context& ctx, const Art* art);
+    void PlaceSharedPicture(pugi::xml_node node, ArtRef parent, ArtRef holder,
+                            const Context& ctx, const SharedPicture& picture);
+    // pixels: what a filter run passes over, each pixel once a pass (see Passes).
+    void CountFilterWork(pugi::xml_node node, double pixels);
     // area: the picture's, on the page.
     // bounds: the masked art's, on the page.
     void ApplyMask(pugi::xml_node mask, ArtRef parent, const Context& ctx, const Rect& area,
@@ -361,6 +379,16 @@ class Reader {
         pugi::xml_node parent, before; // where they stood: what stands before the first
     } run_;
     std::vector<Subpath> subpaths_; // of the shape being read, kept for the next one's use
+    // Paths read again for uses, in user space, parsed once (by element) from their second
+    // reading on.
+    struct ParsedShape {
+        std::vector<Subpath> subpaths;
+        size_t points = 0;
+        Box bounds;
+        bool has_bounds = false;
+    };
+    std::unordered_set<const void*> shown_shapes_;
+    std::unordered_map<const void*, ParsedShape> parsed_shapes_;
     std::vector<pugi::xml_node> symbol_nodes_;
     std::unordered_map<std::string_view, int> symbol_index_;
     std::vector<SymbolRef> symbols_;
@@ -395,6 +423,11 @@ class Reader {
     const char* shown_by_ = "uses"; // what reads them again, as refusals name it
     size_t shown_points_ = 0;  // points of paths and text read again for uses
     size_t picture_bytes_ = 0; // of the pictures decoded or drawn
+    double filter_work_ = 0;   // pixels filter runs passed over, a pass each
+    // Filter and mask pictures drawn, by element and matrix but for its move.
+    std::map<std::tuple<const void*, double, double, double, double>,
+             std::vector<SharedPicture>>
+        shared_pictures_;
     size_t elements_ = 0;
 };
 
