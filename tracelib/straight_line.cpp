@@ -261,12 +261,17 @@ size_t cut_back_exactly(Scratch& s, size_t a, size_t i, size_t h, double tol,
         const double least = std::sqrt((most - 3 * bound) * chord2) * (1 - 0x1p-40);
         const double* cross = s.dist.data();
         const double s2 = length(ax, ay), hx = xs[h], hy = ys[h];
+        // The cross products are whole numbers: when none between least and the largest is,
+        // the candidates are the points truly farthest, and the first of them, far enough by
+        // Heron's formula, is the cut without a look at the rest.
+        const bool farthest_only = least > largest - 1;
         double best = 0;
         size_t farthest_point = h;
         for (size_t k = first_at_least(cross, i, h, least); k < h;
              k = first_at_least(cross, k + 1, h, least)) {
             const double d = heron_distance(length(xs[a] - xs[k], ys[a] - ys[k]), s2,
                                             length(xs[k] - hx, ys[k] - hy));
+            if (farthest_only && d > tol) return k;
             best = d > best ? d : best;
             if (farthest_point == h && cross[k] == largest) farthest_point = k;
         }
