@@ -147,8 +147,15 @@ struct CurveWork {
     double fit_error = 0;
 };
 
-// Below this many points in the list, starting threads costs more than they save.
-constexpr size_t kPointsWorthThreads = 20000;
+// A thread for each this many points fitted to: with fewer, starting it costs more than it
+// saves.
+constexpr size_t kPointsAThread = 1500;
+
+// The points path i is fitted to, which the work grows with: its boundary's where it may have
+// one, else its own.
+size_t fitted_points(const trace::CornerPaths& c, size_t i, const TracePath& p) {
+    return c.straightened && i < c.ends.size() && c.size(i) >= p.size() ? c.size(i) : p.size();
+}
 
 // A path with no corner: one loop round to where it starts, smooth where it closes. Without a
 // boundary it runs from p[0] to p[0]; with one, from the middle of its first pixel edge round
@@ -229,11 +236,10 @@ extern "C" void ChangeCurveLine2(float corner_angle, float, double fit_error) {
     trace::rewriting_list([cos_corner, fit_error] {
         TracePathList& list = trace::path_list();
         const trace::CornerPaths& boundaries = trace::corner_paths();
-        size_t points = 0;
-        for (const TracePath& p : list)
-            points += p.size();
         trace::rewrite_each<CurveWork>(
-            list.size(), points, kPointsWorthThreads, [&](size_t i, CurveWork& w) {
+            list.size(), [&](size_t i) { return fitted_points(boundaries, i, list[i]); },
+            kPointsAThread,
+            [&](size_t i, CurveWork& w) {
                 TracePath& path = list[i];
                 // One or two points have no run to fit. At a corner angle of 180 rounding can
                 // make both points of a two-point path smooth, and their one-segment fit would

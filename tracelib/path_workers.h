@@ -8,6 +8,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <exception>
@@ -26,14 +27,47 @@ inline unsigned usable_processors() {
     return n > 0 ? unsigned(n) : 1;
 }
 
-// Calls rewrite(i, state) for every i below count, each once, with one State per thread. Below
-// min_points points in all, one thread does it all. The first exception a rewrite throws ends
-// the work and is thrown again here; paths rewritten before stay rewritten.
-template <typename State, typename Rewrite>
-void rewrite_each(size_t count, size_t points, size_t min_points, Rewrite rewrite) {
+// Calls rewrite(i, state) for every i below count, each once, with one State per thread.
+// cost(i) is what rewriting i takes, in units of which one thread should have at least share:
+// so many threads are started, no more than the processors, nor more than the costliest i goes
+// into the whole, as that one is one thread's however many there are. The costliest are handed
+// out first, so that none is taken up late while the other threads run out of work. The first
+// exception a rewrite throws ends the work and is thrown again here; paths rewritten before
+// stay rewritten.
+template <typename State, typename Cost, typename Rewrite>
+void rewrite_each(size_t count, Cost cost, size_t share, Rewrite rewrite) {
     if (count == 0) return;
-    unsigned workers = points < min_points ? 1 : usable_processors();
-    if (workers > count) workers = unsigned(count);
+    size_t total = 0, costliest = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t c = cost(i);
+        total += c;
+        costliest = c > costliest ? c : costliest;
+    }
+    size_t workers = share ? total / share : count;
+    if (costliest && workers > (total + costliest - 1) / costliest)
+        workers = (total + costliest - 1) / costliest;
+    if (workers > count) workers = count;
+    if (workers > 1 && workers > usable_processors()) workers = usable_processors();
+    if (workers < 1) workers = 1;
+
+    // The first handed out: those costing a good part of one thread's work, costliest first.
+    // The rest follow in order.
+    std::vector<size_t> first;
+    const size_t large = total / (4 * workers) + 1;
+    if (workers > 1) {
+        try {
+            for (size_t i = 0; i < count; ++i)
+                if (cost(i) >= large) first.push_back(i);
+            std::sort(first.begin(), first.end(), [&](size_t a, size_t b) {
+                const size_t ca = cost(a), cb = cost(b);
+                return ca != cb ? ca > cb : a < b;
+            });
+        } catch (const std::bad_alloc&) {
+            first.clear(); // handed out in order
+        }
+    }
+    const size_t lead = first.size();
+    auto taken_first = [&](size_t i) { return lead != 0 && cost(i) >= large; };
 
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
@@ -42,8 +76,13 @@ void rewrite_each(size_t count, size_t points, size_t min_points, Rewrite rewrit
     auto work = [&] {
         try {
             State state;
-            for (size_t i; !failed && (i = next++) < count;)
-                rewrite(i, state);
+            for (size_t n; !failed && (n = next++) < lead + count;) {
+                if (n < lead) {
+                    rewrite(first[n], state);
+                } else if (!taken_first(n - lead)) {
+                    rewrite(n - lead, state);
+                }
+            }
         } catch (...) {
             std::lock_guard<std::mutex> hold(error_lock);
             if (!error) error = std::current_exception();
@@ -56,7 +95,7 @@ void rewrite_each(size_t count, size_t points, size_t min_points, Rewrite rewrit
     } catch (const std::bad_alloc&) {
         workers = 1;
     }
-    for (unsigned t = 1; t < workers; ++t) {
+    for (size_t t = 1; t < workers; ++t) {
         // A thread that cannot start (no thread, or no memory for its start) means fewer
         // helpers, never an exception past the running ones, which must be joined first.
         try {
@@ -69,16 +108,6 @@ void rewrite_each(size_t count, size_t points, size_t min_points, Rewrite rewrit
     for (std::thread& t : helpers)
         t.join();
     if (error) std::rethrow_exception(error);
-}
-
-// rewrite(path, state) for every path of list, as rewrite_each shares them.
-template <typename State, typename Rewrite>
-void rewrite_paths(TracePathList& list, size_t min_points, Rewrite rewrite) {
-    size_t points = 0;
-    for (const TracePath& p : list)
-        points += p.size();
-    rewrite_each<State>(list.size(), points, min_points,
-                        [&](size_t i, State& state) { rewrite(list[i], state); });
 }
 
 } // namespace trace

@@ -17,8 +17,9 @@
 
 namespace {
 
-// Below this many points in the list, starting threads costs more than they save.
-constexpr size_t kPointsWorthThreads = 20000;
+// A thread for each this much work (straightening_work): with less, starting it costs more than
+// it saves.
+constexpr size_t kWorkAThread = 2500;
 
 // The anchors in separate arrays, and the distances of one scan, so the distance loop runs
 // over plain arrays of doubles and the compiler can vectorise it.
@@ -260,12 +261,17 @@ size_t cut_back_exactly(Scratch& s, size_t a, size_t i, size_t h, double tol,
         const double least = std::sqrt((most - 3 * bound) * chord2) * (1 - 0x1p-40);
         const double* cross = s.dist.data();
         const double s2 = length(ax, ay), hx = xs[h], hy = ys[h];
+        // The cross products are whole numbers: when none between least and the largest is,
+        // the candidates are the points truly farthest, and the first of them, far enough by
+        // Heron's formula, is the cut without a look at the rest.
+        const bool farthest_only = least > largest - 1;
         double best = 0;
         size_t farthest_point = h;
         for (size_t k = first_at_least(cross, i, h, least); k < h;
              k = first_at_least(cross, k + 1, h, least)) {
             const double d = heron_distance(length(xs[a] - xs[k], ys[a] - ys[k]), s2,
                                             length(xs[k] - hx, ys[k] - hy));
+            if (farthest_only && d > tol) return k;
             best = d > best ? d : best;
             if (farthest_point == h && cross[k] == largest) farthest_point = k;
         }
@@ -282,13 +288,26 @@ size_t cut_back_exactly(Scratch& s, size_t a, size_t i, size_t h, double tol,
     return cut != h && farthest_point != h ? farthest_point : cut;
 }
 
+// How many points ahead a chord of a path of n points may reach.
+size_t window_of(size_t n) {
+    return n <= 1000 ? n / 2 : 1000;
+}
+
+// What straightening a path of n points costs, in points of a path whose chords reach a few
+// points ahead: each vertex kept measures the points of the window ahead of it, a few times
+// over as the chord is cut back, at about a 256th of the cost of a point's own work each. A
+// few long contours cost as much as many times their points in specks.
+size_t straightening_work(size_t n) {
+    return n + n * window_of(n) / 256;
+}
+
 // The vertices to keep of the n points in s.xs, s.ys, into s.kept.
 void reduce(size_t n, double tolerance, Scratch& s) {
     s.from_anchor.resize(n);
     s.dist.resize(n);
     const bool whole = small_whole_numbers(s.xs) && small_whole_numbers(s.ys) && walked_lengths(s);
 
-    const size_t window = n <= 1000 ? n / 2 : 1000;
+    const size_t window = window_of(n);
     s.kept.assign(1, 0);
     size_t a = 0, i = 1;
     while (i < n) {
@@ -397,12 +416,13 @@ extern "C" void ChangeStraightLine(float tolerance) {
             list.clear();
             list.resize(c.ends.size());
             c.kept.assign(c.corners.size(), 0);
-            trace::rewrite_each<Scratch>(c.ends.size(), c.corners.size(), kPointsWorthThreads,
-                                         [&](size_t i, Scratch& scratch) {
-                                             list[i] = reduce(&c.corners[c.begin(i)], c.size(i),
-                                                              tol, scratch);
-                                             mark_kept(c, i, scratch.kept);
-                                         });
+            trace::rewrite_each<Scratch>(
+                c.ends.size(), [&](size_t i) { return straightening_work(c.size(i)); },
+                kWorkAThread,
+                [&](size_t i, Scratch& scratch) {
+                    list[i] = reduce(&c.corners[c.begin(i)], c.size(i), tol, scratch);
+                    mark_kept(c, i, scratch.kept);
+                });
             c.pending = false;
             c.straightened = true;
             return;
@@ -410,16 +430,14 @@ extern "C" void ChangeStraightLine(float tolerance) {
         TracePathList& list = trace::path_list();
         c.straightened = false;
         const bool kept = keep_boundaries(list, c);
-        size_t points = 0;
-        for (const TracePath& p : list)
-            points += p.size();
-        trace::rewrite_each<Scratch>(list.size(), points, kPointsWorthThreads,
-                                     [&](size_t i, Scratch& scratch) {
-                                         TracePath& path = list[i];
-                                         if (path.size() < 2) return;
-                                         path = reduce(path, tol, scratch);
-                                         if (kept && c.size(i) != 0) mark_kept(c, i, scratch.kept);
-                                     });
+        trace::rewrite_each<Scratch>(
+            list.size(), [&](size_t i) { return straightening_work(list[i].size()); }, kWorkAThread,
+            [&](size_t i, Scratch& scratch) {
+                TracePath& path = list[i];
+                if (path.size() < 2) return;
+                path = reduce(path, tol, scratch);
+                if (kept && c.size(i) != 0) mark_kept(c, i, scratch.kept);
+            });
         c.straightened = kept;
     });
 }

@@ -79,6 +79,13 @@ TEST_F(PathReduction, StraightLineWindowAndTolerance) {
     const Anchors below = {{0, 0}, {5409023, 523832}, {9000011, 871596}};
     EXPECT_EQ(straighten(below, 1.21f), (Anchors{{0, 0}, {9000011, 871596}}));
 
+    // Over a long walk the rounding bound takes in points near the farthest as well: (1, 2) is
+    // one cross-product unit nearer the chord (0, 0)-(20000, 1) than (0, 2) and comes first, but
+    // the chord is cut back to the truly farthest.
+    const Anchors near_farthest = {{0, 0},     {1, 2},     {0, 2},    {10000, 1},
+                                   {20000, 1}, {20001, 1}, {20002, 1}};
+    EXPECT_EQ(straighten(near_farthest, 1.21f), (Anchors{{0, 0}, {0, 2}, {20002, 1}}));
+
     EXPECT_EQ(straighten({{1, 1}}, 1), (Anchors{{1, 1}}));
     EXPECT_EQ(straighten({{1, 1}, {2, 2}}, 1), (Anchors{{1, 1}, {2, 2}}));
     EXPECT_EQ(straighten({}, 1), Anchors{});

@@ -300,6 +300,48 @@ TEST(ReferenceCompare, SampledListsLongEnoughForThreadsMatchTheReference) {
     DeleteAllPath();
 }
 
+TEST(ReferenceCompare, FewLongContoursOnThreadsMatchTheReference) {
+    // Two large wavy blobs and a few small ones: too few points to share among threads by
+    // their count, but straightening and fitting long contours is as much work as many more
+    // points of specks, so it is shared, the longest contours handed out first.
+    struct Blob {
+        double cx, cy, radius, wave;
+        int waves;
+    } const blobs[] = {{160, 170, 140, 30, 20}, {450, 420, 110, 25, 16}, {470, 110, 25, 3, 4},
+                       {120, 480, 30, 4, 5},   {300, 300, 12, 2, 3}};
+    reference::Raster expected;
+    expected.rows = 600, expected.columns = 600;
+    expected.bytes.assign(size_t(expected.rows) * expected.columns * 4, 255);
+    for (int y = 0; y < expected.rows; ++y)
+        for (int x = 0; x < expected.columns; ++x)
+            for (const Blob& b : blobs) {
+                const double dx = x - b.cx, dy = y - b.cy;
+                if (std::hypot(dx, dy) < b.radius + b.wave * std::sin(b.waves * std::atan2(dy, dx)))
+                    std::memset(&expected.bytes[(size_t(y) * expected.columns + x) * 4 + 1], 0, 3);
+            }
+    reference::Raster pixels = expected;
+    TraceRaster raster{pixels.bytes.data(), pixels.rows, pixels.columns};
+    TracePathList want = reference::outline_sampling(expected);
+    reference::erase_noise(5, want);
+    size_t points = 0, longest = 0;
+    for (const TracePath& p : want) {
+        points += p.size();
+        longest = std::max(longest, p.size());
+    }
+    EXPECT_LT(points, 20000u) << "few points";
+    EXPECT_GT(longest, 1000u) << "long contours " << longest << " of " << points;
+    reference::Boundaries boundaries;
+    reference::straight_line(1.21f, want, &boundaries);
+    OutlineSampling(&raster);
+    EraseNoise(5);
+    ChangeStraightLine(1.21f);
+    EXPECT_TRUE(same_paths(library_paths(), want)) << "straightened";
+    reference::curve_line(49, 1.0, want, &boundaries);
+    ChangeCurveLine2(49, 1.21f, 1.0);
+    EXPECT_TRUE(same_paths(library_paths(), want)) << "fitted";
+    DeleteAllPath();
+}
+
 TEST(ReferenceCompare, LongStraightenedPathsMatchTheReference) {
     // Full windows of a thousand points, far from the origin and near it, loops whose chords
     // come back short, collinear runs, mirrored bends whose farthest points tie, and points
