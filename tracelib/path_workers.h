@@ -6,11 +6,14 @@
 
 #include "trace_library.h"
 
+#include <fcntl.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <new>
@@ -19,12 +22,45 @@
 
 namespace trace {
 
+// Work of fewer than this many threads' shares is short: a thread for it may wait for a busy
+// machine's processor longer than the work takes.
+constexpr size_t kShortWorkShares = 8;
+
 // The processors this thread may run on, so that a caller pinned to one runs on one.
 inline unsigned usable_processors() {
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
     const int n = CPU_COUNT(&set);
     return n > 0 ? unsigned(n) : 1;
+}
+
+// How many of the n helper threads wanted for a short piece of work to start: on a machine whose
+// processors are all taken, a thread started for work of a millisecond or two waits for its
+// turn longer than the work takes, and the caller waits for it; so no more than there are
+// processors left idle besides the caller's, by the count of runnable tasks the kernel gives.
+// Longer work still takes them all, as each thread gets its share of a busy machine.
+inline size_t helpers_for_short_work(size_t n) {
+    if (n == 0) return 0;
+    const int fd = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return n;
+    char text[128];
+    const ssize_t got = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (got <= 0) return n;
+    text[got] = 0;
+    // The fourth field, "runnable/all": the caller is one of the runnable.
+    const char* slash = std::strchr(text, '/');
+    if (!slash) return n;
+    const char* digit = slash;
+    while (digit > text && digit[-1] >= '0' && digit[-1] <= '9' && slash - digit < 9)
+        --digit;
+    if (digit == slash) return n;
+    size_t runnable = 0;
+    for (; digit < slash; ++digit)
+        runnable = runnable * 10 + size_t(*digit - '0');
+    const size_t processors = usable_processors();
+    const size_t idle = runnable < processors ? processors - runnable : 0;
+    return n < idle ? n : idle;
 }
 
 // Calls rewrite(i, state) for every i below count, each once, with one State per thread.
@@ -48,6 +84,8 @@ void rewrite_each(size_t count, Cost cost, size_t share, Rewrite rewrite) {
         workers = (total + costliest - 1) / costliest;
     if (workers > count) workers = count;
     if (workers > 1 && workers > usable_processors()) workers = usable_processors();
+    if (workers > 1 && total < kShortWorkShares * share)
+        workers = 1 + helpers_for_short_work(workers - 1);
     if (workers < 1) workers = 1;
 
     // The first handed out: those costing a good part of one thread's work, costliest first.

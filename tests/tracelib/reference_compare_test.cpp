@@ -303,7 +303,8 @@ TEST(ReferenceCompare, SampledListsLongEnoughForThreadsMatchTheReference) {
 TEST(ReferenceCompare, FewLongContoursOnThreadsMatchTheReference) {
     // Two large wavy blobs and a few small ones: too few points to share among threads by
     // their count, but straightening and fitting long contours is as much work as many more
-    // points of specks, so it is shared, the longest contours handed out first.
+    // points of specks, so it is shared where the machine has processors to spare, the longest
+    // contours handed out first.
     struct Blob {
         double cx, cy, radius, wave;
         int waves;
