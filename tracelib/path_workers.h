@@ -58,7 +58,9 @@ inline size_t helpers_for_short_work(size_t n) {
     size_t runnable = 0;
     for (; digit < slash; ++digit)
         runnable = runnable * 10 + size_t(*digit - '0');
-    const size_t processors = usable_processors();
+    // The count is the whole system's, so it is set against all its processors.
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    const size_t processors = online > 0 ? size_t(online) : usable_processors();
     const size_t idle = runnable < processors ? processors - runnable : 0;
     return n < idle ? n : idle;
 }
