@@ -155,6 +155,38 @@ TEST_F(ArtTreeTest, DisposalTakesTheSubtreeAndFreesItsSlots) {
     EXPECT_EQ(ChildrenBackwards(LayerGroup()), std::vector<ArtRef>{p});
 }
 
+// Art past the document's object limit is refused where it would be made, whole, and nothing
+// changes: a document never holds more than a file the host reads may make.
+TEST_F(ArtTreeTest, ArtPastTheObjectLimitIsRefusedWhereItWouldBeMade) {
+    struct Restore {
+        ~Restore() { LowerObjectLimit(kMaxObjects); }
+    } restore;
+    const size_t live = LiveArtCount(*doc);
+    EXPECT_EQ(ArtObjectCount(*doc), live - 1); // all but the layer's group
+    LowerObjectLimit(ArtObjectCount(*doc) + 1);
+    ArtRef made;
+    LayerRef layer;
+    SymbolRef symbol;
+    // Plug-in art comes with its result group, a copy of g with its three paths.
+    EXPECT_EQ(NewArt(*doc, ArtType::PluginArt, PaintOrder::BelowAll, {}, &made),
+              Status::TooManyObjects);
+    EXPECT_EQ(DuplicateArt(*doc, g, PaintOrder::Above, g, &made), Status::TooManyObjects);
+    EXPECT_EQ(LiveArtCount(*doc), live);
+    EXPECT_EQ(NewArt(*doc, ArtType::Path, PaintOrder::BelowAll, {}, &made), Status::Ok);
+    EXPECT_EQ(NewArt(*doc, ArtType::Path, PaintOrder::BelowAll, {}, &made), Status::TooManyObjects);
+    EXPECT_EQ(DuplicateArt(*doc, p, PaintOrder::Above, p, &made), Status::TooManyObjects);
+    EXPECT_EQ(LiveArtCount(*doc), live + 1);
+    // Layers and symbols hold their art in root groups of their own, which do not count.
+    EXPECT_EQ(InsertLayer(*doc, {}, PaintOrder::AboveAll, &layer), Status::Ok);
+    EXPECT_EQ(NewSymbol(*doc, "S", &symbol), Status::Ok);
+    EXPECT_EQ(NewArt(*doc, ArtType::Group, PaintOrder::InsideOnTop, GetSymbol(*doc, symbol)->art,
+                     &made),
+              Status::TooManyObjects);
+    // Room made again is taken again.
+    ASSERT_EQ(DisposeArt(*doc, p), Status::Ok);
+    EXPECT_EQ(DuplicateArt(*doc, a, PaintOrder::Above, a, &made), Status::Ok);
+}
+
 TEST_F(ArtTreeTest, RootGroupsCannotBeDisposed) {
     SymbolRef symbol;
     ASSERT_EQ(NewSymbol(*doc, "S", &symbol), Status::Ok);

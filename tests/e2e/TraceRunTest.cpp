@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -305,6 +306,53 @@ TEST_F(TraceRun, AnOutlineTooLongForAPathIsReportedOnce) {
                             "--menu", "Quillmarch Trace", "--save", (folder / "after.svg").string()});
     EXPECT_EQ(Count(run.err, "alert: A number is out of range.\n"), 1u) << run.err;
     EXPECT_EQ(Count(run.err, "alert:"), 1u) << run.err;
+}
+
+// A picture of 100 square spots traces to 100 outlines. In a document whose object limit (lowered
+// as tests may) leaves room for the dialog's lines but not for the result, the host refuses the
+// result's paths, as a saved file could hold no more: the trace says so, undoes its run, and
+// the document saves as it was and opens again. With room for the result it traces.
+TEST_F(TraceRun, OutlinesPastTheDocumentsObjectLimitAreReportedAndUndone) {
+    InstallTracePlugin();
+    fs::copy_file(QM_TRACE_LIBRARY_FILE, folder / "plugins" / "libOrvaneTraceLibrary.so");
+    const int32_t side = 200;
+    std::vector<uint8_t> rgb;
+    for (int32_t y = 0; y < side; ++y)
+        for (int32_t x = 0; x < side; ++x) {
+            const uint8_t grey = x % 20 < 10 && y % 20 < 10 ? 0 : 255;
+            rgb.insert(rgb.end(), {grey, grey, grey});
+        }
+    const fs::path spots = folder / "spots.png";
+    std::ofstream(spots, std::ios::binary)
+        << qmio::EncodePng({side, side, 1, 24, side * 3}, rgb.data());
+    QmhostResult plain = Run({"--open", spots.string(), "--select-all", "--save",
+                              (folder / "plain.svg").string()});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const struct {
+        const char* limit;
+        size_t paths; // in the saved file; none: refused
+    } cases[] = {{"230", 0}, {"400", 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        const fs::path saved = folder / (std::string("traced-") + c.limit + ".svg");
+        setenv("QM_OBJECT_LIMIT", c.limit, 1);
+        QmhostResult run = Run({"--open", spots.string(), "--select-all", "--dialogs", "item:18",
+                                "--menu", "Quillmarch Trace", "--save", saved.string()});
+        QmhostResult again = Run({"--open", saved.string()});
+        unsetenv("QM_OBJECT_LIMIT");
+        EXPECT_EQ(again.status, 0) << again.err;
+        EXPECT_EQ(Count(ReadFile(saved), "<path"), c.paths);
+        if (c.paths > 0) {
+            EXPECT_EQ(run.status, 0) << run.err;
+            continue;
+        }
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(Count(run.err, "alert: There is not enough memory to trace this picture.\n"),
+                  1u)
+            << run.err;
+        EXPECT_EQ(Count(run.err, "alert:"), 1u) << run.err;
+        EXPECT_EQ(ReadFile(saved), ReadFile(folder / "plain.svg"));
+    }
 }
 
 // Cancel after the dialog has traced leaves the document byte for byte as it was.

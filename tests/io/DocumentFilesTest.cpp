@@ -121,6 +121,30 @@ TEST_F(DocumentFiles, AFailedSaveLeavesNothingBehind) {
     fs::permissions(folder_ / "locked", fs::perms::owner_all);
 }
 
+// The reader and the writer keep to the document's object limit: a file that would make more
+// objects is refused, and a document that holds more is not saved, as it could not be opened.
+TEST_F(DocumentFiles, FilesAndDocumentsPastTheObjectLimitAreRefused) {
+    struct Restore {
+        ~Restore() { LowerObjectLimit(kMaxObjects); }
+    } restore;
+    std::string error;
+    auto doc = iotest::ReadBody("<g><rect width='5' height='5'/><rect width='5' height='5'/></g>",
+                                &error);
+    ASSERT_TRUE(doc) << error;
+    std::string path = Write("three.svg", qmio::WriteSvg(*doc)); // three objects
+    LowerObjectLimit(2);
+    EXPECT_FALSE(qmio::OpenDocument(path, &error));
+    EXPECT_NE(error.find("more than 2 objects"), std::string::npos) << error;
+    EXPECT_FALSE(qmio::SaveSvg(*doc, (folder_ / "saved.svg").string(), &error));
+    EXPECT_NE(error.find("the drawing holds more than 2 objects and could not be opened again"),
+              std::string::npos)
+        << error;
+    EXPECT_FALSE(fs::exists(folder_ / "saved.svg"));
+    LowerObjectLimit(3);
+    EXPECT_TRUE(qmio::OpenDocument(path, &error)) << error;
+    EXPECT_TRUE(qmio::SaveSvg(*doc, (folder_ / "saved.svg").string(), &error)) << error;
+}
+
 // A point the reader would refuse is refused where it would be made, and a document that holds
 // one anyway is not saved.
 TEST_F(DocumentFiles, PointsBeyondTheReadersRangeAreNeitherMadeNorSaved) {

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -691,9 +692,22 @@ static void ExplainFailedStartups(Host* host) {
     }
 }
 
+// Tests reach the document's object limit with small input by lowering it in this variable.
+static void LowerObjectLimitForTests() {
+    const char* most = std::getenv("QM_OBJECT_LIMIT");
+    if (!most) return;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long n = std::strtoull(most, &end, 10);
+    if (!std::isdigit(static_cast<unsigned char>(*most)) || *end || errno)
+        Fail(std::string("QM_OBJECT_LIMIT wants a number of objects, not \"") + most + "\"");
+    qmdoc::LowerObjectLimit(size_t(n));
+}
+
 int main(int argc, char** argv) {
     RemoveTemporaryFilesOnSignals();
     Options options = Parse(argc, argv);
+    LowerObjectLimitForTests();
     g_eps_options.picture_resolution = options.picture_resolution;
     std::string error;
     Host* host = host_create(options.config, &error);

@@ -64,6 +64,8 @@ uint32_t NextIndex(const DocumentState& s, uint32_t root, uint32_t node, bool de
 
 // A new object outside every tree (plug-in art comes with its empty result group).
 ArtRef NewDetachedArt(Document& doc, ArtType type);
+// Whether the document has room for more art objects (see ObjectLimit).
+bool RoomForArt(const Document& doc, size_t more);
 // Unlinks root and frees it with everything below it, plug-in results included.
 void FreeSubtree(Document& doc, uint32_t root);
 

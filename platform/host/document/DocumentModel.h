@@ -38,6 +38,7 @@ enum class Status {
     BadParameter,    // an argument out of its range, or an object of the wrong kind
     OutOfRange,      // an index past the count
     TooManySegments, // a path would exceed kMaxSegments
+    TooManyObjects,  // the document would hold more than ObjectLimit() objects
     NotFound,        // a lookup by name found nothing
     CantDispose,     // e.g. the last layer, or a layer's root group
     Cancelled,       // a long operation stopped when asked to; nothing changed
@@ -54,6 +55,13 @@ bool SavedAsIs(std::string_view text);
 constexpr int kMaxSegments = 32767;
 // Points lie within this far of the origin, in points, so a saved file reads back the same.
 constexpr double kMaxCoordinate = 1e12;
+// A document holds at most this many art objects (see ArtObjectCount), as many as a file the
+// host reads may make: art past it is refused where it would be made, so whatever the host
+// holds, it saves in a file it opens again.
+constexpr size_t kMaxObjects = 1'000'000;
+// The limit in force: kMaxObjects, unless lowered (for tests, to reach it with small input).
+size_t ObjectLimit();
+void LowerObjectLimit(size_t most);
 
 
 // ---- Handles --------------------------------------------------------------------------------
@@ -488,6 +496,9 @@ Art* EditArt(Document& doc, ArtRef art);
 bool ValidArt(const Document& doc, ArtRef art);
 ArtRef RefOf(const Document& doc, uint32_t index); // the handle of a live slot, else null
 std::size_t LiveArtCount(const Document& doc);     // every live object, root groups included
+// The objects counted against ObjectLimit(): every live one but the root groups of layers and
+// symbols (a plug-in art's result group counts, as it is saved as art of its own).
+std::size_t ArtObjectCount(const Document& doc);
 
 // A new empty object of type (not Any/Unknown... any concrete type), placed by order and prep.
 // A compound path holds paths only. New plug-in art comes with an empty result group.

@@ -220,8 +220,32 @@ bool ValidArt(const Document& doc, ArtRef art) {
     return bool(LayerOf(doc, art));
 }
 
+namespace {
+
+size_t g_object_limit = kMaxObjects;
+
+} // namespace
+
+size_t ObjectLimit() {
+    return g_object_limit;
+}
+
+void LowerObjectLimit(size_t most) {
+    g_object_limit = std::min(most, kMaxObjects);
+}
+
+std::size_t ArtObjectCount(const Document& doc) {
+    return LiveArtCount(doc) - doc.state.layer_order.size() - doc.state.symbol_order.size();
+}
+
+bool detail::RoomForArt(const Document& doc, size_t more) {
+    return ArtObjectCount(doc) + more <= ObjectLimit();
+}
+
 Status NewArt(Document& doc, ArtType type, PaintOrder order, ArtRef prep, ArtRef* art) {
     if (type <= ArtType::Unknown || type > ArtType::LegacyText) return Status::BadParameter;
+    // Plug-in art comes with its result group.
+    if (!RoomForArt(doc, type == ArtType::PluginArt ? 2 : 1)) return Status::TooManyObjects;
     Place place;
     Status status = PlaceFor(doc.state, type, order, prep, &place);
     if (status != Status::Ok) return status;
@@ -261,6 +285,8 @@ Status DuplicateArt(Document& doc, ArtRef art, PaintOrder order, ArtRef prep, Ar
     Place place;
     Status status = PlaceFor(doc.state, a->type, order, prep, &place);
     if (status != Status::Ok) return status;
+    if (!RoomForArt(doc, SubtreeSlots(doc.state, art.index).size()))
+        return Status::TooManyObjects;
     std::vector<uint32_t> copying;
     uint32_t made = CopySubtree(doc, art.index, copying);
     Link(doc.state, made, place);

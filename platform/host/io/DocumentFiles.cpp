@@ -92,6 +92,13 @@ std::unique_ptr<qmdoc::Document> OpenDocument(const std::string& path, std::stri
 }
 
 bool SaveSvg(const qmdoc::Document& doc, const std::string& path, std::string* error) {
+    if (qmdoc::ArtObjectCount(doc) > qmdoc::ObjectLimit()) {
+        if (error)
+            *error = path + ": the drawing holds more than " +
+                     std::to_string(qmdoc::ObjectLimit()) +
+                     " objects and could not be opened again";
+        return false;
+    }
     if (!PointsInRange(doc)) {
         if (error)
             *error = path + ": a point lies out of range (beyond 1e12 points) and could not be "

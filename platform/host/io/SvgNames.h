@@ -36,7 +36,7 @@ constexpr std::string_view kBlendModes[] = {
 
 // Deeper nesting, more objects or larger coordinates are refused.
 constexpr int kMaxDepth = 256;
-constexpr size_t kMaxObjects = 1'000'000;
+constexpr size_t kMaxObjects = qmdoc::kMaxObjects; // the document's (see ObjectLimit)
 constexpr double kMaxCoordinate = qmdoc::kMaxCoordinate; // points
 constexpr double kMaxPageSide = 1e6;                      // points
 

@@ -509,9 +509,14 @@ Context Reader::Child(pugi::xml_node node, const Attributes& attrs, const Contex
 }
 
 ArtRef Reader::NewArtIn(ArtType type, ArtRef parent, pugi::xml_node node, PaintOrder order) {
-    if (++objects_ > kMaxObjects) Fail(node, "more than 1000000 objects");
     ArtRef art;
-    Check(NewArt(*doc_, type, order, parent, &art), node, "the object cannot go there");
+    // Plug-in art comes with its result group.
+    objects_ += type == ArtType::PluginArt ? 2 : 1;
+    Status status = objects_ > ObjectLimit() ? Status::TooManyObjects
+                                             : NewArt(*doc_, type, order, parent, &art);
+    if (status == Status::TooManyObjects)
+        Fail(node, "more than " + std::to_string(ObjectLimit()) + " objects");
+    Check(status, node, "the object cannot go there");
     return art;
 }
 

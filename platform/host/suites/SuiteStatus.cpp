@@ -12,6 +12,8 @@ AIErr ToError(qmdoc::Status status) {
         return kAIIndexOutOfRangeErr;
     case qmdoc::Status::TooManySegments:
         return kAITooManySegmentsErr;
+    case qmdoc::Status::TooManyObjects: // the host cannot hold more art
+        return kSPOutOfMemoryError;
     case qmdoc::Status::NotFound:
         return kAINotFoundErr;
     case qmdoc::Status::CantDispose:
