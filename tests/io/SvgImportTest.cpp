@@ -1649,6 +1649,33 @@ TEST(PatternImport, TilesStandWhereThePatternsUnitsAndTransformPlaceThem) {
     }
 }
 
+// A tile along the page's axes is a whole number of the picture's pixels, each taken whole
+// from the tile's: a tile 10.5 points wide, at 72 pixels an inch, makes pixels of 10.5 / 11
+// points, and the picture repeats every 11 of them, unblurred, wherever it starts.
+TEST(PatternImport, TilesAlongThePageAxesLieOnThePicturesPixels) {
+    std::string error;
+    auto doc = qmio::ReadSvg(
+        iotest::Svg("<pattern id='p' width='10.5' height='10.5' patternUnits='userSpaceOnUse' "
+                    "x='0.3'><rect width='4' height='10.5' fill='#f00'/></pattern>"
+                    "<rect x='10.2' y='10' width='60' height='20' fill='url(#p)'/>"),
+        "", &error, 72);
+    ASSERT_TRUE(doc) << error;
+    const Art* r = PatternPicture(*doc);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->type, ArtType::Raster);
+    EXPECT_NEAR(r->matrix.a, 10.5 / 11, 1e-9);
+    EXPECT_NEAR(r->matrix.d, -10.5 / 11, 1e-9);
+    const std::vector<uint8_t>& px = *r->pixels;
+    size_t row = size_t(r->raster_info.height / 2) * size_t(r->raster_info.byte_width);
+    int solid = 0;
+    for (int32_t x = 1; x + 11 < r->raster_info.width - 1; ++x) {
+        for (int c = 0; c < 4; ++c)
+            ASSERT_EQ(px[row + size_t(x * 4 + c)], px[row + size_t((x + 11) * 4 + c)]) << x;
+        solid += px[row + size_t(x * 4)] == 255;
+    }
+    EXPECT_GT(solid, 0);
+}
+
 // The fill and the stroke keep their order, each painted by its own paint; the group takes
 // the shape's opacity, and a pattern that paints nothing leaves its part out.
 TEST(PatternImport, AShapesPartsKeepTheirOrderAndTheirOwnPaint) {

@@ -68,6 +68,44 @@ bool LayTile(const qmgeo::Canvas& tile, const Matrix& to_tile, const qmgeo::Canv
     return shows;
 }
 
+int32_t Side(double pixels) {
+    return std::clamp(int32_t(std::ceil(pixels - 1e-6)), 1, qmgeo::kMaxCanvasSide);
+}
+
+// The pixels of a pattern's picture and of its tile: px by py pixels a point, the picture's
+// top left corner on the page, and both sizes in pixels.
+struct PictureGrid {
+    double px = 1, py = 1, left = 0, top = 0;
+    int32_t width = 1, height = 1, tile_width = 1, tile_height = 1;
+};
+
+// The grid of a picture of area at pixels a point, of tiles that to_page maps onto the page.
+PictureGrid Grid(const Rect& area, const Matrix& to_page, const PatternTile& tile, double pixels) {
+    PictureGrid g{pixels, pixels, area.left, area.top};
+    const Matrix& m = to_page;
+    double across = std::hypot(m.a, m.b) * tile.width * pixels;
+    double down = std::hypot(m.c, m.d) * tile.height * pixels;
+    double scale = std::max(std::fabs(m.a), std::fabs(m.d));
+    // Tiles along the page's axes lie on the picture's pixels: these are made a little smaller
+    // so that a tile is a whole number of them, and the picture's corner moves onto a corner of
+    // a tile's pixel, so that each pixel of the picture takes one of the tile's whole, as sharp
+    // as the tile is drawn.
+    if (std::fabs(m.b) <= 1e-9 * scale && std::fabs(m.c) <= 1e-9 * scale && across >= 8 &&
+        down >= 8 && across * down <= kMaxPicturePixels) {
+        g.px = pixels * std::ceil(across - 1e-6) / across;
+        g.py = pixels * std::ceil(down - 1e-6) / down;
+        g.left = m.tx - std::ceil((m.tx - area.left) * g.px - 1e-6) / g.px;
+        g.top = m.ty + std::ceil((area.top - m.ty) * g.py - 1e-6) / g.py;
+        g.tile_width = Side(across), g.tile_height = Side(down);
+    } else {
+        double shrink = std::min(1.0, std::sqrt(kMaxPicturePixels / (across * down)));
+        g.tile_width = Side(across * shrink), g.tile_height = Side(down * shrink);
+    }
+    g.width = Side((area.right - g.left) * g.px);
+    g.height = Side((g.top - area.bottom) * g.py);
+    return g;
+}
+
 bool Empty(const Rect& r) {
     return !(r.right > r.left && r.top > r.bottom);
 }
@@ -195,25 +233,20 @@ void Reader::PatternPart(pugi::xml_node node, const Attributes& a, std::string_v
         Check(DisposeArt(*doc_, cover), node, "the object cannot be removed");
         return;
     }
-    double w = area.right - area.left, h = area.top - area.bottom;
-    double pixels = std::min(picture_resolution_ / 72, std::sqrt(kMaxPicturePixels / (w * h)));
-    int32_t width = std::clamp(int32_t(std::ceil(w * pixels - 1e-6)), 1, qmgeo::kMaxCanvasSide);
-    int32_t height = std::clamp(int32_t(std::ceil(h * pixels - 1e-6)), 1, qmgeo::kMaxCanvasSide);
+    double pixels =
+        std::min(picture_resolution_ / 72, std::sqrt(kMaxPicturePixels / (area.right - area.left) /
+                                                     (area.top - area.bottom)));
+    Matrix to_page = Multiply(ctx.ctm, tile.to_user);
+    PictureGrid grid = Grid(area, to_page, tile, pixels);
     qmgeo::RenderOptions options;
-    options.to_canvas = {pixels, 0, 0, -pixels, -area.left * pixels, area.top * pixels};
-    // The tile in the picture's pixels: its sides' lengths, and how many the picture holds.
-    Matrix to_picture = Multiply(options.to_canvas, Multiply(ctx.ctm, tile.to_user));
-    double across = std::hypot(to_picture.a, to_picture.b) * tile.width;
-    double down = std::hypot(to_picture.c, to_picture.d) * tile.height;
+    options.to_canvas = {grid.px, 0, 0, -grid.py, -grid.left * grid.px, grid.top * grid.py};
+    Matrix to_picture = Multiply(options.to_canvas, to_page);
     double tile_pixels = std::fabs(to_picture.a * to_picture.d - to_picture.b * to_picture.c) *
                          tile.width * tile.height;
     if (!(tile_pixels >= 1))
         Fail(node, "a pattern of more tiles than its picture has pixels is not supported");
-    double shrink = std::min(1.0, std::sqrt(kMaxPicturePixels / (across * down)));
-    int32_t tile_width =
-        std::clamp(int32_t(std::ceil(across * shrink - 1e-6)), 1, qmgeo::kMaxCanvasSide);
-    int32_t tile_height =
-        std::clamp(int32_t(std::ceil(down * shrink - 1e-6)), 1, qmgeo::kMaxCanvasSide);
+    int32_t width = grid.width, height = grid.height;
+    int32_t tile_width = grid.tile_width, tile_height = grid.tile_height;
     CountPicture(node,
                  (size_t(width) * size_t(height) + size_t(tile_width) * size_t(tile_height)) * 4);
     qmgeo::Canvas coverage = qmgeo::NewCanvas(width, height);
@@ -231,7 +264,7 @@ void Reader::PatternPart(pugi::xml_node node, const Attributes& a, std::string_v
     Art* x = EditArt(*doc_, art);
     x->raster_info = {width, height, 0x11, 32, width * 4};
     x->pixels = std::make_shared<const std::vector<uint8_t>>(qmgeo::ArgbBytes(picture));
-    x->matrix = {1 / pixels, 0, 0, -1 / pixels, area.left, area.top};
+    x->matrix = {1 / grid.px, 0, 0, -1 / grid.py, grid.left, grid.top};
 }
 
 // A shape whose fill or stroke a pattern paints: its parts, each painted as the file says
