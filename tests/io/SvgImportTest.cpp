@@ -1578,6 +1578,141 @@ TEST(PictureImport, AMissingMaskOrFilterLeavesTheArtAsItIs) {
     }
 }
 
+// ---- Patterns --------------------------------------------------------------------------------
+
+// The raster a patterned shape's group holds, front first among its parts.
+const Art* PatternPicture(const Document& doc, size_t part = 0) {
+    ArtRef front = Front(doc);
+    if (GetArt(doc, front)->type != ArtType::Group) return nullptr;
+    std::vector<ArtRef> kids = Kids(doc, front);
+    return part < kids.size() ? GetArt(doc, kids[part]) : nullptr;
+}
+
+// The middle row of a picture: '#' where it is mostly opaque, '.' elsewhere.
+std::string MiddleRow(const Art& r) {
+    std::string row;
+    int32_t y = r.raster_info.height / 2;
+    for (int32_t x = 0; x < r.raster_info.width; ++x)
+        row += (*r.pixels)[size_t(y * r.raster_info.byte_width + x * 4)] > 128 ? '#' : '.';
+    return row;
+}
+
+// A rectangle 20 points wide at x = 10 painted by stripes 4 points apart, each 2 wide, placed
+// by the pattern's units, transform, viewBox and the patterns it takes them from.
+TEST(PatternImport, TilesStandWhereThePatternsUnitsAndTransformPlaceThem) {
+    const std::string stripe = "<rect width='2' height='10' fill='#f00'/>";
+    const std::string user = "width='4' height='4' patternUnits='userSpaceOnUse'";
+    const struct {
+        const char* name;
+        std::string patterns;
+        const char* row;
+    } cases[] = {
+        {"user space", "<pattern id='p' " + user + ">" + stripe + "</pattern>",
+         "..##..##..##..##..##"},
+        {"moved by its transform",
+         "<pattern id='p' " + user + " patternTransform='translate(1 0)'>" + stripe + "</pattern>",
+         "#..##..##..##..##..#"},
+        {"moved by x", "<pattern id='p' " + user + " x='1'>" + stripe + "</pattern>",
+         "#..##..##..##..##..#"},
+        {"a fifth of the box, from its corner",
+         "<pattern id='p' width='0.2' height='1'>" + stripe + "</pattern>",
+         "##..##..##..##..##.."},
+        {"content in box units",
+         "<pattern id='p' width='20%' height='100%' patternContentUnits='objectBoundingBox'>"
+         "<rect width='0.1' height='1' fill='#f00'/></pattern>",
+         "##..##..##..##..##.."},
+        {"content through a viewBox",
+         "<pattern id='p' " + user + " viewBox='0 0 1 1' preserveAspectRatio='none'>"
+         "<rect width='0.5' height='1' fill='#f00'/></pattern>",
+         "..##..##..##..##..##"},
+        {"taken through href",
+         "<pattern id='base' " + user + ">" + stripe + "</pattern>"
+         "<pattern id='p' xlink:href='#base' x='1'/>",
+         "#..##..##..##..##..#"},
+        {"turned half round, as the same stripes",
+         "<pattern id='p' " + user + " patternTransform='rotate(180 2 2)'>" + stripe +
+             "</pattern>",
+         "##..##..##..##..##.."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto doc = qmio::ReadSvg(
+            iotest::Svg(c.patterns + "<rect x='10' y='10' width='20' height='10' fill='url(#p)'/>"),
+            "", &error, 72);
+        ASSERT_TRUE(doc) << error;
+        const Art* r = PatternPicture(*doc);
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->type, ArtType::Raster);
+        EXPECT_EQ(r->matrix, (Matrix{1, 0, 0, -1, 10, 90}));
+        EXPECT_EQ(MiddleRow(*r), c.row);
+    }
+}
+
+// A tile along the page's axes is a whole number of the picture's pixels, each taken whole
+// from the tile's: a tile 10.5 points wide, at 72 pixels an inch, makes pixels of 10.5 / 11
+// points, and the picture repeats every 11 of them, unblurred, wherever it starts.
+TEST(PatternImport, TilesAlongThePageAxesLieOnThePicturesPixels) {
+    std::string error;
+    auto doc = qmio::ReadSvg(
+        iotest::Svg("<pattern id='p' width='10.5' height='10.5' patternUnits='userSpaceOnUse' "
+                    "x='0.3'><rect width='4' height='10.5' fill='#f00'/></pattern>"
+                    "<rect x='10.2' y='10' width='60' height='20' fill='url(#p)'/>"),
+        "", &error, 72);
+    ASSERT_TRUE(doc) << error;
+    const Art* r = PatternPicture(*doc);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->type, ArtType::Raster);
+    EXPECT_NEAR(r->matrix.a, 10.5 / 11, 1e-9);
+    EXPECT_NEAR(r->matrix.d, -10.5 / 11, 1e-9);
+    const std::vector<uint8_t>& px = *r->pixels;
+    size_t row = size_t(r->raster_info.height / 2) * size_t(r->raster_info.byte_width);
+    int solid = 0;
+    for (int32_t x = 1; x + 11 < r->raster_info.width - 1; ++x) {
+        for (int c = 0; c < 4; ++c)
+            ASSERT_EQ(px[row + size_t(x * 4 + c)], px[row + size_t((x + 11) * 4 + c)]) << x;
+        solid += px[row + size_t(x * 4)] == 255;
+    }
+    EXPECT_GT(solid, 0);
+}
+
+// The fill and the stroke keep their order, each painted by its own paint; the group takes
+// the shape's opacity, and a pattern that paints nothing leaves its part out.
+TEST(PatternImport, AShapesPartsKeepTheirOrderAndTheirOwnPaint) {
+    const std::string dots = "<pattern id='p' width='4' height='4' patternUnits='userSpaceOnUse'>"
+                             "<circle cx='2' cy='2' r='1'/></pattern><pattern id='none'/>";
+    const struct {
+        const char* name;
+        std::string shape;
+        std::vector<ArtType> parts; // front first
+    } cases[] = {
+        {"fill under stroke", "fill='url(#p)' stroke='#00f'", {ArtType::Path, ArtType::Raster}},
+        {"stroke under fill", "fill='url(#p)' stroke='#00f' paint-order='stroke'",
+         {ArtType::Raster, ArtType::Path}},
+        {"both patterned", "fill='url(#p)' stroke='url(#p)' stroke-width='3'",
+         {ArtType::Raster, ArtType::Raster}},
+        {"a pattern of no content", "fill='url(#none)' stroke='#00f'", {ArtType::Path}},
+        {"a stroke alone", "fill='none' stroke='url(#p)' stroke-width='3'", {ArtType::Raster}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto doc = ReadBody(dots + "<rect x='10' y='10' width='20' height='10' opacity='0.5' " +
+                                c.shape + "/>",
+                            &error);
+        ASSERT_TRUE(doc) << error;
+        ArtRef group = Front(*doc);
+        ASSERT_EQ(GetArt(*doc, group)->type, ArtType::Group);
+        EXPECT_EQ(GetArt(*doc, group)->opacity, 0.5);
+        std::vector<ArtType> parts;
+        for (ArtRef kid : Kids(*doc, group)) {
+            parts.push_back(GetArt(*doc, kid)->type);
+            EXPECT_EQ(GetArt(*doc, kid)->opacity, 1);
+        }
+        EXPECT_EQ(parts, c.parts);
+    }
+}
+
 // ---- Symbols, use and clipping --------------------------------------------------------------
 
 TEST(UseImport, SymbolsBecomeDocumentSymbolsAndUsesInstances) {

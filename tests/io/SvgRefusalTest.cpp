@@ -227,10 +227,34 @@ const Refusal kRefusals[] = {
      Body("<marker id='k'><path d='M0 0 H1' marker-start='url(#k)'/></marker>"
           "<path d='M0 0 H1' marker-end='url(#k)'/>"),
      "a marker that contains itself"},
-    {"pattern",
-     Body("<pattern id='p' width='2' height='2'/><rect width='5' height='5' "
+    // Patterns
+    {"pattern on text",
+     Body("<pattern id='p' width='2' height='2'><rect width='1' height='1'/></pattern>"
+          "<text fill='url(#p)'>x</text>"),
+     "patterns on text are not supported"},
+    {"pattern of itself",
+     Body("<pattern id='p' width='2' height='2' patternUnits='userSpaceOnUse'><rect width='1' "
+          "height='1' fill='url(#p)'/></pattern><rect width='5' height='5' fill='url(#p)'/>"),
+     "a pattern that contains itself"},
+    {"pattern of itself through href",
+     Body("<pattern id='a' xlink:href='#b'/><pattern id='b' width='2' height='2' "
+          "patternUnits='userSpaceOnUse'><rect width='1' height='1' stroke='url(#a)'/></pattern>"
+          "<rect width='5' height='5' fill='url(#b)'/>"),
+     "a pattern that contains itself"},
+    {"pattern of what it paints",
+     Body("<pattern id='p' width='2' height='2' patternUnits='userSpaceOnUse'><use "
+          "xlink:href='#r'/></pattern><rect id='r' width='5' height='5' fill='url(#p)'/>"),
+     "a pattern that contains itself"},
+    {"patterns in a loop",
+     Body("<pattern id='a' xlink:href='#b'/><pattern id='b' xlink:href='#a'/><rect width='5' "
+          "height='5' fill='url(#a)'/>"),
+     "patterns that refer to each other in a loop"},
+    // A billion tiles at the least: each would be far less than a pixel of the picture.
+    {"pattern of tiny tiles",
+     Body("<pattern id='p' width='0.001' height='0.001' patternUnits='userSpaceOnUse'><rect "
+          "width='0.0005' height='0.001'/></pattern><rect width='90' height='90' "
           "fill='url(#p)'/>"),
-     "pattern fills are not supported"},
+     "a pattern of more tiles than its picture has pixels is not supported"},
     {"foreignObject", Body("<foreignObject width='5' height='5'/>"), "foreignObject"},
     {"nested svg", Body("<svg width='5' height='5'/>"), "nested svg elements"},
     {"flowed text around an excluded region",

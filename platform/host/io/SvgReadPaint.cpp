@@ -257,7 +257,7 @@ bool Reader::Paint(pugi::xml_node node, const Attributes& a, const SvgPaint& pai
             if (IsSvg(it->second, "linearGradient") || IsSvg(it->second, "radialGradient"))
                 return GradientPaint(node, it->second, opacity, which, ctx, bounds, color,
                                      alpha_out);
-            if (IsSvg(it->second, "pattern")) Fail(node, "pattern fills are not supported");
+            if (IsSvg(it->second, "pattern")) Fail(node, "patterns on text are not supported");
         }
         kind = paint.fallback; // what SVG paints where the reference is missing
         rgb = paint.fallback_rgb;
@@ -298,22 +298,30 @@ std::vector<GradientStop> Reader::ReadStops(const std::vector<pugi::xml_node>& c
     return stops;
 }
 
+void Reader::HrefChain(pugi::xml_node first, std::initializer_list<std::string_view> kinds,
+                       const char* what, std::vector<pugi::xml_node>* chain,
+                       std::vector<Attributes>* attrs) {
+    for (pugi::xml_node g = first; g;) {
+        if (std::none_of(kinds.begin(), kinds.end(),
+                         [&](std::string_view kind) { return IsSvg(g, kind); }))
+            break;
+        if (std::find(chain->begin(), chain->end(), g) != chain->end() || chain->size() > 32)
+            Fail(g, std::string(what) + " that refer to each other in a loop");
+        chain->push_back(g);
+        attrs->emplace_back(g, *ScopeFor(g));
+        std::string_view href = attrs->back().Href();
+        auto it = href.starts_with("#") ? ids_.find(href.substr(1)) : ids_.end();
+        g = it == ids_.end() ? pugi::xml_node() : it->second;
+    }
+}
+
 bool Reader::GradientPaint(pugi::xml_node node, pugi::xml_node gradient, double opacity,
                            std::string_view which, const Context& ctx, const Box* bounds,
                            Color* color, double* alpha_out) {
     // The element and those it takes attributes and stops from through href.
     std::vector<pugi::xml_node> chain;
     std::vector<Attributes> attrs;
-    for (pugi::xml_node g = gradient; g;) {
-        if (!IsSvg(g, "linearGradient") && !IsSvg(g, "radialGradient")) break;
-        if (std::find(chain.begin(), chain.end(), g) != chain.end() || chain.size() > 32)
-            Fail(g, "gradients that refer to each other in a loop");
-        chain.push_back(g);
-        attrs.emplace_back(g, *ScopeFor(g));
-        std::string_view href = attrs.back().Href();
-        auto it = href.starts_with("#") ? ids_.find(href.substr(1)) : ids_.end();
-        g = it == ids_.end() ? pugi::xml_node() : it->second;
-    }
+    HrefChain(gradient, {"linearGradient", "radialGradient"}, "gradients", &chain, &attrs);
     auto get = [&](std::string_view name) -> const char* {
         for (const Attributes& at : attrs)
             if (const char* v = at.Get(Ns::None, name)) return v;

@@ -17,14 +17,15 @@ namespace qmio::svgread {
 
 namespace {
 
-// Beyond this many pixels a picture is drawn at a lower resolution, as it is where a filter's
-// pictures would take more than kMaxFilterBytes or its passes more than kMaxFilterWork pixels.
-constexpr double kMaxPicturePixels = 1 << 24;
+// A picture is drawn at a lower resolution where a filter's pictures would take more than
+// kMaxFilterBytes or its passes more than kMaxFilterWork pixels.
 constexpr double kMaxFilterBytes = 512.0 * (1 << 20);
 constexpr double kMaxFilterWork = 1 << 28;
 // What all of a document's filter runs may pass over, in pixels: a small file shows one
 // filtered element many times over.
 constexpr double kMaxDocumentFilterWork = 4 * kMaxFilterWork;
+
+} // namespace
 
 bool ReadLinkedPicture(const std::string& path, RasterInfo* info, std::vector<uint8_t>* pixels,
                        std::string* error) {
@@ -36,6 +37,8 @@ bool ReadLinkedPicture(const std::string& path, RasterInfo* info, std::vector<ui
     *pixels = std::move(image.pixels);
     return true;
 }
+
+namespace {
 
 // A rectangle on the page, y upwards.
 struct Area {

@@ -1122,16 +1122,31 @@ bool Reader::ShapeSubpaths(pugi::xml_node node, std::string_view d, bool own,
     return has_bounds;
 }
 
+std::string_view Reader::PathData(pugi::xml_node node, const Attributes& a, std::string_view local,
+                                  const Context& ctx, std::string& made) const {
+    return local == "path" ? a.Text(Ns::None, "d")
+                           : std::string_view(made = ShapeData(node, a, local, ctx));
+}
+
+bool Reader::UserBounds(pugi::xml_node node, const Attributes& a, std::string_view local,
+                        const Context& ctx, Box* box) const {
+    std::string made, error;
+    std::vector<Subpath> subpaths;
+    if (!ParsePathData(PathData(node, a, local, ctx, made), &subpaths, &error)) Fail(node, error);
+    return CurveBounds(subpaths, box);
+}
+
 void Reader::Shape(pugi::xml_node node, const Attributes& a, std::string_view local, ArtRef parent,
                    const Context& ctx) {
     const SvgStyle& look = ctx.style;
+    if (!ctx.in_clip && (PatternOf(look.fill) || PatternOf(look.stroke)))
+        return PatternedShape(node, a, local, parent, ctx);
     bool markable = local == "path" || local == "line" || local == "polyline" || local == "polygon";
     if (markable &&
         (!look.marker_start.empty() || !look.marker_mid.empty() || !look.marker_end.empty()))
         return MarkedShape(node, a, local, parent, ctx);
     std::string made; // the other shapes' path data
-    std::string_view d = local == "path" ? a.Text(Ns::None, "d")
-                                         : std::string_view(made = ShapeData(node, a, local, ctx));
+    std::string_view d = PathData(node, a, local, ctx, made);
     std::vector<Subpath>& subpaths = subpaths_;
     bool empty = Trim(d).empty();
     // A shape of no size, or a path without data, draws nothing; our own files keep empty

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <pugixml.hpp>
@@ -105,6 +106,21 @@ struct Context {
     // shows only over what it masks); anywhere unless bounded.
     bool bounded = false;
     Rect shows;
+};
+
+// Beyond this many pixels a picture of art is drawn at a lower resolution.
+constexpr double kMaxPicturePixels = 1 << 24;
+
+// Reads a linked picture for the renderer, as the host does.
+bool ReadLinkedPicture(const std::string& path, RasterInfo* info, std::vector<uint8_t>* pixels,
+                       std::string* error);
+
+// A pattern's tile: its content, drawn through content_space into the tile's space (its top
+// left at the origin, width by height), which to_user maps into the painted shape's user space.
+struct PatternTile {
+    pugi::xml_node content;
+    Matrix to_user, content_space;
+    double width = 0, height = 0;
 };
 
 // The opacity of a fill and of a stroke, 1 where unpainted.
@@ -251,6 +267,12 @@ class Reader {
                const Context& ctx);
     bool ShapeSubpaths(pugi::xml_node node, std::string_view d, bool own,
                        std::vector<Subpath>* out, Box* bounds);
+    // The path data of a shape; made holds what it is made from for shapes other than path.
+    std::string_view PathData(pugi::xml_node node, const Attributes& a, std::string_view local,
+                              const Context& ctx, std::string& made) const;
+    // The bounds of a shape's geometry in its user space; false where it has none.
+    bool UserBounds(pugi::xml_node node, const Attributes& a, std::string_view local,
+                    const Context& ctx, Box* box) const;
     // Of shapes other than path.
     std::string ShapeData(pugi::xml_node node, const Attributes& a, std::string_view local,
                           const Context& ctx) const;
@@ -273,6 +295,11 @@ class Reader {
                double* alpha);
     bool Solid(pugi::xml_node node, Rgb rgb, double alpha, std::string_view which, Color* color,
                double* alpha_out) const;
+    // An element of one of kinds and those it takes attributes from through href, one after
+    // another; a loop is refused as what (its kinds, plural) that refer to each other.
+    void HrefChain(pugi::xml_node first, std::initializer_list<std::string_view> kinds,
+                   const char* what, std::vector<pugi::xml_node>* chain,
+                   std::vector<Attributes>* attrs);
     std::vector<GradientStop> ReadStops(const std::vector<pugi::xml_node>& chain);
     bool GradientPaint(pugi::xml_node node, pugi::xml_node gradient, double opacity,
                        std::string_view which, const Context& ctx, const Box* bounds, Color* color,
@@ -311,6 +338,18 @@ class Reader {
                      ArtRef parent, const Context& ctx);
     void PlaceMarker(pugi::xml_node node, const std::string& value, const MarkerVertex& vertex,
                      bool start, ArtRef group, const Context& ctx);
+    // The pattern element a paint refers to, or none.
+    pugi::xml_node PatternOf(const SvgPaint& paint);
+    void PatternedShape(pugi::xml_node node, const Attributes& a, std::string_view local,
+                        ArtRef parent, const Context& ctx);
+    // box: the shape's bounds in its user space, null where it has none.
+    void PatternPart(pugi::xml_node node, const Attributes& a, std::string_view local,
+                     pugi::xml_node pattern, bool stroke, ArtRef parent, const Context& ctx,
+                     const Box* box);
+    bool ResolvePattern(pugi::xml_node pattern, const Box* box, const Context& ctx,
+                        PatternTile* tile);
+    qmgeo::Canvas DrawTile(pugi::xml_node node, const PatternTile& tile, ArtRef parent,
+                           const Context& ctx, int32_t width, int32_t height);
     // Masks and filters: the art read into holder, in parent, becomes a picture in its place
     // (holder stays where the file names a mask or filter that is not there).
     void DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, const Context& ctx);
@@ -367,6 +406,7 @@ class Reader {
     std::string folder_;
     double picture_resolution_; // pixels an inch
     std::unordered_set<const void*> effects_; // masks whose art is being read
+    std::unordered_set<const void*> patterns_; // patterns whose tiles are being drawn
     const SvgStyle* context_ = nullptr; // the shape whose marker is being read
     pugi::xml_document xml_;
     std::unique_ptr<Document> doc_;
