@@ -17,14 +17,17 @@ struct Box {
     bool Empty() const { return left > right; }
 };
 
+inline void Extend(Box* box, const cl::IntPoint& p) {
+    if (box->Empty()) *box = {p.X, p.Y, p.X, p.Y};
+    box->left = std::min(box->left, p.X);
+    box->right = std::max(box->right, p.X);
+    box->bottom = std::min(box->bottom, p.Y);
+    box->top = std::max(box->top, p.Y);
+}
+
 inline void Extend(Box* box, const cl::Path& path) {
-    for (const cl::IntPoint& p : path) {
-        if (box->Empty()) *box = {p.X, p.Y, p.X, p.Y};
-        box->left = std::min(box->left, p.X);
-        box->right = std::max(box->right, p.X);
-        box->bottom = std::min(box->bottom, p.Y);
-        box->top = std::max(box->top, p.Y);
-    }
+    for (const cl::IntPoint& p : path)
+        Extend(box, p);
 }
 
 inline Box BoxOf(const cl::Paths& paths) {

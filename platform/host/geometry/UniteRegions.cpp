@@ -7,7 +7,8 @@
 // all it holds, and so does a hole, so those sweeps see only the shapes along the parts'
 // seams. The holes kept back go to the outer contour around them at the end. A region of many
 // contours that lie apart (a merge's result for one fill) is first split into its pieces, so
-// that it is parted too.
+// that it is parted too. The parts are laid out before any is united, so that the four quarters
+// of the whole are united on threads of their own, each reading only what is laid out.
 #include "BoxGrid.h"
 #include "ThreadedSteps.h"
 
@@ -20,6 +21,34 @@ namespace qmgeo {
 
 namespace {
 
+// A path's bounds, and the bounds of each run of kEdgesARun of its edges (the last edge closing
+// it), so that a box is compared with a few runs instead of every edge.
+constexpr std::size_t kEdgesARun = 32;
+struct PathRuns {
+    Box box;
+    std::vector<Box> runs;
+};
+
+PathRuns RunsOfPath(const cl::Path& path) {
+    PathRuns made;
+    Extend(&made.box, path);
+    for (std::size_t from = 0, n = path.size(); from < n; from += kEdgesARun) {
+        Box& run = made.runs.emplace_back();
+        for (std::size_t i = from; i <= std::min(n, from + kEdgesARun); ++i)
+            Extend(&run, path[i % n]);
+    }
+    return made;
+}
+
+// A run [first, end) of the regions' order; one of more than a part's regions is parted in
+// four quarters, given by their indices among the parts.
+struct Part {
+    std::size_t first = 0, end = 0;
+    bool parted = false;
+    std::size_t quarters[4] = {};
+};
+
+// What the union reads, made before any part is united and only read while they are.
 struct Work {
     const std::vector<const cl::Paths*>& regions;
     std::size_t per_part;
@@ -27,18 +56,28 @@ struct Work {
     // The regions in an order where every part is a run; place: each region's position in it.
     std::vector<std::size_t> order, place;
     Grid grid;
+    std::vector<Part> parts; // the whole first
+    // The bounds of each region's paths and of runs of their edges.
+    std::vector<std::vector<PathRuns>> runs;
+};
+
+// What uniting a part leaves: the unions made (the kept contours lie in them), and the
+// contours kept back.
+struct Kept {
     std::vector<std::unique_ptr<cl::PolyTree>> unions;
-    std::vector<const cl::PolyNode*> kept;        // final holes
-    std::vector<const cl::PolyNode*> kept_outers; // final outer contours, with all they hold
-    // The contour each region was last looked at for: a region listed in many cells of a large
-    // contour's box is traced once.
+    std::vector<const cl::PolyNode*> holes;  // final holes
+    std::vector<const cl::PolyNode*> outers; // final outer contours, with all they hold
+};
+
+// The contour each region was last looked at for, one record a thread: a region listed in many
+// cells of a large contour's box is traced once.
+struct Marks {
     std::vector<std::size_t> looked_at;
-    std::size_t contours_looked_at = 0;
+    std::size_t contours = 0;
 };
 
 Work Prepare(const std::vector<const cl::Paths*>& regions, std::size_t per_part) {
-    Work work{regions, std::max<std::size_t>(per_part, 1), {}, {}, {}, {}, {}, {}, {}, {}, 0};
-    work.looked_at.assign(regions.size(), 0);
+    Work work{regions, std::max<std::size_t>(per_part, 1), {}, {}, {}, {}, {}, {}};
     for (std::size_t i = 0; i < regions.size(); ++i) {
         work.boxes.push_back(BoxOf(*regions[i]));
         if (!work.boxes.back().Empty()) work.order.push_back(i); // else nothing to unite
@@ -78,30 +117,69 @@ bool Meets(const cl::IntPoint& a, const cl::IntPoint& b, const Box& box) {
     return below > 0 && above > 0;
 }
 
-// Whether a region (outer contours and their holes) has any point in box.
-bool Reaches(const cl::Paths& region, const Box& box) {
+// Clipper's PointInPolygon over the edges from..end of path (the last one closing it): the
+// crossings it counts toggle inside, and a point on an edge answers -1 at once.
+int EdgesAround(const cl::IntPoint& pt, const cl::Path& path, std::size_t from, std::size_t end,
+                int inside) {
+    for (std::size_t i = from; i < end; ++i) {
+        const cl::IntPoint &ip = path[i], &next = path[(i + 1) % path.size()];
+        if (next.Y == pt.Y &&
+            (next.X == pt.X || (ip.Y == pt.Y && ((next.X > pt.X) == (ip.X < pt.X)))))
+            return -1;
+        if ((ip.Y < pt.Y) == (next.Y < pt.Y) || (ip.X < pt.X && next.X <= pt.X)) continue;
+        if (ip.X >= pt.X && next.X > pt.X) {
+            inside = 1 - inside;
+            continue;
+        }
+        double d = double(ip.X - pt.X) * double(next.Y - pt.Y) -
+                   double(next.X - pt.X) * double(ip.Y - pt.Y);
+        if (d == 0) return -1;
+        if ((d > 0) == (next.Y > ip.Y)) inside = 1 - inside;
+    }
+    return inside;
+}
+
+// Whether a region (outer contours and their holes) has any point in box. Only the runs of
+// edges whose bounds meet the box can meet it, and only those whose bounds reach the box's
+// corner's height on its right can cross the line to its right: the answer is the one every
+// edge would give.
+bool Reaches(const cl::Paths& region, const std::vector<PathRuns>& runs, const Box& box) {
+    const cl::IntPoint corner{box.left, box.bottom};
     int around = 0;
-    for (const cl::Path& path : region) {
-        for (std::size_t i = 0, n = path.size(); i < n; ++i)
-            if (Meets(path[i], path[(i + 1) % n], box)) return true;
-        around += cl::PointInPolygon({box.left, box.bottom}, path) != 0;
+    for (std::size_t p = 0; p < region.size(); ++p) {
+        const cl::Path& path = region[p];
+        if (!Meet(runs[p].box, box)) continue; // nor can it hold the corner
+        const std::size_t n = path.size();
+        int inside = 0;
+        for (std::size_t r = 0; r < runs[p].runs.size(); ++r) {
+            const Box& run = runs[p].runs[r];
+            const std::size_t from = r * kEdgesARun, end = std::min(n, from + kEdgesARun);
+            if (Meet(run, box))
+                for (std::size_t i = from; i < end; ++i)
+                    if (Meets(path[i], path[(i + 1) % n], box)) return true;
+            if (n >= 3 && inside >= 0 && run.bottom <= corner.Y && run.top >= corner.Y &&
+                run.right >= corner.X)
+                inside = EdgesAround(corner, path, from, end, inside);
+        }
+        around += inside != 0;
     }
     return around % 2 == 1; // no edge in the box: it lies wholly inside or outside
 }
 
 // A contour of the union of the run [first, end) that no region outside the run reaches into:
 // the whole union has it, and what it holds, as they are.
-bool IsFinal(Work& work, std::size_t first, std::size_t end, const cl::Path& contour) {
+bool IsFinal(const Work& work, Marks* marks, std::size_t first, std::size_t end,
+             const cl::Path& contour) {
     Box box;
     Extend(&box, contour);
     bool final = true;
-    const std::size_t now = ++work.contours_looked_at;
+    const std::size_t now = ++marks->contours;
     work.grid.ForCells(box, [&](std::size_t cell) {
         for (std::size_t i : work.grid.reaching[cell]) {
-            if (!final || work.looked_at[i] == now) continue;
-            work.looked_at[i] = now;
+            if (!final || marks->looked_at[i] == now) continue;
+            marks->looked_at[i] = now;
             if ((work.place[i] < first || work.place[i] >= end) && Meet(work.boxes[i], box) &&
-                Reaches(*work.regions[i], box))
+                Reaches(*work.regions[i], work.runs[i], box))
                 final = false;
         }
     });
@@ -110,21 +188,21 @@ bool IsFinal(Work& work, std::size_t first, std::size_t end, const cl::Path& con
 
 // The contours of outer that the union above still needs: outer itself, and its holes with
 // what lies in them, except final contours, which are kept back whole.
-void Split(Work& work, std::size_t first, std::size_t end, const cl::PolyNode& outer,
-           std::vector<const cl::Path*>* open) {
-    if (IsFinal(work, first, end, outer.Contour)) {
-        work.kept_outers.push_back(&outer);
+void Split(const Work& work, const Part& part, const cl::PolyNode& outer, Marks* marks,
+           Kept* kept, std::vector<const cl::Path*>* open) {
+    if (IsFinal(work, marks, part.first, part.end, outer.Contour)) {
+        kept->outers.push_back(&outer);
         return;
     }
     open->push_back(&outer.Contour);
     for (const cl::PolyNode* hole : outer.Childs) {
-        if (IsFinal(work, first, end, hole->Contour)) {
-            work.kept.push_back(hole);
+        if (IsFinal(work, marks, part.first, part.end, hole->Contour)) {
+            kept->holes.push_back(hole);
             continue;
         }
         open->push_back(&hole->Contour);
         for (const cl::PolyNode* island : hole->Childs)
-            Split(work, first, end, *island, open);
+            Split(work, part, *island, marks, kept, open);
     }
 }
 
@@ -153,22 +231,64 @@ std::size_t Halve(Work& work, std::size_t first, std::size_t end) {
     return middle;
 }
 
-// The union of the run [first, end), from the unions of its quarters when it holds more than a
-// part; kept in work.unions.
-const cl::PolyTree& Unite(Work& work, std::size_t first, std::size_t end) {
+// Parts the run [first, end) in quarters, and those again, until each holds at most a part's
+// regions; the index of its part.
+std::size_t PartRun(Work& work, std::size_t first, std::size_t end) {
+    const std::size_t index = work.parts.size();
+    work.parts.push_back({first, end});
+    if (end - first <= work.per_part) return index;
+    std::size_t middle = Halve(work, first, end);
+    std::size_t bounds[] = {first, Halve(work, first, middle), middle, Halve(work, middle, end),
+                            end};
+    work.parts[index].parted = true;
+    for (int q = 0; q < 4; ++q) {
+        std::size_t quarter = PartRun(work, bounds[q], bounds[q + 1]);
+        work.parts[index].quarters[q] = quarter;
+    }
+    return index;
+}
+
+void Adopt(Kept&& from, Kept* kept) {
+    std::move(from.unions.begin(), from.unions.end(), std::back_inserter(kept->unions));
+    kept->holes.insert(kept->holes.end(), from.holes.begin(), from.holes.end());
+    kept->outers.insert(kept->outers.end(), from.outers.begin(), from.outers.end());
+}
+
+const cl::PolyTree& Unite(const Work& work, std::size_t index, Marks* marks, Kept* kept);
+
+// The contours of a parted part's quarters that its union still needs. The quarters are
+// united on threads of their own unless this runs on one already; taken in order, what they
+// keep back comes in the order one thread keeps it.
+std::vector<const cl::Path*> OpenContours(const Work& work, const Part& part, Marks* marks,
+                                          Kept* kept) {
+    Kept quarters[4];
+    const cl::PolyTree* unions[4] = {};
+    RunInParts(4, 1, [&](std::size_t first, std::size_t end) {
+        Marks own;
+        const bool alone = first > 0 || end < 4; // on a thread of its own
+        if (alone) own.looked_at.assign(work.regions.size(), 0);
+        for (std::size_t q = first; q < end; ++q)
+            unions[q] = &Unite(work, part.quarters[q], alone ? &own : marks, &quarters[q]);
+    });
+    std::vector<const cl::Path*> open;
+    for (int q = 0; q < 4; ++q) {
+        Adopt(std::move(quarters[q]), kept);
+        for (const cl::PolyNode* outer : unions[q]->Childs)
+            Split(work, work.parts[part.quarters[q]], *outer, marks, kept, &open);
+    }
+    return open;
+}
+
+// The union of a part, from the unions of its quarters when it is parted; kept in
+// kept->unions.
+const cl::PolyTree& Unite(const Work& work, std::size_t index, Marks* marks, Kept* kept) {
+    const Part& part = work.parts[index];
     cl::Clipper clipper;
-    if (end - first <= work.per_part) {
-        for (std::size_t k = first; k < end; ++k)
+    if (!part.parted) {
+        for (std::size_t k = part.first; k < part.end; ++k)
             clipper.AddPaths(*work.regions[work.order[k]], cl::ptSubject, true);
     } else {
-        std::size_t middle = Halve(work, first, end);
-        std::size_t quarters[] = {first, Halve(work, first, middle), middle,
-                                  Halve(work, middle, end), end};
-        std::vector<const cl::Path*> open;
-        for (int q = 0; q < 4; ++q)
-            for (const cl::PolyNode* outer : Unite(work, quarters[q], quarters[q + 1]).Childs)
-                Split(work, quarters[q], quarters[q + 1], *outer, &open);
-        for (const cl::Path* contour : open)
+        for (const cl::Path* contour : OpenContours(work, part, marks, kept))
             clipper.AddPath(*contour, cl::ptSubject, true);
     }
     // As in UniteAll, the structure comes from a second sweep over the first one's contours.
@@ -176,7 +296,7 @@ const cl::PolyTree& Unite(Work& work, std::size_t first, std::size_t end) {
     clipper.Execute(cl::ctUnion, flat, cl::pftNonZero, cl::pftNonZero);
     cl::Clipper nesting;
     nesting.AddPaths(flat, cl::ptSubject, true);
-    auto& made = work.unions.emplace_back(std::make_unique<cl::PolyTree>());
+    auto& made = kept->unions.emplace_back(std::make_unique<cl::PolyTree>());
     nesting.Execute(cl::ctUnion, *made, cl::pftNonZero, cl::pftNonZero);
     return *made;
 }
@@ -317,10 +437,17 @@ Contours UniteAll(const std::vector<const cl::Paths*>& regions) {
 Contours UniteParts(const std::vector<const cl::Paths*>& regions, std::size_t per_part) {
     Work work = Prepare(regions, per_part);
     if (!Scattered(work)) return UniteAll(regions);
-    const cl::PolyTree& whole = Unite(work, 0, work.order.size());
-    Outers outers(whole, work.kept_outers, work.kept);
+    PartRun(work, 0, work.order.size());
+    work.runs.resize(regions.size());
+    for (std::size_t i : work.order)
+        for (const cl::Path& path : *regions[i])
+            work.runs[i].push_back(RunsOfPath(path));
+    Marks marks{std::vector<std::size_t>(regions.size(), 0)};
+    Kept kept;
+    const cl::PolyTree& whole = Unite(work, 0, &marks, &kept);
+    Outers outers(whole, kept.outers, kept.holes);
     ExtraHoles extra;
-    for (const cl::PolyNode* hole : work.kept) {
+    for (const cl::PolyNode* hole : kept.holes) {
         double x = 0, y = 0;
         const cl::PolyNode* around =
             InsidePoint(hole->Contour, &x, &y) ? outers.Around(hole->Contour, x, y) : nullptr;
@@ -330,7 +457,7 @@ Contours UniteParts(const std::vector<const cl::Paths*>& regions, std::size_t pe
     Contours contours;
     for (const cl::PolyNode* outer : whole.Childs)
         AddOuter(*outer, extra, &contours);
-    for (const cl::PolyNode* outer : work.kept_outers)
+    for (const cl::PolyNode* outer : kept.outers)
         AddOuter(*outer, extra, &contours);
     return contours;
 }
