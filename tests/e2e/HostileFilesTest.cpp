@@ -763,15 +763,15 @@ TEST_F(Hostile, AFilterShownByManyUsesRunsOnceForUsesAlikeAndWithinTheBudget) {
     // Uses at as many scales each run the filter, counted before the run. The noises keep to
     // a unit square each, so a run is short while it counts as passes over its whole picture.
     std::string chain = "<filter id=\"f\">";
-    for (int i = 0; i < 199; ++i)
+    for (int i = 0; i < 99; ++i)
         chain += "<feTurbulence width=\"1\" height=\"1\" baseFrequency=\"0.05\" "
                  "numOctaves=\"24\"/>";
     chain += "</filter>";
     auto scaled = [](int i) { return "transform=\"scale(1." + std::to_string(i) + ")\""; };
     Write(folder / "scaled.svg", FilteredUses(chain, 10, scaled));
     ExpectRefused({"--open", folder / "scaled.svg"},
-                  "filters that pass over more than 1073741824 pixels in all");
-    Write(folder / "few.svg", FilteredUses(chain, 3, scaled));
+                  "filters that pass over more than 268435456 pixels in all");
+    Write(folder / "few.svg", FilteredUses(chain, 2, scaled));
     r = Run({"--open", folder / "few.svg"});
     EXPECT_EQ(r.status, 0) << r.err;
 }

@@ -21,9 +21,9 @@ namespace {
 // kMaxFilterBytes or its passes more than kMaxFilterWork pixels.
 constexpr double kMaxFilterBytes = 512.0 * (1 << 20);
 constexpr double kMaxFilterWork = 1 << 28;
-// What all of a document's filter runs may pass over, in pixels: a small file shows one
-// filtered element many times over.
-constexpr double kMaxDocumentFilterWork = 4 * kMaxFilterWork;
+// What all of a document's filter runs together may pass over, in pixels, as one run may: a
+// small file shows one filtered element many times over.
+constexpr double kMaxDocumentFilterWork = kMaxFilterWork;
 
 } // namespace
 
