@@ -1676,6 +1676,20 @@ TEST(PatternImport, TilesAlongThePageAxesLieOnThePicturesPixels) {
     EXPECT_GT(solid, 0);
 }
 
+// A tile that paints many shapes alike is drawn once: forty shapes under one tile of 2000 by
+// 2000 pixels (16 MB) stay far within the pictures' budget of 512 MB.
+TEST(PatternImport, ATileIsDrawnOnceForTheShapesItPaintsAlike) {
+    std::string body = "<pattern id='p' width='2000' height='2000' patternUnits='userSpaceOnUse'>"
+                       "<circle cx='5' cy='5' r='4' fill='#f00'/></pattern>";
+    for (int i = 0; i < 40; ++i)
+        body += "<rect x='" + std::to_string(i % 8 * 12) + "' y='" + std::to_string(i / 8 * 12) +
+                "' width='10' height='10' fill='url(#p)'/>";
+    std::string error;
+    auto doc = qmio::ReadSvg(iotest::Svg(body), "", &error, 72);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_EQ(Kids(*doc, FirstArtOfLayer(*doc, NthLayer(*doc, 0))).size(), 40u);
+}
+
 // The fill and the stroke keep their order, each painted by its own paint; the group takes
 // the shape's opacity, and a pattern that paints nothing leaves its part out.
 TEST(PatternImport, AShapesPartsKeepTheirOrderAndTheirOwnPaint) {

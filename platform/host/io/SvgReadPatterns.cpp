@@ -211,6 +211,29 @@ qmgeo::Canvas Reader::DrawTile(pugi::xml_node node, const PatternTile& tile, Art
     return canvas;
 }
 
+// The tile drawn once for the shapes that show it alike (the same content, in the same space,
+// at the same size in pixels), as patterns in user space paint many shapes.
+const qmgeo::Canvas& Reader::Tile(pugi::xml_node node, const PatternTile& tile, ArtRef parent,
+                                  const Context& ctx, int32_t width, int32_t height) {
+    const Matrix& m = tile.content_space;
+    TileKey key{tile.content.internal_object(),
+                m.a,
+                m.b,
+                m.c,
+                m.d,
+                m.tx,
+                m.ty,
+                tile.width,
+                tile.height,
+                width,
+                height};
+    auto drawn = tiles_.find(key);
+    if (drawn != tiles_.end()) return drawn->second;
+    CountPicture(node, size_t(width) * size_t(height) * 4);
+    qmgeo::Canvas canvas = DrawTile(node, tile, parent, ctx, width, height);
+    return tiles_.emplace(key, std::move(canvas)).first->second;
+}
+
 // The fill or stroke of a shape painted by a pattern, as a picture in parent.
 void Reader::PatternPart(pugi::xml_node node, const Attributes& a, std::string_view local,
                          pugi::xml_node pattern, bool stroke, ArtRef parent, const Context& ctx,
@@ -247,13 +270,12 @@ void Reader::PatternPart(pugi::xml_node node, const Attributes& a, std::string_v
         Fail(node, "a pattern of more tiles than its picture has pixels is not supported");
     int32_t width = grid.width, height = grid.height;
     int32_t tile_width = grid.tile_width, tile_height = grid.tile_height;
-    CountPicture(node,
-                 (size_t(width) * size_t(height) + size_t(tile_width) * size_t(tile_height)) * 4);
+    CountPicture(node, size_t(width) * size_t(height) * 4);
     qmgeo::Canvas coverage = qmgeo::NewCanvas(width, height);
     bool drawn = qmgeo::DrawArt(*doc_, cover, coverage, options);
     Check(DisposeArt(*doc_, cover), node, "the object cannot be removed");
     if (!drawn) Fail(node, "the art under a pattern is too large to draw");
-    qmgeo::Canvas pixels_of_tile = DrawTile(node, tile, parent, ctx, tile_width, tile_height);
+    const qmgeo::Canvas& pixels_of_tile = Tile(node, tile, parent, ctx, tile_width, tile_height);
     Matrix from_picture;
     if (!Invert(to_picture, &from_picture)) return; // a flattened tile shows nothing
     Matrix to_tile =

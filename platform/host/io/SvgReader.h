@@ -350,6 +350,8 @@ class Reader {
                         PatternTile* tile);
     qmgeo::Canvas DrawTile(pugi::xml_node node, const PatternTile& tile, ArtRef parent,
                            const Context& ctx, int32_t width, int32_t height);
+    const qmgeo::Canvas& Tile(pugi::xml_node node, const PatternTile& tile, ArtRef parent,
+                              const Context& ctx, int32_t width, int32_t height);
     // Masks and filters: the art read into holder, in parent, becomes a picture in its place
     // (holder stays where the file names a mask or filter that is not there).
     void DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, const Context& ctx);
@@ -407,6 +409,10 @@ class Reader {
     double picture_resolution_; // pixels an inch
     std::unordered_set<const void*> effects_; // masks whose art is being read
     std::unordered_set<const void*> patterns_; // patterns whose tiles are being drawn
+    // Tiles drawn: by content, its space, the tile's size and its size in pixels.
+    using TileKey = std::tuple<const void*, double, double, double, double, double, double, double,
+                               double, int32_t, int32_t>;
+    std::map<TileKey, qmgeo::Canvas> tiles_;
     const SvgStyle* context_ = nullptr; // the shape whose marker is being read
     pugi::xml_document xml_;
     std::unique_ptr<Document> doc_;
