@@ -210,19 +210,13 @@ TEST_F(BrailleRun, AFailureAtEveryHostCallIsReportedOrPassedOver) {
         ASSERT_GT(positions.size(), d.creates ? 25u : 2u);
         SweepFailures(
             positions,
-            [&](long n) {
-                std::vector<std::string> args = base;
-                args.insert(args.end(),
-                            {"--fail-call", std::to_string(n), "--menu", "Quillmarch Braille",
-                             "--save", temp / ("f" + std::to_string(n) + ".svg")});
-                return RunQmhost(args);
-            },
+            [&](long n) { return RunFailingAt(base, n, "Quillmarch Braille", temp.path()); },
             [&](long n, const QmhostResult& run) {
                 const std::string function = FunctionAt(log, n);
                 const std::string where =
                     "call " + std::to_string(n) + " " + function + ": " + run.err;
                 ASSERT_EQ(run.status, StatusOfCompleteRun(run)) << where;
-                const std::string path = temp / ("f" + std::to_string(n) + ".svg");
+                const std::string path = FailedRunSave(temp.path(), n);
                 if (run.err.find("alert:") == std::string::npos) {
                     EXPECT_EQ(epstest::ReadFile(path), done) << where;
                     return;

@@ -27,6 +27,14 @@ std::set<long> SweepPositions(const std::string& log, long all, long spread) {
     return chosen;
 }
 
+std::set<long> SweepShare(const std::set<long>& positions, int part, int parts) {
+    std::set<long> share;
+    int index = 0;
+    for (long n : positions)
+        if (index++ % parts == part) share.insert(n);
+    return share;
+}
+
 namespace {
 long LastPosition(const std::string& log) {
     long last = 0;
@@ -57,4 +65,15 @@ void SweepFailures(const std::set<long>& positions, const std::function<QmhostRe
         for (auto& [n, future] : runs)
             check(n, future.get());
     }
+}
+
+std::filesystem::path FailedRunSave(const std::filesystem::path& folder, long n) {
+    return folder / ("f" + std::to_string(n) + ".svg");
+}
+
+QmhostResult RunFailingAt(std::vector<std::string> args, long n, const std::string& menu,
+                          const std::filesystem::path& folder) {
+    args.insert(args.end(), {"--fail-call", std::to_string(n), "--menu", menu, "--save",
+                             FailedRunSave(folder, n).string()});
+    return RunQmhost(args);
 }

@@ -180,18 +180,12 @@ TEST_F(MultiLayerRun, AFailureAtEveryHostCallIsReportedAndNeverCrashes) {
     ASSERT_GT(ok, 0);
     SweepFailures(
         SweepPositions(log),
-        [&](long n) {
-            std::vector<std::string> args = Base();
-            args.insert(args.end(),
-                        {"--fail-call", std::to_string(n), "--menu", "Quillmarch MultiLayer",
-                         "--save", temp / ("f" + std::to_string(n) + ".svg")});
-            return RunQmhost(args);
-        },
+        [&](long n) { return RunFailingAt(Base(), n, "Quillmarch MultiLayer", temp.path()); },
         [&](long n, const QmhostResult& run) {
             std::string function = FunctionAt(log, n);
             ASSERT_EQ(run.status, StatusOfCompleteRun(run))
                 << "call " << n << " " << function << ": " << run.err;
-            std::string path = temp / ("f" + std::to_string(n) + ".svg");
+            std::string path = FailedRunSave(temp.path(), n);
             std::string after = epstest::ReadFile(path);
             bool alert = run.err.find("alert:") != std::string::npos;
             if (n > 1 && n < ok) {

@@ -4,10 +4,10 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
-#include <future>
 #include <numbers>
 #include <optional>
 #include <regex>
@@ -570,7 +570,26 @@ TEST_F(OutlineRun, ShapesOfManyCrossingsOrCornersAreFramedWithinLimits) {
 // Each counted host call of the command fails in turn, the dialog answered OK: the run never
 // crashes; where a failure is reported the document is as before, and where the command went
 // on, what it made is the frame a run without failures makes, nothing left out.
-TEST_F(OutlineRun, AFailureAtEveryHostCallIsSurvived) {
+// The shares of a sweep together hold every position once.
+TEST(SweepShares, TogetherHoldEveryPositionOnce) {
+    const std::set<long> positions = {1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144};
+    for (int parts : {1, 3, 4, 11, 12}) {
+        std::multiset<long> together;
+        for (int part = 0; part < parts; ++part) {
+            const std::set<long> share = SweepShare(positions, part, parts);
+            EXPECT_LE(share.size(), positions.size() / parts + 1) << part << " of " << parts;
+            together.insert(share.begin(), share.end());
+        }
+        EXPECT_EQ(together, std::multiset<long>(positions.begin(), positions.end())) << parts;
+    }
+}
+
+// A failure at each of the command's host calls: the run for each takes a few seconds, so the
+// calls are swept in shares, a test case each.
+constexpr int kSweepShares = 8;
+struct OutlineFailures : OutlineRun, ::testing::WithParamInterface<int> {};
+
+TEST_P(OutlineFailures, AFailureAtEveryHostCallIsSurvived) {
     const std::string squares = Write("squares.svg", kSquares);
     const std::string unchanged = Unchanged(squares);
     Run({"--open", squares, "--select-all", "--dialogs", "ok", "--log-calls", temp / "calls.log",
@@ -578,30 +597,31 @@ TEST_F(OutlineRun, AFailureAtEveryHostCallIsSurvived) {
     const std::string clean = epstest::ReadFile(temp / "clean.svg");
     ASSERT_NE(clean.find("qm:stroke-custom=\"CutContour\""), std::string::npos);
     std::string log = epstest::ReadFile(temp / "calls.log");
-    long positions = 0;
+    long last = 0;
     for (const CountedCall& call : CountedCalls(log))
-        positions = std::max(positions, call.position);
-    ASSERT_GT(positions, 20);
+        last = std::max(last, call.position);
+    ASSERT_GT(last, 20);
+    std::set<long> positions;
+    for (long n = 1; n <= last; ++n)
+        positions.insert(n);
     auto run_failing = [&](long n) {
         std::string saved = temp / ("fail" + std::to_string(n) + ".svg");
         return RunQmhost({"--prefs", temp / ("prefs" + std::to_string(n) + ".json"), "--open",
                           squares, "--select-all", "--dialogs", "ok", "--fail-call",
                           std::to_string(n), "--menu", "Quillmarch Outline", "--save", saved});
     };
-    for (long first = 1; first <= positions; first += 4) {
-        std::vector<std::future<QmhostResult>> runs;
-        for (long n = first; n < first + 4 && n <= positions; ++n)
-            runs.push_back(std::async(std::launch::async, run_failing, n));
-        for (long n = first; n < first + 4 && n <= positions; ++n) {
-            QmhostResult run = runs[size_t(n - first)].get();
+    SweepFailures(
+        SweepShare(positions, GetParam(), kSweepShares), run_failing,
+        [&](long n, const QmhostResult& run) {
             ASSERT_EQ(run.status, StatusOfCompleteRun(run)) << "call " << n << ": " << run.err;
             std::string saved = epstest::ReadFile(temp / ("fail" + std::to_string(n) + ".svg"));
-            if (saved == unchanged) continue;
+            if (saved == unchanged) return;
             EXPECT_EQ(run.err.find("alert:"), std::string::npos)
                 << "call " << n << " was reported but the document changed: " << run.err;
             EXPECT_EQ(saved, clean) << "call " << n << " (" << FunctionAt(log, n) << ")";
-        }
-    }
+        },
+        4);
 }
+INSTANTIATE_TEST_SUITE_P(Shares, OutlineFailures, ::testing::Range(0, kSweepShares));
 
 } // namespace

@@ -227,13 +227,17 @@ std::string Names(const std::map<std::string, std::string>& files) {
     return names;
 }
 
+// The sweep takes minutes: its positions are run in shares, a test case each.
+constexpr int kSweepShares = 3;
+struct Output25DFailures : Output25DRun, ::testing::WithParamInterface<int> {};
+
 // A failure over the export's counted host calls (the first and last call of each host
 // function and sixty more spread over the rest, as the files repeat the same calls): never a
 // crash, and the document always saves as it was, the export's changes undone; except where
 // the failing call is an undo, which leaves what it could not undo. Either the failure is
 // reported, and no file is left that a run without it would not write in full, or it is passed
 // over and every file is written as without it.
-TEST_F(Output25DRun, AFailureAnywhereIsReportedOrPassedOverAndUndone) {
+TEST_P(Output25DFailures, AFailureAnywhereIsReportedOrPassedOverAndUndone) {
     std::vector<std::string> logged = Base({});
     logged.insert(logged.end(), {"--save-file", (out / "relief.eps").string(), "--log-calls",
                                  temp / "calls.log", "--menu", "Quillmarch 2.5D QM Output"});
@@ -245,7 +249,7 @@ TEST_F(Output25DRun, AFailureAnywhereIsReportedOrPassedOverAndUndone) {
     std::set<long> positions = SweepPositions(log, 150, 60);
     std::printf("%zu positions\n", positions.size());
     SweepFailures(
-        positions,
+        SweepShare(positions, GetParam(), kSweepShares),
         [&](long n) {
             std::string folder = temp / ("f" + std::to_string(n));
             std::filesystem::create_directory(folder);
@@ -291,5 +295,6 @@ TEST_F(Output25DRun, AFailureAnywhereIsReportedOrPassedOverAndUndone) {
             }
         });
 }
+INSTANTIATE_TEST_SUITE_P(Shares, Output25DFailures, ::testing::Range(0, kSweepShares));
 
 } // namespace

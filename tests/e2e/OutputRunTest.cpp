@@ -2,9 +2,10 @@
 // plates a RIP sees in each, and the document left as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
-#include <future>
+#include <map>
 #include <numeric>
 #include <set>
 #include <sstream>
@@ -497,11 +498,15 @@ TEST_F(OutputRun, AFolderThatCannotBeStoredStillWritesTheFile) {
     EXPECT_EQ(Written(), std::vector<std::string>{"job.eps"});
 }
 
+// The sweep takes minutes: its positions are run in shares, a test case each.
+constexpr int kSweepShares = 3;
+struct OutputFailures : OutputRun, ::testing::WithParamInterface<int> {};
+
 // A failure at each counted host call of the layered export: never a crash, and the document
 // saves as it was; a failure passed over writes every file as a run without failures does, so
 // none that changes what is written goes unreported. Only the final undo, where it fails, leaves
 // the document changed (its text outlined), and says so.
-TEST_F(OutputRun, AFailureAtEveryHostCallLeavesTheDocumentAsItWas) {
+TEST_P(OutputFailures, AFailureAtEveryHostCallLeavesTheDocumentAsItWas) {
     epstest::WriteFile(input, std::string(kHead) + kSmall);
     std::vector<std::string> base = {"--prefs", prefs,
                                      "--pref",  "Quillmarch.PrintLayerCheck=true",
@@ -518,46 +523,34 @@ TEST_F(OutputRun, AFailureAtEveryHostCallLeavesTheDocumentAsItWas) {
     ASSERT_EQ(clean.size(), 3u);
     // The positions to fail: the first and last call of every host function the export uses,
     // and forty more spread over the rest; the calls in between repeat per object and file.
-    std::string log = epstest::ReadFile(temp / "calls.log");
-    std::map<std::string, std::pair<long, long>> spans;
-    long positions = 0;
-    for (const CountedCall& call : CountedCalls(log)) {
-        auto [span, added] = spans.try_emplace(call.function, call.position, call.position);
-        span->second.second = call.position;
-        positions = std::max(positions, call.position);
-    }
-    ASSERT_GT(positions, 50);
-    std::set<long> chosen = {1};
-    const long stride = std::max(50L, positions / 40);
-    for (long n = 1; n <= positions; ++n)
-        if (n % stride == 0) chosen.insert(n);
-    for (const auto& [function, span] : spans)
-        chosen.insert({span.first, span.second});
-    auto run_failing = [&](long n) {
-        std::string folder = temp / ("f" + std::to_string(n));
-        std::filesystem::create_directory(folder);
-        std::vector<std::string> args = base;
-        for (const std::string& a :
-             {std::string("--save-file"), folder + "/job.eps", std::string("--fail-call"),
-              std::to_string(n), std::string("--menu"), std::string("Quillmarch Quillmarch Output"),
-              std::string("--save"), folder + "/after.svg"})
-            args.push_back(a);
-        return RunQmhost(args);
-    };
-    std::string before = epstest::ReadFile(temp / "before.svg");
-    std::vector<long> order(chosen.begin(), chosen.end());
-    std::printf("%zu of %ld positions\n", order.size(), positions);
-    for (size_t first = 0; first < order.size(); first += 6) {
-        std::vector<std::pair<long, std::future<QmhostResult>>> runs;
-        for (size_t k = first; k < first + 6 && k < order.size(); ++k)
-            runs.emplace_back(order[k], std::async(std::launch::async, run_failing, order[k]));
-        for (auto& [n, future] : runs) {
-            QmhostResult run = future.get();
+    const std::string log = epstest::ReadFile(temp / "calls.log");
+    const std::set<long> positions = SweepPositions(log, 0, 40);
+    ASSERT_GT(*positions.rbegin(), 50);
+    long undo = 0;
+    for (const CountedCall& call : CountedCalls(log))
+        if (call.function == "AI Undo Suite\tUndoChanges") undo = call.position;
+    const std::string before = epstest::ReadFile(temp / "before.svg");
+    std::printf("%zu of %ld positions\n", positions.size(), *positions.rbegin());
+    SweepFailures(
+        SweepShare(positions, GetParam(), kSweepShares),
+        [&](long n) {
+            std::string folder = temp / ("f" + std::to_string(n));
+            std::filesystem::create_directory(folder);
+            std::vector<std::string> args = base;
+            for (const std::string& a :
+                 {std::string("--save-file"), folder + "/job.eps", std::string("--fail-call"),
+                  std::to_string(n), std::string("--menu"),
+                  std::string("Quillmarch Quillmarch Output"), std::string("--save"),
+                  folder + "/after.svg"})
+                args.push_back(a);
+            return RunQmhost(args);
+        },
+        [&](long n, const QmhostResult& run) {
             ASSERT_EQ(run.status, StatusOfCompleteRun(run)) << "call " << n << ": " << run.err;
             const std::string folder = temp / ("f" + std::to_string(n));
             const bool reported = run.err.find("alert:") != std::string::npos;
             const std::string function = FunctionAt(log, n);
-            if (n == spans["AI Undo Suite\tUndoChanges"].second) {
+            if (n == undo) {
                 EXPECT_TRUE(reported) << "call " << n << ": " << run.err;
             } else {
                 EXPECT_EQ(epstest::ReadFile(folder + "/after.svg"), before)
@@ -568,8 +561,8 @@ TEST_F(OutputRun, AFailureAtEveryHostCallLeavesTheDocumentAsItWas) {
                 EXPECT_TRUE(FilesIn(folder) == clean)
                     << "call " << n << " (" << function << ") was passed over but wrote other files";
             }
-        }
-    }
+        });
 }
+INSTANTIATE_TEST_SUITE_P(Shares, OutputFailures, ::testing::Range(0, kSweepShares));
 
 } // namespace

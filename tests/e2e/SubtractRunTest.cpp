@@ -260,12 +260,16 @@ TEST_F(SubtractRun, TheOutlineTakesTheSourceArtThatShows) {
     }
 }
 
+// The sweep takes minutes: its positions are run in shares, a test case each.
+constexpr int kSweepShares = 3;
+struct SubtractFailures : SubtractRun, ::testing::WithParamInterface<int> {};
+
 // A failure at each counted host call: never a crash; the document is either as it was
 // (the failure reported and everything undone) or as a run without the failure leaves it
 // (the failing call's answer passed over), except where the rules keep a change on purpose:
 // a temporary layer the host fails to delete stays (its deletion is not checked), and a
 // failing undo leaves what it could not undo.
-TEST_F(SubtractRun, AFailureAtEveryHostCallIsUndoneOrPassedOver) {
+TEST_P(SubtractFailures, AFailureAtEveryHostCallIsUndoneOrPassedOver) {
     std::vector<std::string> logged = Base(), plain = Base();
     logged.insert(logged.end(), {"--log-calls", temp / "calls.log", "--menu", "Quillmarch Subtract",
                                  "--save", temp / "done.svg"});
@@ -281,19 +285,13 @@ TEST_F(SubtractRun, AFailureAtEveryHostCallIsUndoneOrPassedOver) {
     const std::set<std::string> kept = {"AI Layer Suite\tDeleteLayer",
                                         "AI Undo Suite\tUndoChanges"};
     SweepFailures(
-        positions,
-        [&](long n) {
-            std::vector<std::string> args = Base();
-            args.insert(args.end(),
-                        {"--fail-call", std::to_string(n), "--menu", "Quillmarch Subtract",
-                         "--save", temp / ("f" + std::to_string(n) + ".svg")});
-            return RunQmhost(args);
-        },
+        SweepShare(positions, GetParam(), kSweepShares),
+        [&](long n) { return RunFailingAt(Base(), n, "Quillmarch Subtract", temp.path()); },
         [&](long n, const QmhostResult& run) {
             std::string function = FunctionAt(log, n);
             ASSERT_EQ(run.status, StatusOfCompleteRun(run))
                 << "call " << n << " " << function << ": " << run.err;
-            std::string after = epstest::ReadFile(temp / ("f" + std::to_string(n) + ".svg"));
+            std::string after = epstest::ReadFile(FailedRunSave(temp.path(), n));
             if (kept.count(function)) return;
             bool alert = run.err.find("alert:") != std::string::npos;
             if (after == before) {
@@ -303,5 +301,6 @@ TEST_F(SubtractRun, AFailureAtEveryHostCallIsUndoneOrPassedOver) {
             }
         });
 }
+INSTANTIATE_TEST_SUITE_P(Shares, SubtractFailures, ::testing::Range(0, kSweepShares));
 
 } // namespace

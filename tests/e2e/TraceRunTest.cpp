@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,9 +35,11 @@ std::string ReadFile(const fs::path& path) {
 class TraceRun : public ::testing::Test {
   protected:
     void SetUp() override {
+        // A case of a parameterised test is named NAME/N: one folder, not a folder in one.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         folder = fs::temp_directory_path() /
-                 ("qm-trace-e2e-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("qm-trace-e2e-" + std::to_string(getpid()) + "-" + name);
         fs::remove_all(folder);
         fs::create_directories(folder / "plugins" / "Language");
     }
@@ -400,6 +403,11 @@ bool ScriptLeftOver(const std::string& err) {
     return false;
 }
 
+// The sweep opens the trace dialog once per position: its positions are run in shares, a test
+// case each.
+constexpr int kSweepShares = 3;
+struct TraceFailures : TraceRun, ::testing::WithParamInterface<int> {};
+
 // A failure at each counted host call of a trace ended with OK never crashes qmhost, and is
 // either reported and undone (the document as it was), or passed over with the finished trace
 // whole: never a half-made frame layer, nor a work art left beside the trace. A failure inside
@@ -407,7 +415,7 @@ bool ScriptLeftOver(const std::string& err) {
 // calls fail with the out-of-memory code, which has a text, so every failure the run catches
 // shows. The positions are the first and last call of every host function, sixteen more evenly
 // spread, and the command's last ten, where the run disposes of its work arts.
-TEST_F(TraceRun, AFailureAtEveryHostCallOfATraceIsReportedAndUndoneOrPassedOver) {
+TEST_P(TraceFailures, AFailureAtEveryHostCallOfATraceIsReportedAndUndoneOrPassedOver) {
     InstallTracePlugin();
     fs::copy_file(QM_TRACE_LIBRARY_FILE, folder / "plugins" / "libOrvaneTraceLibrary.so");
     const std::string picture = InkPicture(folder);
@@ -434,7 +442,7 @@ TEST_F(TraceRun, AFailureAtEveryHostCallOfATraceIsReportedAndUndoneOrPassedOver)
     std::set<long> positions = SweepPositions(log, 100, 16);
     for (long n = last - 9; n <= last; ++n) positions.insert(n);
     SweepFailures(
-        positions,
+        SweepShare(positions, GetParam(), kSweepShares),
         [&](long n) {
             return Run(steps({"--fail-call", std::to_string(n) + ":!MEM"},
                              (folder / ("f" + std::to_string(n) + ".svg")).string()));
@@ -454,3 +462,4 @@ TEST_F(TraceRun, AFailureAtEveryHostCallOfATraceIsReportedAndUndoneOrPassedOver)
                                        << function << ": " << run.err;
         });
 }
+INSTANTIATE_TEST_SUITE_P(Shares, TraceFailures, ::testing::Range(0, kSweepShares));

@@ -77,10 +77,17 @@ int OpenTemporaryBeside(const std::string& path, std::string* temp) {
         std::string name = kTempPrefix + std::to_string(getpid()) + "-" +
                            std::to_string(random()) + kTempSuffix;
         *temp = (folder / name).string();
+        // Known to the signal handler before it exists: a signal between its making and its
+        // tracking would leave it behind. A name taken already is ours too (our process id),
+        // left by a process gone before us.
+        Track(*temp);
         fd = ::open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
+        if (fd >= 0) break;
+        const int error = errno; // the callers report it
+        Untrack(*temp);
+        errno = error;
+        if (error != EEXIST) break;
     }
-    if (fd >= 0) Track(*temp);
     struct stat existing;
     if (fd >= 0 && ::stat(path.c_str(), &existing) == 0) ::fchmod(fd, existing.st_mode & 07777);
     return fd;
