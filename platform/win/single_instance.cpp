@@ -24,7 +24,7 @@ std::string RuntimeFolder() {
 std::string BasePath(const std::string& name) {
     std::string base = RuntimeFolder() + "/" + name;
     const char* dir = std::getenv("XDG_RUNTIME_DIR");
-    if (!dir || !*dir) base += "-" + std::to_string(getuid());
+    if (!dir || !*dir) base += '-' + std::to_string(getuid());
     return base;
 }
 

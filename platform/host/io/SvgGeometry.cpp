@@ -361,32 +361,65 @@ bool ParsePathData(std::string_view d, std::vector<Subpath>* subpaths, std::stri
     return true;
 }
 
+namespace {
+
+// Path data built by appending, one command and its numbers at a time. (Joining temporaries
+// with + makes GCC 12 warn of overlapping copies that cannot happen.)
+struct PathData {
+    std::string d;
+    void Put(std::string_view command, std::initializer_list<double> numbers) {
+        d += command;
+        for (double v : numbers) {
+            d += FormatNumber(v);
+            d += ' ';
+        }
+    }
+    // A quarter of an ellipse of radii rx, ry to (x, y), turning clockwise on the page.
+    void Arc(double rx, double ry, double x, double y) {
+        Put("A", {rx, ry});
+        d += "0 0 1 ";
+        Put("", {x, y});
+    }
+};
+
+} // namespace
+
 std::string RectPathData(double x, double y, double w, double h, double rx, double ry) {
     if (w <= 0 || h <= 0) return {};
-    auto n = [](double v) { return FormatNumber(v) + " "; };
     rx = std::min(rx, w / 2);
     ry = std::min(ry, h / 2);
-    if (rx <= 0 || ry <= 0)
-        return "M" + n(x) + n(y) + "H" + n(x + w) + "V" + n(y + h) + "H" + n(x) + "Z";
-    std::string arc = "A" + n(rx) + n(ry) + "0 0 1 ";
-    std::string d = "M" + n(x + rx) + n(y);
-    if (x + rx < x + w - rx) d += "H" + n(x + w - rx);
-    d += arc + n(x + w) + n(y + ry);
-    if (y + ry < y + h - ry) d += "V" + n(y + h - ry);
-    d += arc + n(x + w - rx) + n(y + h);
-    if (x + rx < x + w - rx) d += "H" + n(x + rx);
-    d += arc + n(x) + n(y + h - ry);
-    if (y + ry < y + h - ry) d += "V" + n(y + ry);
-    d += arc + n(x + rx) + n(y) + "Z";
-    return d;
+    PathData p;
+    if (rx <= 0 || ry <= 0) {
+        p.Put("M", {x, y});
+        p.Put("H", {x + w});
+        p.Put("V", {y + h});
+        p.Put("H", {x});
+        p.d += 'Z';
+        return p.d;
+    }
+    p.Put("M", {x + rx, y});
+    if (x + rx < x + w - rx) p.Put("H", {x + w - rx});
+    p.Arc(rx, ry, x + w, y + ry);
+    if (y + ry < y + h - ry) p.Put("V", {y + h - ry});
+    p.Arc(rx, ry, x + w - rx, y + h);
+    if (x + rx < x + w - rx) p.Put("H", {x + rx});
+    p.Arc(rx, ry, x, y + h - ry);
+    if (y + ry < y + h - ry) p.Put("V", {y + ry});
+    p.Arc(rx, ry, x + rx, y);
+    p.d += 'Z';
+    return p.d;
 }
 
 std::string EllipsePathData(double cx, double cy, double rx, double ry) {
     if (rx <= 0 || ry <= 0) return {};
-    auto n = [](double v) { return FormatNumber(v) + " "; };
-    std::string arc = "A" + n(rx) + n(ry) + "0 0 1 ";
-    return "M" + n(cx + rx) + n(cy) + arc + n(cx) + n(cy + ry) + arc + n(cx - rx) + n(cy) + arc +
-           n(cx) + n(cy - ry) + arc + n(cx + rx) + n(cy) + "Z";
+    PathData p;
+    p.Put("M", {cx + rx, cy});
+    p.Arc(rx, ry, cx, cy + ry);
+    p.Arc(rx, ry, cx - rx, cy);
+    p.Arc(rx, ry, cx, cy - ry);
+    p.Arc(rx, ry, cx + rx, cy);
+    p.d += 'Z';
+    return p.d;
 }
 
 namespace {

@@ -266,7 +266,8 @@ void Reader::Text(pugi::xml_node node, const Attributes& a, ArtRef parent, const
     for (size_t i = 0; i < text.lines.size(); ++i) {
         std::string_view line = text.lines[i];
         if (!look.style.preserve_space) line = Trim(line);
-        data->text += (i ? "\n" : "") + std::string(line);
+        if (i) data->text += '\n';
+        data->text += line;
     }
     CountShownPoints(node, data->text.size() * kTextBytePoints);
     SetFont(look.style, data.get());

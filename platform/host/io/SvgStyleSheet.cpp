@@ -274,9 +274,18 @@ std::vector<Declaration> StyleSheet::Matching(pugi::xml_node element, bool impor
                 found.push_back(&rules_[r]);
         }
     };
-    if (const char* id = element.attribute("id").value(); *id) look("#" + std::string(id));
+    // Keys built a character at a time: joining or assigning literals makes GCC 12 warn of
+    // overlapping copies that cannot happen.
+    std::string key;
+    auto keyed = [&key](char mark, std::string_view name) -> const std::string& {
+        key.clear();
+        key.push_back(mark);
+        key.append(name);
+        return key;
+    };
+    if (const char* id = element.attribute("id").value(); *id) look(keyed('#', id));
     AnyWord(element.attribute("class").value(), [&](std::string_view c) {
-        look("." + std::string(c));
+        look(keyed('.', c));
         return false;
     });
     look(std::string(LocalName(element.name())));

@@ -631,7 +631,8 @@ void Writer::WriteSymbols() {
     const auto& order = doc_.state.symbol_order;
     for (size_t i = 0; i < order.size(); ++i) {
         const Symbol* symbol = GetSymbol(doc_, order[i]);
-        std::string id = "s" + std::to_string(i);
+        std::string id = "s";
+        id += std::to_string(i);
         out_.Start("symbol");
         out_.Attr("id", id);
         out_.Attr("qm:name", symbol ? symbol->name : "");
@@ -648,7 +649,8 @@ void Writer::WriteLayer(int index) {
     const Layer* layer = GetLayer(doc_, NthLayer(doc_, index));
     const Art* group = GetArt(doc_, layer->group);
     XmlWriter& x = out_;
-    std::string id = "l" + std::to_string(index);
+    std::string id = "l";
+    id += std::to_string(index);
     x.Start("g");
     x.Attr("id", id);
     x.Attr("inkscape:groupmode", "layer");
