@@ -1544,6 +1544,32 @@ TEST(PictureImport, UsesAlikeShareTheirFiltersPictureMoved) {
     EXPECT_NE(*pictures[3]->pixels, *pictures[0]->pixels);
 }
 
+// A symbol's own filter lies outside its viewBox fit: its picture for a use is drawn at the
+// use's size, not taken from the symbol's art as the file defines it, which shares the use's
+// scale but not the fit.
+TEST(PictureImport, ASymbolsOwnFilterIsDrawnAtItsUsesSize) {
+    std::string error;
+    auto doc = ReadBody("<filter id='b'><feGaussianBlur stdDeviation='1'/></filter>"
+                        "<symbol id='s' viewBox='-16 -16 32 32' filter='url(#b)'>"
+                        "<rect x='-14' y='-14' width='28' height='28' fill='#f00'/></symbol>"
+                        "<use href='#s' x='100' width='64' height='64'/>"
+                        "<use href='#s' x='200' width='64' height='64'/>",
+                        &error);
+    ASSERT_TRUE(doc) << error;
+    std::vector<ArtRef> uses = iotest::Kids(*doc, FirstArtOfLayer(*doc, NthLayer(*doc, 0)));
+    ASSERT_EQ(uses.size(), 2u); // front first
+    for (size_t i = 0; i < uses.size(); ++i) {
+        std::vector<ArtRef> kids = iotest::Kids(*doc, uses[i]);
+        ASSERT_EQ(kids.size(), 1u);
+        const Art* picture = GetArt(*doc, kids[0]);
+        ASSERT_EQ(picture->type, ArtType::Raster);
+        const double width = picture->raster_info.width * picture->matrix.a;
+        const double middle = picture->matrix.tx + width / 2;
+        EXPECT_GT(width, 56) << "use " << i;
+        EXPECT_NEAR(middle, i == 0 ? 232 : 132, 1) << "use " << i;
+    }
+}
+
 // The art of a mask is drawn only over what it masks: nine small objects masked by blurred art
 // of a large area (as icon themes write masks) take little room, far from the pictures' limit.
 TEST(PictureImport, AMasksArtIsDrawnOnlyOverWhatItMasks) {

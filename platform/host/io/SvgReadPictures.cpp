@@ -232,18 +232,23 @@ FilterImage Reader::DrawFilterImage(pugi::xml_node target, pugi::xml_node filter
     return Unpack(canvas);
 }
 
-// A picture drawn for an element shown again alike (its style and its matrix the same but
-// for where it stands) is the same picture moved: it is drawn once. Not where it shows only
-// within a mask's area, or paints as the shape its marker stands on.
+// A picture drawn for an element shown again alike (its style, its matrix and its content's
+// matrix the same but for where they stand) is the same picture moved: it is drawn once. The
+// content's matrix counts apart, as a symbol's viewBox fit lies inside its filter's space. Not
+// where it shows only within a mask's area, or paints as the shape its marker stands on.
 std::vector<Reader::SharedPicture>* Reader::PicturesAlike(pugi::xml_node node,
-                                                          const Context& ctx) {
+                                                          const Context& ctx,
+                                                          const Matrix& content) {
     if (ctx.bounded || ctx.in_clip || context_) return nullptr;
     const Matrix& m = ctx.ctm;
-    return &shared_pictures_[std::make_tuple(node.internal_object(), m.a, m.b, m.c, m.d)];
+    const Matrix& c = content;
+    return &shared_pictures_[{node.internal_object(), m.a, m.b, m.c, m.d, c.a, c.b, c.c, c.d,
+                              c.tx - m.tx, c.ty - m.ty}];
 }
 
-const Reader::SharedPicture* Reader::FindSharedPicture(pugi::xml_node node, const Context& ctx) {
-    std::vector<SharedPicture>* alike = PicturesAlike(node, ctx);
+const Reader::SharedPicture* Reader::FindSharedPicture(pugi::xml_node node, const Context& ctx,
+                                                       const Matrix& content) {
+    std::vector<SharedPicture>* alike = PicturesAlike(node, ctx, content);
     if (alike)
         for (const SharedPicture& p : *alike)
             if (p.style == ctx.style) return &p;
@@ -251,8 +256,9 @@ const Reader::SharedPicture* Reader::FindSharedPicture(pugi::xml_node node, cons
 }
 
 // Keeps what the picture drawn for node came to (null pixels: nothing shows).
-void Reader::KeepSharedPicture(pugi::xml_node node, const Context& ctx, const Art* art) {
-    std::vector<SharedPicture>* alike = PicturesAlike(node, ctx);
+void Reader::KeepSharedPicture(pugi::xml_node node, const Context& ctx, const Matrix& content,
+                               const Art* art) {
+    std::vector<SharedPicture>* alike = PicturesAlike(node, ctx, content);
     if (!alike) return;
     SharedPicture p;
     p.style = ctx.style;
@@ -283,12 +289,13 @@ void Reader::CountFilterWork(pugi::xml_node node, double pixels) {
                        std::to_string(int64_t(kMaxDocumentFilterWork)) + " pixels in all");
 }
 
-void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, const Context& ctx) {
+void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, const Context& ctx,
+                         const Matrix& content) {
     pugi::xml_node filter, mask;
     if (!ctx.style.filter.empty()) filter = EffectElement(node, ctx.style.filter, "filter");
     if (!ctx.style.mask.empty()) mask = EffectElement(node, ctx.style.mask, "mask");
     if (!filter && !mask) return;
-    if (const SharedPicture* shared = FindSharedPicture(node, ctx))
+    if (const SharedPicture* shared = FindSharedPicture(node, ctx, content))
         return PlaceSharedPicture(node, parent, holder, ctx, *shared);
     Rect bounds, ink;
     bool shows =
@@ -360,14 +367,14 @@ void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, cons
     if (ctx.style.opacity < 1) Fade(canvas, ctx.style.opacity);
     if (std::all_of(canvas.pixels.begin(), canvas.pixels.end(),
                     [](uint32_t p) { return p >> 24 == 0; }))
-        return KeepSharedPicture(node, ctx, nullptr); // nothing shows
+        return KeepSharedPicture(node, ctx, content, nullptr); // nothing shows
     ArtRef art = NewArtIn(ArtType::Raster, parent, node);
     Art* x = EditArt(*doc_, art);
     x->raster_info = {width, height, 0x11, 32, width * 4};
     x->pixels = std::make_shared<const std::vector<uint8_t>>(qmgeo::ArgbBytes(canvas));
     x->matrix = {1 / pixels, 0, 0, -1 / pixels, area.left, area.top};
     x->blend_mode = ctx.style.blend_mode;
-    KeepSharedPicture(node, ctx, x);
+    KeepSharedPicture(node, ctx, content, x);
 }
 
 } // namespace qmio::svgread

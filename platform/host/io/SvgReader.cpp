@@ -847,7 +847,7 @@ void Reader::Element(pugi::xml_node node, ArtRef parent, const Context& outer) {
     }
     if (wrap) Clip(node, ctx.style.clip_path, target, ctx);
     if (!pictured) return;
-    DrawPicture(node, clipped, holder, effects);
+    DrawPicture(node, clipped, holder, effects, ctx.ctm);
     if (clipped != parent) Clip(node, effects.style.clip_path, clipped, effects);
 }
 
@@ -880,7 +880,7 @@ void Reader::FillEffects(pugi::xml_node node, const Attributes& a, ArtRef group,
         effects.style.blend_mode = 0;
         ArtRef holder = NewArtIn(ArtType::Group, group, node);
         Fill(node, a, holder, content);
-        DrawPicture(node, group, holder, effects);
+        DrawPicture(node, group, holder, effects, content.ctm);
     } else {
         Fill(node, a, group, content);
     }

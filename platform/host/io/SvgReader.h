@@ -353,8 +353,10 @@ class Reader {
     const qmgeo::Canvas& Tile(pugi::xml_node node, const PatternTile& tile, ArtRef parent,
                               const Context& ctx, int32_t width, int32_t height);
     // Masks and filters: the art read into holder, in parent, becomes a picture in its place
-    // (holder stays where the file names a mask or filter that is not there).
-    void DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, const Context& ctx);
+    // (holder stays where the file names a mask or filter that is not there). content: the
+    // matrix holder's art was read under.
+    void DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, const Context& ctx,
+                     const Matrix& content);
     struct SharedPicture {
         SvgStyle style;
         double tx = 0, ty = 0; // the matrix's move where it was drawn
@@ -362,11 +364,14 @@ class Reader {
         std::shared_ptr<const std::vector<uint8_t>> pixels; // none: nothing shows
         Matrix matrix;
     };
-    // The pictures of an element drawn under the same matrix but for its move; none where
+    // The pictures of an element drawn under the same matrices but for their move; none where
     // its picture is not shared.
-    std::vector<SharedPicture>* PicturesAlike(pugi::xml_node node, const Context& ctx);
-    const SharedPicture* FindSharedPicture(pugi::xml_node node, const Context& ctx);
-    void KeepSharedPicture(pugi::xml_node node, const Context& ctx, const Art* art);
+    std::vector<SharedPicture>* PicturesAlike(pugi::xml_node node, const Context& ctx,
+                                              const Matrix& content);
+    const SharedPicture* FindSharedPicture(pugi::xml_node node, const Context& ctx,
+                                           const Matrix& content);
+    void KeepSharedPicture(pugi::xml_node node, const Context& ctx, const Matrix& content,
+                           const Art* art);
     void PlaceSharedPicture(pugi::xml_node node, ArtRef parent, ArtRef holder,
                             const Context& ctx, const SharedPicture& picture);
     // pixels: what a filter run passes over, each pixel once a pass (see Passes).
@@ -470,10 +475,11 @@ class Reader {
     size_t shown_points_ = 0;  // points of paths and text read again for uses
     size_t picture_bytes_ = 0; // of the pictures decoded or drawn
     double filter_work_ = 0;   // pixels filter runs passed over, a pass each
-    // Filter and mask pictures drawn, by element and matrix but for its move.
-    std::map<std::tuple<const void*, double, double, double, double>,
-             std::vector<SharedPicture>>
-        shared_pictures_;
+    // Filter and mask pictures drawn, by element, matrix but for its move, and the content's
+    // matrix within it.
+    using PictureKey = std::tuple<const void*, double, double, double, double, double, double,
+                                  double, double, double, double>;
+    std::map<PictureKey, std::vector<SharedPicture>> shared_pictures_;
     size_t elements_ = 0;
 };
 
