@@ -115,7 +115,10 @@ bool ScriptHasWork(const Host& host) {
 
 void StartDialogScript(Host& host) {
     if (!host.gui || host.dialog_timer || !ScriptHasWork(host)) return;
-    host.dialog_timer = g_timeout_add(kPollMs, Poll, &host);
+    // Below every other source, the toolkit's idle work included: a dialog acts on what it
+    // was shown with (the focus it moves once shown) before the script presses anything, however
+    // late a busy machine lets it run.
+    host.dialog_timer = g_timeout_add_full(G_PRIORITY_LOW + 10, kPollMs, Poll, &host, nullptr);
 }
 
 void StopDialogScript(Host& host) {
