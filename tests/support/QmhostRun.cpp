@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "process_start.h"
@@ -40,6 +41,24 @@ long ResidentKb(pid_t pid) {
     while (std::getline(status, line))
         if (line.starts_with("VmRSS:")) return std::atol(line.c_str() + 6);
     return 0;
+}
+
+// The processor time a running process and all its threads took so far, in seconds, from
+// /proc; 0 when it cannot be read.
+double ProcessorSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the name, which may hold spaces and parentheses itself: state is the
+    // third field, user and system time the 14th and 15th.
+    const size_t name_end = text.rfind(')');
+    if (name_end == std::string::npos) return 0;
+    std::istringstream fields(text.substr(name_end + 1));
+    std::string field;
+    for (int i = 3; i < 14 && fields >> field; ++i) {
+    }
+    unsigned long long user = 0, system = 0;
+    if (!(fields >> user >> system)) return 0;
+    return double(user + system) / double(sysconf(_SC_CLK_TCK));
 }
 
 } // namespace
@@ -101,11 +120,14 @@ QmhostResult RunCommand(std::vector<std::string> command, const QmhostLimits& li
     }
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
-    time_t deadline = time(nullptr) + limits.seconds;
+    const time_t started = time(nullptr);
     int open = 2;
     while (open > 0 && !result.over_limit) {
-        result.over_limit = time(nullptr) >= deadline ||
-                            (limits.rss_kb > 0 && ResidentKb(pid) > limits.rss_kb);
+        const time_t wall = time(nullptr) - started;
+        result.over_limit =
+            wall >= 4 * limits.seconds ||
+            (wall >= limits.seconds && ProcessorSeconds(pid) >= limits.seconds) ||
+            (limits.rss_kb > 0 && ResidentKb(pid) > limits.rss_kb);
         if (limits.watch) limits.watch(pid);
         if (poll(fds, 2, limits.watch ? 2 : limits.rss_kb > 0 ? 50 : 1000) <= 0) continue;
         for (int i = 0; i < 2; ++i) {

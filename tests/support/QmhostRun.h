@@ -20,6 +20,10 @@ struct QmhostResult {
 // What a run may take before it is stopped. Memory is counted as resident memory, since the
 // sanitizers' reservations make address-space limits useless.
 struct QmhostLimits {
+    // The processor time a run may take, all its threads together. A run is stopped once that
+    // and as much wall time have passed, so a machine whose processors are shared with other
+    // work does not stop it early; and at four times as much wall time whatever its processor
+    // time, as a run that waits for nothing would never stop.
     int seconds = 60;
     long rss_kb = 0; // 0: no limit
     // Called with qmhost's process id every few milliseconds while it runs, when set.
