@@ -156,8 +156,9 @@ bool map_row(const unsigned char* row, size_t columns, uint64_t* open_bits, uint
     return agree;
 }
 
-// Below this many pixels for each, more threads map the raster no faster.
-constexpr size_t kPixelsAThread = size_t(1) << 19;
+// Below this many pixels for each, more threads map the raster no faster: a pass over 4 MP took
+// twice as long on eight threads as on two, starting them costing more than the pass.
+constexpr size_t kPixelsAThread = size_t(1) << 21;
 
 // False when the memory for the bits cannot be had, or the raster is narrower than a word: a
 // row takes whole words, so there the bits would outweigh the pixels, which are read instead.

@@ -58,8 +58,9 @@ void erode(const Pixels& r, unsigned char* scratch) {
     std::memcpy(r.data, scratch, r.count() * 4);
 }
 
-// Below this many pixels for each, more threads binarise no faster.
-constexpr size_t kPixelsAThread = size_t(1) << 19;
+// Below this many pixels for each, more threads binarise no faster: a pass over 4 MP took
+// twice as long on eight threads as on two, starting them costing more than the pass.
+constexpr size_t kPixelsAThread = size_t(1) << 21;
 
 // The grey value is formed in whole thousandths, 587 green + 299 red + 114 blue, which is
 // exact: in double products and sums a grey pixel of 55 of the 255 levels (128 among them) came
