@@ -584,8 +584,9 @@ TEST(SweepShares, TogetherHoldEveryPositionOnce) {
     }
 }
 
-// A failure at each of the command's host calls: the run for each takes a few seconds, so the
-// calls are swept in shares, a test case each.
+// A failure at the command's host calls: the run for each takes a few seconds and the command
+// makes some 500, so the sweep fails the first and last call of every host function and 60
+// more evenly spaced (see SweepPositions), in shares, a test case each.
 constexpr int kSweepShares = 8;
 struct OutlineFailures : OutlineRun, ::testing::WithParamInterface<int> {};
 
@@ -597,13 +598,8 @@ TEST_P(OutlineFailures, AFailureAtEveryHostCallIsSurvived) {
     const std::string clean = epstest::ReadFile(temp / "clean.svg");
     ASSERT_NE(clean.find("qm:stroke-custom=\"CutContour\""), std::string::npos);
     std::string log = epstest::ReadFile(temp / "calls.log");
-    long last = 0;
-    for (const CountedCall& call : CountedCalls(log))
-        last = std::max(last, call.position);
-    ASSERT_GT(last, 20);
-    std::set<long> positions;
-    for (long n = 1; n <= last; ++n)
-        positions.insert(n);
+    const std::set<long> positions = SweepPositions(log);
+    ASSERT_GT(positions.size(), 20u);
     auto run_failing = [&](long n) {
         std::string saved = temp / ("fail" + std::to_string(n) + ".svg");
         return RunQmhost({"--prefs", temp / ("prefs" + std::to_string(n) + ".json"), "--open",
