@@ -593,6 +593,21 @@ TEST(LineEditRun, QmhostMovesTheAnchorAndUndoGivesTheFixtureBack) {
     QmhostResult plain = RunQmhost({"--open", traced, "--save", (folder / "plain.svg").string()});
     ASSERT_EQ(plain.status, 0) << plain.err;
     EXPECT_EQ(read(folder / "undone.svg"), read(folder / "plain.svg"));
+    // A drag far past the page: a point the document would not read back is refused where the
+    // tool makes it, and the run stops before anything is saved.
+    for (const char* far : {"1e13,-1e13", "-1e300,1e300"}) {
+        const std::string out = (folder / "far.svg").string();
+        fs::remove(out);
+        QmhostResult dragged = RunQmhost({"--open", traced, "--tool", "0", "--tool-event",
+                                          "down@100,200", "--tool-event",
+                                          std::string("drag@") + far, "--tool-event",
+                                          std::string("up@") + far, "--save", out});
+        EXPECT_EQ(dragged.status, 1) << far << ": " << dragged.err;
+        EXPECT_NE(dragged.err.find(std::string("--tool-event drag@") + far + " failed"),
+                  std::string::npos)
+            << dragged.err;
+        EXPECT_FALSE(fs::exists(out)) << far;
+    }
     QmhostResult bad = RunQmhost({"--open", traced, "--tool", "0", "--tool-event", "up@1,2"});
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("a release comes without a press"), std::string::npos) << bad.err;
