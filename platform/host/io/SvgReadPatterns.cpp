@@ -68,10 +68,6 @@ bool LayTile(const qmgeo::Canvas& tile, const Matrix& to_tile, const qmgeo::Canv
     return shows;
 }
 
-int32_t Side(double pixels) {
-    return std::clamp(int32_t(std::ceil(pixels - 1e-6)), 1, qmgeo::kMaxCanvasSide);
-}
-
 // The pixels of a pattern's picture and of its tile: px by py pixels a point, the picture's
 // top left corner on the page, and both sizes in pixels.
 struct PictureGrid {
@@ -96,13 +92,13 @@ PictureGrid Grid(const Rect& area, const Matrix& to_page, const PatternTile& til
         g.py = pixels * std::ceil(down - 1e-6) / down;
         g.left = m.tx - std::ceil((m.tx - area.left) * g.px - 1e-6) / g.px;
         g.top = m.ty + std::ceil((area.top - m.ty) * g.py - 1e-6) / g.py;
-        g.tile_width = Side(across), g.tile_height = Side(down);
+        g.tile_width = PictureSide(across), g.tile_height = PictureSide(down);
     } else {
         double shrink = std::min(1.0, std::sqrt(kMaxPicturePixels / (across * down)));
-        g.tile_width = Side(across * shrink), g.tile_height = Side(down * shrink);
+        g.tile_width = PictureSide(across * shrink), g.tile_height = PictureSide(down * shrink);
     }
-    g.width = Side((area.right - g.left) * g.px);
-    g.height = Side((g.top - area.bottom) * g.py);
+    g.width = PictureSide((area.right - g.left) * g.px);
+    g.height = PictureSide((g.top - area.bottom) * g.py);
     return g;
 }
 
@@ -282,11 +278,7 @@ void Reader::PatternPart(pugi::xml_node node, const Attributes& a, std::string_v
         Multiply(Scaling(tile_width / tile.width, tile_height / tile.height), from_picture);
     qmgeo::Canvas picture = qmgeo::NewCanvas(width, height);
     if (!LayTile(pixels_of_tile, to_tile, coverage, opacity, picture)) return;
-    ArtRef art = NewArtIn(ArtType::Raster, parent, node);
-    Art* x = EditArt(*doc_, art);
-    x->raster_info = {width, height, 0x11, 32, width * 4};
-    x->pixels = std::make_shared<const std::vector<uint8_t>>(qmgeo::ArgbBytes(picture));
-    x->matrix = {1 / grid.px, 0, 0, -1 / grid.py, grid.left, grid.top};
+    NewPicture(node, parent, picture, {1 / grid.px, 0, 0, -1 / grid.py, grid.left, grid.top});
 }
 
 // A shape whose fill or stroke a pattern paints: its parts, each painted as the file says

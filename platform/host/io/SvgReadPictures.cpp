@@ -339,8 +339,7 @@ void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, cons
     double most = std::min({kMaxPicturePixels, kMaxFilterBytes / (16 * buffers),
                             kMaxFilterWork / std::max(Passes(graph), 1.0)});
     double pixels = std::min(picture_resolution_ / 72, std::sqrt(most / (w * h)));
-    int32_t width = std::clamp(int32_t(std::ceil(w * pixels - 1e-6)), 1, qmgeo::kMaxCanvasSide);
-    int32_t height = std::clamp(int32_t(std::ceil(h * pixels - 1e-6)), 1, qmgeo::kMaxCanvasSide);
+    int32_t width = PictureSide(w * pixels), height = PictureSide(h * pixels);
     CountPicture(node, size_t(width) * size_t(height) * 4);
     if (filter) CountFilterWork(node, Passes(graph) * width * height);
     qmgeo::RenderOptions options;
@@ -368,11 +367,7 @@ void Reader::DrawPicture(pugi::xml_node node, ArtRef parent, ArtRef holder, cons
     if (std::all_of(canvas.pixels.begin(), canvas.pixels.end(),
                     [](uint32_t p) { return p >> 24 == 0; }))
         return KeepSharedPicture(node, ctx, content, nullptr); // nothing shows
-    ArtRef art = NewArtIn(ArtType::Raster, parent, node);
-    Art* x = EditArt(*doc_, art);
-    x->raster_info = {width, height, 0x11, 32, width * 4};
-    x->pixels = std::make_shared<const std::vector<uint8_t>>(qmgeo::ArgbBytes(canvas));
-    x->matrix = {1 / pixels, 0, 0, -1 / pixels, area.left, area.top};
+    Art* x = NewPicture(node, parent, canvas, {1 / pixels, 0, 0, -1 / pixels, area.left, area.top});
     x->blend_mode = ctx.style.blend_mode;
     KeepSharedPicture(node, ctx, content, x);
 }

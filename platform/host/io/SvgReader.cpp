@@ -540,6 +540,15 @@ void Reader::CountPicture(pugi::xml_node node, size_t bytes) {
                        " MB of pictures");
 }
 
+Art* Reader::NewPicture(pugi::xml_node node, ArtRef parent, const qmgeo::Canvas& canvas,
+                        const Matrix& matrix) {
+    Art* x = EditArt(*doc_, NewArtIn(ArtType::Raster, parent, node));
+    x->raster_info = {canvas.width, canvas.height, 0x11, 32, canvas.width * 4};
+    x->pixels = std::make_shared<const std::vector<uint8_t>>(qmgeo::ArgbBytes(canvas));
+    x->matrix = matrix;
+    return x;
+}
+
 // ---- The page -----------------------------------------------------------------------------
 
 void Reader::SetUpPage(pugi::xml_node root, const Attributes& a) {

@@ -3,7 +3,10 @@
 // what they read.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <deque>
 #include <initializer_list>
 #include <map>
@@ -110,6 +113,11 @@ struct Context {
 
 // Beyond this many pixels a picture of art is drawn at a lower resolution.
 constexpr double kMaxPicturePixels = 1 << 24;
+
+// The whole pixels of a picture's side that spans `pixels`, within what a canvas holds.
+inline int32_t PictureSide(double pixels) {
+    return std::clamp(int32_t(std::ceil(pixels - 1e-6)), 1, qmgeo::kMaxCanvasSide);
+}
 
 // Reads a linked picture for the renderer, as the host does.
 bool ReadLinkedPicture(const std::string& path, RasterInfo* info, std::vector<uint8_t>* pixels,
@@ -227,6 +235,9 @@ class Reader {
     void CountMade(pugi::xml_node node, size_t points, std::string_view verb,
                    std::string_view what);
     void CountPicture(pugi::xml_node node, size_t bytes);
+    // The canvas as a picture in parent, placed on the page by matrix.
+    Art* NewPicture(pugi::xml_node node, ArtRef parent, const qmgeo::Canvas& canvas,
+                    const Matrix& matrix);
     void Check(Status status, pugi::xml_node node, const std::string& what) const;
     Point Page(const Matrix& m, Point p, pugi::xml_node node) const;
     void CheckMatrix(const Matrix& m, pugi::xml_node node) const;
