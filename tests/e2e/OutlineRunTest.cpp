@@ -511,10 +511,11 @@ std::vector<std::array<double, 2>> FrameCorners(const std::string& svg) {
     return corners;
 }
 
-// Shapes whose outline used to take minutes and gigabytes: a star of 16,000 points joined
-// every 5,333rd, crossing itself tens of millions of times, at the usual offset, and a zigzag
-// of 8,000 points at the dialog's largest offset, with round joins. Each is framed within the
-// limits, as far out as the offset says.
+// Shapes whose outline used to take minutes and gigabytes: stars of 16,000 points joined
+// every 5,333rd and every 7,999th, crossing themselves tens of millions of times, at the usual
+// offset (the second fills as a disc cut by 16,000 notches that all reach its centre), and a
+// zigzag of 8,000 points at the dialog's largest offset, with round joins. Each is framed
+// within the limits, as far out as the offset says.
 TEST_F(OutlineRun, ShapesOfManyCrossingsOrCornersAreFramedWithinLimits) {
     auto page = [](const std::string& d) {
         return "<svg xmlns='http://www.w3.org/2000/svg' "
@@ -523,13 +524,16 @@ TEST_F(OutlineRun, ShapesOfManyCrossingsOrCornersAreFramedWithinLimits) {
                "inkscape:label='Art'><path d='" +
                d + "' fill='#e33'/><path d='M498 498 h4 v4 h-4 Z' fill='#33e'/></g></svg>";
     };
-    std::ostringstream star, zigzag;
-    star.precision(10);
-    for (int i = 0; i < 16000; ++i) {
-        double a = 2 * std::numbers::pi * double((i * 5333) % 16000) / 16000;
-        star << (i ? " L" : "M") << 500 + 400 * std::cos(a) << ' ' << 500 + 400 * std::sin(a);
-    }
-    star << " Z";
+    auto star = [](int joined_every) {
+        std::ostringstream d;
+        d.precision(10);
+        for (int i = 0; i < 16000; ++i) {
+            double a = 2 * std::numbers::pi * double((i * joined_every) % 16000) / 16000;
+            d << (i ? " L" : "M") << 500 + 400 * std::cos(a) << ' ' << 500 + 400 * std::sin(a);
+        }
+        return d.str() + " Z";
+    };
+    std::ostringstream zigzag;
     for (int i = 0; i < 8000; ++i)
         zigzag << (i ? " L" : "M") << 100 + i * 0.1 << ' ' << (i % 2 ? 510 : 500);
     zigzag << " L899.9 480 L100 480 Z";
@@ -537,7 +541,8 @@ TEST_F(OutlineRun, ShapesOfManyCrossingsOrCornersAreFramedWithinLimits) {
         std::string name, d;
         double offset, left, top, right, bottom; // the frame's bounds, y down on the page
     } cases[] = {
-        {"star", star.str(), kMm, 100 - kMm, 100 - kMm, 900 + kMm, 900 + kMm},
+        {"star", star(5333), kMm, 100 - kMm, 100 - kMm, 900 + kMm, 900 + kMm},
+        {"star-across", star(7999), kMm, 100 - kMm, 100 - kMm, 900 + kMm, 900 + kMm},
         {"zigzag", zigzag.str(), 16000, 100 - 16000., 480 - 16000., 899.9 + 16000, 510 + 16000.},
     };
     for (const auto& c : cases) {

@@ -66,6 +66,63 @@ cl::Paths OffsetArea(const cl::Paths& region, double offset, Joins joins) {
                            joins);
 }
 
+// A star of 16,000 points joined across fills a disc cut by as many notches, each 0.16 pt wide
+// at the rim and reaching the centre: the sweep spent half a minute on the crossings of their
+// moved sides, and the frame came out with more points than a path holds. The deep part of a notch
+// between straight sides, where it is narrower than cut, lies within the grown area, and so does
+// the offset of it, but for a rim at most kTolerance deep beyond the cut: the offset round a point
+// of the cut lies within sqrt(offset^2 + cut^2 / 4) of the cut's ends. Filling it first spares
+// those crossings.
+double NotchCut(double offset) {
+    return 2 * std::sqrt(2 * offset * kTolerance + kTolerance * kTolerance) * kScale;
+}
+
+// Whether the corner v between straight sides from a and to b is a notch (the area lies left,
+// so it turns right) deeper than eight times cut where cut wide; if so, the ends of the cut
+// replace v, or nothing does where the mouth itself is narrower.
+bool CutNotch(const cl::IntPoint& a, const cl::IntPoint& v, const cl::IntPoint& b, double cut,
+              cl::Path* out) {
+    const double ax = double(a.X - v.X), ay = double(a.Y - v.Y);
+    const double bx = double(b.X - v.X), by = double(b.Y - v.Y);
+    if (!(ax * by - ay * bx > 0)) return false;
+    const double t = std::min(1.0, cut / std::hypot(bx - ax, by - ay));
+    if (!(t * (std::hypot(ax, ay) + std::hypot(bx, by)) > 8 * cut)) return false;
+    if (t < 1) {
+        out->push_back(
+            {v.X + cl::cInt(std::llround(t * ax)), v.Y + cl::cInt(std::llround(t * ay))});
+        out->push_back(
+            {v.X + cl::cInt(std::llround(t * bx)), v.Y + cl::cInt(std::llround(t * by))});
+    }
+    return true;
+}
+
+// The area with its long narrow notches filled to where they are cut wide, when it has so many
+// that their crossings would cost more than the sweep of the rest; with fewer, the frame stays
+// as the plain offset makes it. Cutting a notch winds its contour once more round the part
+// cut off, and the positive area takes that part in. Neighbouring corners are not both cut,
+// so each part is one triangle.
+cl::Paths WithoutPackedNotches(const cl::Paths& region, double offset) {
+    constexpr std::size_t kPackedNotches = 500;
+    const double cut = NotchCut(offset);
+    cl::Paths filled(region.size());
+    std::size_t notches = 0;
+    for (std::size_t k = 0; k < region.size(); ++k) {
+        const cl::Path& contour = region[k];
+        const std::size_t n = contour.size();
+        bool first_cut = false, last_cut = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            const bool beside_cut = last_cut || (i == n - 1 && first_cut);
+            last_cut = n > 3 && !beside_cut &&
+                       CutNotch(contour[(i + n - 1) % n], contour[i], contour[(i + 1) % n], cut,
+                                &filled[k]);
+            if (!last_cut) filled[k].push_back(contour[i]);
+            if (i == 0) first_cut = last_cut;
+            notches += last_cut;
+        }
+    }
+    return notches < kPackedNotches ? region : PositiveArea(filled);
+}
+
 struct Offsetting {
     ArtRef source;
     Contours result;
@@ -99,6 +156,7 @@ Status OffsetSelection(Document& doc, double offset, qmdoc::LineJoin join, doubl
     Status status = StepThrough<NoState>(&steps, shapes.size(), [&](std::size_t i, NoState&) {
         cl::Paths region;
         if (!FilledRegion(reading, shapes[i], &region)) return Status::BadParameter;
+        if (offset > 0) region = WithoutPackedNotches(region, offset);
         if (offset != 0) region = OffsetArea(region, offset, {join, miter_limit});
         work[i] = {shapes[i], PositiveContours(region)};
         return CheckContours(work[i].result);
