@@ -91,13 +91,16 @@ void rewrite_each(size_t count, Cost cost, size_t share, Rewrite rewrite) {
     if (workers < 1) workers = 1;
 
     // The first handed out: those costing a good part of one thread's work, costliest first.
-    // The rest follow in order.
+    // The rest follow in order. Which are first is settled before any is rewritten, as a
+    // rewritten path costs less (its points are fewer) and would be taken again in order.
     std::vector<size_t> first;
+    std::vector<bool> is_first;
     const size_t large = total / (4 * workers) + 1;
     if (workers > 1) {
         try {
+            is_first.assign(count, false);
             for (size_t i = 0; i < count; ++i)
-                if (cost(i) >= large) first.push_back(i);
+                if (cost(i) >= large) first.push_back(i), is_first[i] = true;
             std::sort(first.begin(), first.end(), [&](size_t a, size_t b) {
                 const size_t ca = cost(a), cb = cost(b);
                 return ca != cb ? ca > cb : a < b;
@@ -107,7 +110,7 @@ void rewrite_each(size_t count, Cost cost, size_t share, Rewrite rewrite) {
         }
     }
     const size_t lead = first.size();
-    auto taken_first = [&](size_t i) { return lead != 0 && cost(i) >= large; };
+    auto taken_first = [&](size_t i) { return lead != 0 && is_first[i]; };
 
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};

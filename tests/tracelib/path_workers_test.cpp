@@ -35,4 +35,21 @@ TEST(PathWorkers, EveryPathIsRewrittenOnceWhateverItsCost) {
     }
 }
 
+TEST(PathWorkers, APathWhoseCostFallsOnceRewrittenIsRewrittenOnce) {
+    // A path's cost comes from its points, and rewriting one leaves it far fewer: the costly
+    // paths handed out first must not be taken again when the rest are handed out in order.
+    std::vector<std::atomic<size_t>> points(64);
+    for (size_t i = 0; i < points.size(); ++i)
+        points[i] = i % 8 == 0 ? 10000 : 100;
+    std::vector<std::atomic<int>> rewritten(points.size());
+    trace::rewrite_each<int>(
+        points.size(), [&](size_t i) { return points[i].load(); }, 1,
+        [&](size_t i, int&) {
+            points[i] = 1;
+            ++rewritten[i];
+        });
+    for (size_t i = 0; i < points.size(); ++i)
+        EXPECT_EQ(rewritten[i].load(), 1) << "path " << i;
+}
+
 } // namespace
