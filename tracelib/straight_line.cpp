@@ -265,6 +265,10 @@ size_t cut_back_exactly(Scratch& s, size_t a, size_t i, size_t h, double tol,
         // the candidates are the points truly farthest, and the first of them, far enough by
         // Heron's formula, is the cut without a look at the rest.
         const bool farthest_only = least > largest - 1;
+        // And when even the largest less the bound is beyond tol, so is Heron's distance of
+        // the first of them, without working it out.
+        if (farthest_only && most - 2 * bound > tol * tol)
+            return first_at_least(cross, i, h, least);
         double best = 0;
         size_t farthest_point = h;
         for (size_t k = first_at_least(cross, i, h, least); k < h;
