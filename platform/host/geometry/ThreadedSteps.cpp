@@ -15,8 +15,11 @@ thread_local bool tInAPart = false;
 
 void RunInParts(std::size_t count, std::size_t worth_a_thread,
                 const std::function<void(std::size_t first, std::size_t end)>& run) {
-    std::size_t threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()),
-                                                count / std::max<std::size_t>(worth_a_thread, 1));
+    // Asked once: the library reads the count from a file each time, and work on many small
+    // shapes asks for every shape.
+    static const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    std::size_t threads =
+        std::min<std::size_t>(processors, count / std::max<std::size_t>(worth_a_thread, 1));
     if (threads <= 1 || tInAPart) return run(0, count);
     auto part = [&run](std::size_t first, std::size_t end) {
         tInAPart = true;
