@@ -5,6 +5,7 @@
 #include "ThreadedSteps.h"
 
 #include <cmath>
+#include <utility>
 
 namespace qmgeo {
 
@@ -43,29 +44,6 @@ Contours PositiveContours(const cl::Paths& raw) {
     return {Oriented(kept, true)};
 }
 
-// Round joins far out take many points each, and every arc crosses the arcs of all corners
-// within the offset's reach: an 8,000-point zigzag grown by 16,000 pt drew millions of points
-// and tens of millions of crossings. An area grown (or shrunk) by r and then by the rest is the
-// area grown by the whole, as discs add up, and the small first step fills the narrow gaps
-// most such corners lie in, so the second draws arcs at few. Each step keeps its arcs within
-// the tolerance, the two together within twice it. Offsets whose joins take few points are
-// made in one step as before.
-cl::Paths OffsetArea(const cl::Paths& region, double offset, Joins joins) {
-    constexpr double kJoinPoints = 200000;
-    double turn = 0, points = 0;
-    for (const cl::Path& contour : region) {
-        turn += RoundJoinTurn(contour, offset);
-        points += double(contour.size());
-    }
-    const double budget = kJoinPoints + 4 * points;
-    if (joins.join != qmdoc::LineJoin::Round || turn * ArcPointsPerTurn(offset) <= budget)
-        return RawOffsetRegion(region, offset, joins);
-    const double first = std::copysign(RadiusOfArcPointsPerTurn(budget / 2 / turn), offset);
-    if (!(std::fabs(first) < std::fabs(offset))) return RawOffsetRegion(region, offset, joins);
-    return RawOffsetRegion(PositiveArea(RawOffsetRegion(region, first, joins)), offset - first,
-                           joins);
-}
-
 // A star of 16,000 points joined across fills a disc cut by as many notches, each 0.16 pt wide
 // at the rim and reaching the centre: the sweep spent half a minute on the crossings of their
 // moved sides, and the frame came out with more points than a path holds. The deep part of a notch
@@ -96,18 +74,18 @@ bool CutNotch(const cl::IntPoint& a, const cl::IntPoint& v, const cl::IntPoint& 
     return true;
 }
 
-// The area with its long narrow notches filled to where they are cut wide, when it has so many
-// that their crossings would cost more than the sweep of the rest; with fewer, the frame stays
-// as the plain offset makes it. Cutting a notch winds its contour once more round the part
-// cut off, and the positive area takes that part in. Neighbouring corners are not both cut,
-// so each part is one triangle.
-cl::Paths WithoutPackedNotches(const cl::Paths& region, double offset) {
+// Fills the area's long narrow notches to where they are cut wide, when it has so many that
+// their crossings would cost more than the sweep of the rest; with fewer, the area stays as it
+// is and the frame as the plain offset makes it. Cutting a notch winds its contour once more
+// round the part cut off, and the positive area takes that part in. Neighbouring corners are
+// not both cut, so each part is one triangle.
+void FillPackedNotches(cl::Paths* region, double offset) {
     constexpr std::size_t kPackedNotches = 500;
     const double cut = NotchCut(offset);
-    cl::Paths filled(region.size());
+    cl::Paths filled(region->size());
     std::size_t notches = 0;
-    for (std::size_t k = 0; k < region.size(); ++k) {
-        const cl::Path& contour = region[k];
+    for (std::size_t k = 0; k < region->size(); ++k) {
+        const cl::Path& contour = (*region)[k];
         const std::size_t n = contour.size();
         bool first_cut = false, last_cut = false;
         for (std::size_t i = 0; i < n; ++i) {
@@ -120,7 +98,31 @@ cl::Paths WithoutPackedNotches(const cl::Paths& region, double offset) {
             notches += last_cut;
         }
     }
-    return notches < kPackedNotches ? region : PositiveArea(filled);
+    if (notches >= kPackedNotches) *region = PositiveArea(filled);
+}
+
+// Round joins far out take many points each, and every arc crosses the arcs of all corners
+// within the offset's reach: an 8,000-point zigzag grown by 16,000 pt drew millions of points
+// and tens of millions of crossings. An area grown (or shrunk) by r and then by the rest is the
+// area grown by the whole, as discs add up, and the small first step fills the narrow gaps
+// most such corners lie in, so the second draws arcs at few. Each step keeps its arcs within
+// the tolerance, the two together within twice it. Offsets whose joins take few points are
+// made in one step as before. Packed notches are filled first.
+cl::Paths OffsetArea(cl::Paths region, double offset, Joins joins) {
+    if (offset > 0) FillPackedNotches(&region, offset);
+    constexpr double kJoinPoints = 200000;
+    double turn = 0, points = 0;
+    for (const cl::Path& contour : region) {
+        turn += RoundJoinTurn(contour, offset);
+        points += double(contour.size());
+    }
+    const double budget = kJoinPoints + 4 * points;
+    if (joins.join != qmdoc::LineJoin::Round || turn * ArcPointsPerTurn(offset) <= budget)
+        return RawOffsetRegion(region, offset, joins);
+    const double first = std::copysign(RadiusOfArcPointsPerTurn(budget / 2 / turn), offset);
+    if (!(std::fabs(first) < std::fabs(offset))) return RawOffsetRegion(region, offset, joins);
+    return RawOffsetRegion(PositiveArea(RawOffsetRegion(region, first, joins)), offset - first,
+                           joins);
 }
 
 struct Offsetting {
@@ -156,8 +158,7 @@ Status OffsetSelection(Document& doc, double offset, qmdoc::LineJoin join, doubl
     Status status = StepThrough<NoState>(&steps, shapes.size(), [&](std::size_t i, NoState&) {
         cl::Paths region;
         if (!FilledRegion(reading, shapes[i], &region)) return Status::BadParameter;
-        if (offset > 0) region = WithoutPackedNotches(region, offset);
-        if (offset != 0) region = OffsetArea(region, offset, {join, miter_limit});
+        if (offset != 0) region = OffsetArea(std::move(region), offset, {join, miter_limit});
         work[i] = {shapes[i], PositiveContours(region)};
         return CheckContours(work[i].result);
     });
